@@ -1,0 +1,61 @@
+// strivon-cli: the command-line companion of the program, over the same
+// libraries. See README.md for the commands and their output.
+#include "cli/command.h"
+#include "cli/output.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+
+#include <algorithm>
+
+namespace {
+QList<Command>& registry() {
+    static QList<Command> commands;
+    return commands;
+}
+
+void printUsage() {
+    Err(QStringLiteral("usage:"));
+    QList<Command> sorted = registry();
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Command& a, const Command& b) { return a.name < b.name; });
+    for (const Command& c : sorted)
+        for (const QString& form : c.usage.split('\n'))
+            Err("  strivon-cli " + form);
+}
+} // namespace
+
+CommandRegistration::CommandRegistration(Command command) { registry().push_back(command); }
+
+const QList<Command>& Commands() { return registry(); }
+
+int UsageError(const QString& commandName, const QString& problem) {
+    if (!problem.isEmpty())
+        Err("strivon-cli: " + problem);
+    for (const Command& c : registry())
+        if (c.name == commandName) {
+            Err(QStringLiteral("usage:"));
+            for (const QString& form : c.usage.split('\n'))
+                Err("  strivon-cli " + form);
+            return 2;
+        }
+    printUsage();
+    return 2;
+}
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("strivon"));
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty()) {
+        printUsage();
+        return 2;
+    }
+    const QString name = args.takeFirst();
+    for (const Command& c : registry())
+        if (c.name == name)
+            return c.run(args);
+    Err("strivon-cli: commande inconnue : " + name);
+    printUsage();
+    return 2;
+}

@@ -1,0 +1,29 @@
+// The desktop program: one instance per user, one main window.
+#include "shell/main_window.h"
+#include "shell/message_boxes.h"
+#include "shell/settings_store.h"
+#include "shell/single_instance.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("strivon"));
+
+    // A second copy refuses to start, before it reads or writes any setting.
+    SingleInstance instance;
+    if (!instance.acquire()) {
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Strivon 300"),
+                        SingleInstance::refusalText(), QMessageBox::Ok);
+        box.exec();
+        return 0;
+    }
+
+    MessageBoxes messages;
+    IniSettingsStore store(messages);
+    frmMain window(store, messages);
+    messages.setParent(&window);
+    window.show();
+    return app.exec();
+}

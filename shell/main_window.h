@@ -1,0 +1,93 @@
+#pragma once
+// The main window: the application. It holds the settings in memory, the
+// lists of received performances, every control, and the busy state.
+#include "common/performance.h"
+#include "shell/settings.h"
+
+#include <QMainWindow>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QWidget;
+class Messages;
+
+class frmMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // The window reads its settings from store at creation (start-up) and
+    // writes them back when it is unloaded.
+    frmMain(SettingsStore& store, Messages& messages, QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // Disables (busy true) or enables the commands, lists, track view and
+    // database combo; exception 1 keeps "Conv. Alt" and 2 keeps "Options"
+    // enabled. "Quitter" and "WayPoints" are never touched.
+    void Occupe(bool busy, int exception);
+
+    const Reglages& reglages() const { return m_reglages; }
+    Reglages& reglages() { return m_reglages; }
+
+    // Settings read by the track view and the lists.
+    int TrajetPlan() const { return m_reglages.TrajetMap; }
+    bool IconeStart() const { return m_reglages.IconeStart; }
+    bool IconeAltMax() const { return m_reglages.IconeAltMax; }
+    bool IconeAltMin() const { return m_reglages.IconeAltMin; }
+    bool TrajetEchelle() const { return m_reglages.TrajetEchelle; }
+    int FixAltitude() const { return m_reglages.FixAltitude; }
+
+    // Debug mode ("Mode debug" of the options): never saved, off at every start.
+    bool DebugStrivon = false;
+
+    // The performances of the last transfer or track-file import, and the
+    // waypoints of the last waypoints-only transfer.
+    PerformanceList tabPerf;
+    WaypointTable tabWPMontre{5};
+
+    // Unloads the window: releases what it holds and saves the settings.
+    // Runs once, from "Quitter" or from closing the window.
+    void Unload();
+
+    // Controls, named as the program names them.
+    QPushButton* cmdOuvrir = nullptr;
+    QPushButton* cmdEnregistrer = nullptr;
+    QPushButton* cmdImporter = nullptr;
+    QPushButton* cmdGoogleEarth = nullptr;
+    QPushButton* cmdConvAlt = nullptr;
+    QPushButton* cmdOptions = nullptr;
+    QPushButton* cmdRecevoir = nullptr;
+    QPushButton* cmdQuitter = nullptr;
+    QCheckBox* chkRecevoirWayPoints = nullptr;
+    QLabel* lblPort = nullptr;
+    QLabel* lblBDD = nullptr;
+    QComboBox* cboBDD = nullptr;
+    QWidget* GxGrid1 = nullptr;     // the main performance list
+    QWidget* GxTrajet1 = nullptr;   // the track view
+    QWidget* fraCommentaire = nullptr;
+    QWidget* fraDetails = nullptr;
+    QListWidget* GxGridGPS = nullptr;
+    QListWidget* GxGridWP = nullptr;
+    QList<QLabel*> StatusBarPanels; // panels 1 to 5
+
+    // Lays the window out with the "DimLogiciel" preset (or maximized) and
+    // records the window state.
+    void RedimFenetre();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Form_Load();
+    void buildControls();
+    void applyWindowPosition();
+    void saveWindowPosition();
+
+    SettingsStore& m_store;
+    Messages& m_messages;
+    Reglages m_reglages;
+    bool m_unloaded = false;
+};
