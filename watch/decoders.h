@@ -14,6 +14,8 @@
 #include <QString>
 
 struct DecodeEnv {
+    DecodeEnv(Messages& m, Progress& p) : messages(m), progress(p) {}
+
     Messages& messages;
     Progress& progress;
     bool debug = false;    // debug mode: write buf.txt / bufWP.txt after a success too

@@ -1,0 +1,65 @@
+// strivon-cli decode --model 300|500|700 [--waypoints] FILE
+// Decodes a transfer saved as byte text (as in the debug files) and prints
+// the dump; a decoding failure prints the program's message on standard error.
+#include "cli/command.h"
+#include "cli/dump.h"
+#include "cli/output.h"
+#include "common/progress.h"
+#include "watch/decoders.h"
+
+#include <QFile>
+
+namespace {
+
+int run(const QStringList& args) {
+    QString model;
+    bool waypoints = false;
+    QString path;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == "--model" && i + 1 < args.size())
+            model = args[++i];
+        else if (a == "--waypoints")
+            waypoints = true;
+        else if (!a.startsWith("--") && path.isEmpty())
+            path = a;
+        else
+            return UsageError("decode", "argument inattendu : " + a);
+    }
+    if (path.isEmpty() || (model != "300" && model != "500" && model != "700"))
+        return UsageError("decode");
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Err("Fichier introuvable : " + path);
+        return 1;
+    }
+    QByteArray text = file.readAll();
+    if (text.endsWith("\r\n"))
+        text.chop(2);
+    else if (text.endsWith('\n'))
+        text.chop(1);
+
+    StderrMessages messages;
+    NullProgress progress;
+    DecodeEnv env{messages, progress};
+    if (waypoints) {
+        WaypointTable table(5);
+        if (!DecodeWayPoints(text, "strivon" + model, table, env))
+            return 1;
+        for (int k = 1; k <= table.rows(); ++k)
+            Out(DumpWaypoint(k, table, k));
+        return 0;
+    }
+    PerformanceList list;
+    const bool ok = model == "300" ? DecodeBuf(text, list, env) : DecodeBuf500(text, list, env);
+    if (!ok)
+        return 1;
+    PrintPerformances(list);
+    return 0;
+}
+
+const CommandRegistration registration(
+    {"decode", "decode --model 300|500|700 [--waypoints] FILE", run});
+
+} // namespace

@@ -1,0 +1,48 @@
+#include "watch/decoder_support.h"
+
+#include "common/data_folder.h"
+
+#include <QFile>
+
+#include <cmath>
+
+QString DossierDebug(const DecodeEnv& env) {
+    return env.dataFolder.isEmpty() ? DossierDonnees() : env.dataFolder;
+}
+
+void EcrireFichierDebug(const QString& folder, const QString& fileName, const QByteArray& text) {
+    QFile file(folder + '/' + fileName);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        file.write(text);
+        file.write("\r\n");
+    }
+}
+
+QString MessageFichierGenere(const QString& folder, const QString& fileName) {
+    return "\r\nUn fichier permettant de corriger l'erreur a été généré dans " + folder + '/' +
+           fileName + "\r\nMerci de le joindre à votre demande";
+}
+
+QString MessageSection(const QString& code, int count, const QString& section,
+                       const QString& folder, const QString& fileName) {
+    return code + " Erreur de décodage :\r\nPerformance : " + QString::number(count) +
+           "\r\nSection : " + section + MessageFichierGenere(folder, fileName);
+}
+
+Currency VitesseMoyenne(int32_t distance, int32_t temps) {
+    if (temps <= 0)
+        return {};
+    const double kmh = double(distance) / double(temps) * 36.0;
+    return Currency::fromDouble(std::nearbyint(kmh * 100.0) / 100.0);
+}
+
+ProgressPacer::ProgressPacer(Progress& progress, int64_t length)
+    : m_progress(progress), m_step(std::max<int64_t>(1, length / 200)),
+      m_suffix('/' + QString::number(length)) {}
+
+void ProgressPacer::send() {
+    m_progress.MAJProgressBar(int32_t(std::min<int64_t>(m_last, INT32_MAX)));
+    m_progress.setTexteInfos(QString::number(m_last) + m_suffix);
+    m_sent = m_last;
+    m_next = m_last + m_step;
+}

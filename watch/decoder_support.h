@@ -1,0 +1,53 @@
+#pragma once
+// What the three transfer decoders share: the debug files, the failure
+// messages, the average-speed rule and the pacing of progress reports.
+#include "common/currency.h"
+#include "common/progress.h"
+#include "watch/decoders.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Folder of the debug files: the one given to the decoder, else the data folder.
+QString DossierDebug(const DecodeEnv& env);
+
+// Writes the whole received text followed by CR LF to folder/fileName,
+// overwriting it.
+void EcrireFichierDebug(const QString& folder, const QString& fileName, const QByteArray& text);
+
+// "ERR-001.010 Erreur de décodage :" ... with the record count and section.
+QString MessageSection(const QString& code, int count, const QString& section,
+                       const QString& folder, const QString& fileName);
+
+// CR LF "Un fichier permettant de corriger l'erreur a été généré dans " ...
+QString MessageFichierGenere(const QString& folder, const QString& fileName);
+
+// Distance / Temps x 36 km/h, rounded to two decimals; 0 when Temps <= 0.
+Currency VitesseMoyenne(int32_t distance, int32_t temps);
+
+// Reports progress (the bar, then "start/length") no more often than every
+// 1/200 of the text, so that serving the window system stays cheap; flush()
+// sends the last position if it was held back.
+class ProgressPacer {
+public:
+    ProgressPacer(Progress& progress, int64_t length);
+    void report(int64_t start) {
+        m_last = start;
+        if (start >= m_next)
+            send();
+    }
+    void flush() {
+        if (m_last != m_sent)
+            send();
+    }
+
+private:
+    void send();
+
+    Progress& m_progress;
+    int64_t m_step;
+    int64_t m_next = 0;
+    int64_t m_last = -1;
+    int64_t m_sent = -1;
+    QString m_suffix;
+};
