@@ -1,0 +1,178 @@
+#include "database/database.h"
+
+#include <QFile>
+
+#include <sqlite3.h>
+
+namespace {
+// How long a statement waits for another program's lock before failing.
+constexpr int busyTimeoutMs = 1000;
+
+RuntimeError sqliteError(sqlite3* db, int code) {
+    const char* message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    return {code & 0xff, QString::fromUtf8(message)};
+}
+
+// UCASE(text): upper case of a text, accented letters included; NULL stays NULL.
+void ucase(sqlite3_context* context, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int bytes = sqlite3_value_bytes(argv[0]);
+    const QByteArray upper = QString::fromUtf8(text, bytes).toUpper().toUtf8();
+    sqlite3_result_text(context, upper.constData(), int(upper.size()), SQLITE_TRANSIENT);
+}
+} // namespace
+
+std::shared_ptr<Database> Database::open(const QString& path, bool create) {
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const RuntimeError error = sqliteError(db, rc);
+        sqlite3_close_v2(db);
+        throw error;
+    }
+    sqlite3_extended_result_codes(db, 0);
+    sqlite3_busy_timeout(db, busyTimeoutMs);
+    sqlite3_create_function_v2(db, "UCASE", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, ucase,
+                               nullptr, nullptr, nullptr);
+    return std::shared_ptr<Database>(new Database(db, path));
+}
+
+Database::~Database() {
+    sqlite3_close_v2(m_db);
+}
+
+RuntimeError Database::lastError() const {
+    return sqliteError(m_db, sqlite3_errcode(m_db));
+}
+
+void Database::bind(sqlite3_stmt* statement, int index, const QVariant& value) {
+    int rc = SQLITE_OK;
+    if (!value.isValid() || value.isNull()) {
+        rc = sqlite3_bind_null(statement, index);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+            rc = sqlite3_bind_int64(statement, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(statement, index, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            rc = sqlite3_bind_blob64(statement, index, bytes.constData(),
+                                     sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            // Texts keep every character, NUL included: the length is given.
+            const QByteArray utf8 = value.toString().toUtf8();
+            rc = sqlite3_bind_text64(statement, index, utf8.constData(),
+                                     sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        throw sqliteError(m_db, rc);
+}
+
+sqlite3_stmt* Database::prepare(const QString& sql) {
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &statement, &tail);
+    if (rc != SQLITE_OK)
+        throw sqliteError(m_db, rc);
+    if (!statement) // only blanks or a comment
+        throw RuntimeError(SQLITE_MISUSE, QStringLiteral("Instruction SQL vide"));
+    return statement;
+}
+
+sqlite3_stmt* Database::prepare(const QString& sql, const QVariantList& values) {
+    sqlite3_stmt* statement = prepare(sql);
+    try {
+        if (sqlite3_bind_parameter_count(statement) != values.size())
+            throw RuntimeError(SQLITE_RANGE, QStringLiteral("Nombre de valeurs incorrect"));
+        for (int i = 0; i < values.size(); ++i)
+            bind(statement, i + 1, values[i]);
+    } catch (...) {
+        sqlite3_finalize(statement);
+        throw;
+    }
+    return statement;
+}
+
+void Database::execute(const QString& sql, const QVariantList& values) {
+    sqlite3_stmt* statement = prepare(sql, values);
+    int rc;
+    do
+        rc = sqlite3_step(statement);
+    while (rc == SQLITE_ROW);
+    if (rc != SQLITE_DONE) {
+        const RuntimeError error = sqliteError(m_db, rc);
+        sqlite3_finalize(statement);
+        throw error;
+    }
+    sqlite3_finalize(statement);
+}
+
+Recordset Database::query(const QString& sql, const QVariantList& values) {
+    return Recordset(prepare(sql, values));
+}
+
+QVariant Database::scalar(const QString& sql, const QVariantList& values) {
+    Recordset rs = query(sql, values);
+    if (rs.eof() || rs.fieldCount() < 1)
+        return {};
+    return rs.value(0);
+}
+
+int64_t Database::lastInsertKey() const {
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+int Database::changes() const {
+    return sqlite3_changes(m_db);
+}
+
+Database::Transaction::Transaction(Database& db) : m_db(db) {
+    m_outermost = sqlite3_get_autocommit(db.m_db) != 0;
+    // The outermost level takes the write lock at once, so a read-then-write
+    // cannot fail half way for a lock another program took in between.
+    m_db.execute(m_outermost ? QStringLiteral("BEGIN IMMEDIATE")
+                             : QStringLiteral("SAVEPOINT transaction_interne"));
+}
+
+Database::Transaction::~Transaction() {
+    if (m_done)
+        return;
+    // A failed statement may already have ended the transaction: nothing to undo then.
+    if (m_outermost) {
+        if (!sqlite3_get_autocommit(m_db.m_db))
+            sqlite3_exec(m_db.m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    } else {
+        sqlite3_exec(m_db.m_db, "ROLLBACK TO transaction_interne; RELEASE transaction_interne",
+                     nullptr, nullptr, nullptr);
+    }
+}
+
+void Database::Transaction::commit() {
+    m_db.execute(m_outermost ? QStringLiteral("COMMIT")
+                             : QStringLiteral("RELEASE transaction_interne"));
+    m_done = true;
+}
