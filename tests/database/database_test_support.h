@@ -11,6 +11,19 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+// Readable failure output for Qt texts.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& list, std::ostream* os) {
+    *os << '{';
+    for (const QString& text : list)
+        *os << '"' << text.toStdString() << "\" ";
+    *os << '}';
+}
+
 // A test with its own data folder.
 class DatabaseTest : public ::testing::Test {
 protected:
@@ -29,6 +42,11 @@ protected:
         DatabasePtr db = GestionDB(name, folder(), messages, progress);
         EXPECT_TRUE(db) << messages.texts().toStdString();
         return db;
+    }
+
+    // The one message shown (all of them, one per line, when there were several).
+    QString shown() const {
+        return messages.count() == 1 ? messages.last().text : messages.texts();
     }
 
     QTemporaryDir m_dir;
