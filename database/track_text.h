@@ -1,0 +1,22 @@
+#pragma once
+// The track text stored in K_GPS: one element per point,
+// latitude "," longitude "," altitude ";" (whole numbers, 1/100 000 degree
+// and metres), every element ended by ";"; no points gives the empty text.
+#include "common/int_table.h"
+
+#include <QString>
+#include <QStringView>
+
+// The text of every point of the table, or of every other point from the
+// first (points 1, 3, 5, ...) when halved.
+QString TexteGPS(const GpsTable& points, bool halved = false);
+
+// Reads a track text into a 4-column point table (the fourth column 0). An
+// element of two fields reads with altitude 0; fields after the third are
+// ignored. A field that is not a whole number raises RuntimeError 13, one
+// beyond 32 bits RuntimeError 6.
+GpsTable LireTexteGPS(QStringView text);
+
+// Reads one whole number of a stored text (blanks around it allowed, an
+// optional sign); throws as LireTexteGPS does.
+int32_t LireEntier(QStringView field);
