@@ -153,9 +153,9 @@ TEST(WayPointEdits, RenameRewritesFieldsOneToFiveAndTheName) {
 
 TEST(WayPointEdits, NamesThatWouldBreakTheTextAreRefused) {
     MessagesRecorder messages;
-    for (const QString name : {"a,b", "a;b", "L'Alpe"}) {
+    for (const char* name : {"a,b", "a;b", "L'Alpe"}) {
         messages.clear();
-        EXPECT_FALSE(ControleNomWayPoint(name, messages));
+        EXPECT_FALSE(ControleNomWayPoint(QString::fromUtf8(name), messages));
         ASSERT_EQ(messages.count(), 1);
         EXPECT_EQ(messages.last().icon, Messages::Icon::Warning);
         EXPECT_EQ(messages.last().text,
