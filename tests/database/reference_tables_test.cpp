@@ -1,0 +1,94 @@
+// The statements of the lists' in-place editing, on a real file.
+#include "database_test_support.h"
+
+#include "database/reference_tables.h"
+
+namespace {
+class ReferenceTest : public DatabaseTest {
+protected:
+    void SetUp() override { db = openBase(); }
+    DatabasePtr db;
+};
+
+TEST_F(ReferenceTest, DuplicatesAreFoundIgnoringCaseAndAccentsCase) {
+    AjouteReference(*db, TableSport, "Vélo");
+    EXPECT_TRUE(ReferenceExiste(*db, TableSport, "vélo"));
+    EXPECT_TRUE(ReferenceExiste(*db, TableSport, "VÉLO"));
+    EXPECT_FALSE(ReferenceExiste(*db, TableSport, "velo"));
+    EXPECT_FALSE(ReferenceExiste(*db, TableLieu, "Vélo"));
+}
+
+TEST_F(ReferenceTest, NamesWithQuotesAreStoredAndFoundAgain) {
+    for (const QString& name : {QString("L'Isle"), QString("a' OR '1'='1"), QString("%"),
+                                QString("x'); DROP TABLE LIEU;--")}) {
+        const int64_t key = AjouteReference(*db, TableLieu, name);
+        EXPECT_TRUE(ReferenceExiste(*db, TableLieu, name));
+        EXPECT_EQ(db->scalar("SELECT L_LIEU FROM LIEU WHERE L_PRIMAIRE = ?", {qint64(key)}),
+                  QVariant(name));
+    }
+    EXPECT_FALSE(ReferenceExiste(*db, TableLieu, "Lyon"));
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM LIEU").toInt(), 4);
+}
+
+TEST_F(ReferenceTest, SubPlacesAreDistinctPerPlace) {
+    const int64_t lyon = AjouteReference(*db, TableLieu, "Lyon");
+    const int64_t annecy = AjouteReference(*db, TableLieu, "Annecy");
+    const int64_t centre = AjouteReference(*db, TableSousLieu, "Centre", lyon);
+    EXPECT_TRUE(ReferenceExiste(*db, TableSousLieu, "centre", lyon));
+    EXPECT_FALSE(ReferenceExiste(*db, TableSousLieu, "Centre", annecy));
+    AjouteReference(*db, TableSousLieu, "Centre", annecy);
+    EXPECT_EQ(rowsOf(*db, "SELECT * FROM SOUS_LIEU ORDER BY S_PRIMAIRE"),
+              (QList<QStringList>{{QString::number(centre), "1", "Centre"}, {"2", "2", "Centre"}}));
+    // No selected place: no link value, an error for the editing routine.
+    EXPECT_THROW(AjouteReference(*db, TableSousLieu, "Port"), RuntimeError);
+    EXPECT_THROW(ReferenceExiste(*db, TableSousLieu, "Port"), RuntimeError);
+}
+
+TEST_F(ReferenceTest, RenameAndDeleteByKey) {
+    const int64_t a = AjouteReference(*db, TableType, "Sortie");
+    const int64_t b = AjouteReference(*db, TableType, "Course");
+    RenommeReference(*db, TableType, a, "Entraînement");
+    MajCouleurType(*db, b, 16760576);
+    EXPECT_EQ(rowsOf(*db, "SELECT * FROM TYPE ORDER BY T_PRIMAIRE"),
+              (QList<QStringList>{{"1", "Entraînement", "<NULL>"}, {"2", "Course", "16760576"}}));
+    SupprimeReference(*db, TableType, a);
+    EXPECT_EQ(rowsOf(*db, "SELECT T_TYPE FROM TYPE"), (QList<QStringList>{{"Course"}}));
+}
+
+TEST_F(ReferenceTest, ARecordUsedByAPerformanceIsReported) {
+    const int64_t used = AjouteReference(*db, TableSport, "Vélo");
+    const int64_t unused = AjouteReference(*db, TableSport, "Ski");
+    db->execute("INSERT INTO STRIVON(K_KEY_SPORT, K_KEY_LIEU, K_KEY_SOUSLIEU, K_KEY_TYPE) "
+                "VALUES(?, 5, 6, 7)",
+                {qint64(used)});
+    EXPECT_TRUE(ReferenceUtilisee(*db, TableSport, used));
+    EXPECT_FALSE(ReferenceUtilisee(*db, TableSport, unused));
+    EXPECT_TRUE(ReferenceUtilisee(*db, TableLieu, 5));
+    EXPECT_TRUE(ReferenceUtilisee(*db, TableSousLieu, 6));
+    EXPECT_TRUE(ReferenceUtilisee(*db, TableType, 7));
+    EXPECT_FALSE(ReferenceUtilisee(*db, TablePerformances, 1));
+    SupprimeReference(*db, TablePerformances, 1);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM STRIVON").toInt(), 0);
+}
+
+TEST(ReferenceTables, OnlyTheProgramsTablesAreKnownByName) {
+    EXPECT_EQ(TableReferenceNommee("SPORT"), &TableSport);
+    EXPECT_EQ(TableReferenceNommee("SOUS_LIEU"), &TableSousLieu);
+    EXPECT_EQ(TableReferenceNommee("STRIVON"), &TablePerformances);
+    EXPECT_EQ(TableReferenceNommee("sport"), nullptr);
+    EXPECT_EQ(TableReferenceNommee("VERSION"), nullptr);
+    EXPECT_EQ(TableReferenceNommee("SPORT; DROP TABLE STRIVON"), nullptr);
+}
+
+TEST(ReferenceTables, KeysOfListCellsMustBeWholeNumbers) {
+    EXPECT_EQ(CleEnregistrement("70000"), 70000);
+    for (const char* cell : {"", " ", "1 OR 1=1", "abc"}) {
+        try {
+            CleEnregistrement(QString::fromUtf8(cell));
+            ADD_FAILURE() << cell;
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.number, 13);
+        }
+    }
+}
+} // namespace
