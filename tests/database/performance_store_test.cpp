@@ -191,6 +191,34 @@ TEST_F(StoreTest, ARefusedWriteIsReportedAndWritesNothing) {
     EXPECT_EQ(count(), 0);
 }
 
+TEST_F(StoreTest, ADamagedFileIsReportedWithoutCrash) {
+    Performance p = performance();
+    p.tabGPS = trackOfLength(40000);
+    for (int i = 0; i < 20; ++i) {
+        p.DatePerf = p.DatePerf.addSecs(1);
+        ASSERT_GT(ImportBDD(*db, p, qualification(), messages), 0);
+    }
+    db.reset();
+    // The first seven pages hold the schema and the roots of the six tables;
+    // scramble the pages of the stored performances after them.
+    QFile f(file("Strivon.db"));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    ASSERT_GT(bytes.size(), 4096 * 20);
+    for (qsizetype i = 4096 * 7; i < bytes.size(); i += 3)
+        bytes[i] = char(0xA5);
+    f.seek(0);
+    f.write(bytes);
+    f.close();
+
+    messages.clear();
+    db = openBase();
+    ASSERT_TRUE(db);
+    EXPECT_EQ(ImportBDD(*db, performance(), qualification(), messages), 0);
+    EXPECT_EQ(shown(), "ERR-001.111 (11) database disk image is malformed dans la fonction "
+                       "ImportBDD de la Feuille frmMain (ligne 40)");
+}
+
 TEST_F(StoreTest, UpdateRewritesTheQualificationOfWideKeys) {
     db->execute("INSERT INTO STRIVON(K_PRIMAIRE, K_KEY_SPORT, K_COMMENT, K_GPS) VALUES(70000, 9, "
                 "'x', '1,2,3;')");

@@ -19,15 +19,16 @@ TEST_F(ReferenceTest, DuplicatesAreFoundIgnoringCaseAndAccentsCase) {
 }
 
 TEST_F(ReferenceTest, NamesWithQuotesAreStoredAndFoundAgain) {
+    const QString nul = QString("a") + QChar(0) + QString("b");
     for (const QString& name : {QString("L'Isle"), QString("a' OR '1'='1"), QString("%"),
-                                QString("x'); DROP TABLE LIEU;--")}) {
+                                QString("x'); DROP TABLE LIEU;--"), nul, QString(10000, u'ô')}) {
         const int64_t key = AjouteReference(*db, TableLieu, name);
         EXPECT_TRUE(ReferenceExiste(*db, TableLieu, name));
         EXPECT_EQ(db->scalar("SELECT L_LIEU FROM LIEU WHERE L_PRIMAIRE = ?", {qint64(key)}),
                   QVariant(name));
     }
     EXPECT_FALSE(ReferenceExiste(*db, TableLieu, "Lyon"));
-    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM LIEU").toInt(), 4);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM LIEU").toInt(), 6);
 }
 
 TEST_F(ReferenceTest, SubPlacesAreDistinctPerPlace) {
