@@ -32,7 +32,8 @@ QString errorText(Database& db) {
 struct Stopped {};
 
 // The INSERT of one table: the Jet columns that the SQLite table knows, by
-// their schema names.
+// their schema names. A column the schema lacks is not copied, so no name read
+// from the file ever reaches a statement.
 struct InsertPlan {
     std::vector<int> jetColumns; // index in the Jet row, per bound value
     std::vector<int> jetTypes;
