@@ -94,29 +94,29 @@ bool RAS::raiseLine(bool dtr) {
 }
 
 void RAS::describeOpenFailure() {
-    const QString introuvable = " Port " + m_name + " introuvable";
-    switch (m_port.error()) {
-    case QSerialPort::DeviceNotFoundError:
-        setError("ERR-002.001", ENOENT, introuvable);
-        return;
-    case QSerialPort::PermissionError: {
+    const QByteArray location = deviceLocation(m_name).toLocal8Bit();
+    const int err = errno;
+    const bool accessDenied =
+        ::access(location.constData(), R_OK | W_OK) != 0 && errno == EACCES;
+    const EchecOuverture echec = DecrireEchecOuverture(m_port.error(), accessDenied, m_name, err);
+    setError("ERR-002.001", echec.systemError, echec.description);
+}
+
+EchecOuverture DecrireEchecOuverture(QSerialPort::SerialPortError error, bool accessDenied,
+                                     const QString& port, int systemError) {
+    const QString introuvable = " Port " + port + " introuvable";
+    if (error == QSerialPort::DeviceNotFoundError)
+        return {ENOENT, introuvable};
+    if (error == QSerialPort::PermissionError) {
         // QSerialPort says "permission" both for a device held by another
         // program (its lock file, or the exclusive flag) and for a device the
         // user may not open: the file's own access rights tell them apart.
-        const QByteArray location = deviceLocation(m_name).toLocal8Bit();
-        if (::access(location.constData(), R_OK | W_OK) != 0 && errno == EACCES)
-            setError("ERR-002.001", EACCES,
-                     introuvable + " : accès refusé, l'utilisateur doit appartenir au "
-                                   "groupe dialout (puis se reconnecter)");
-        else
-            setError("ERR-002.001", EBUSY,
-                     introuvable + " : il est déjà utilisé par un autre programme");
-        return;
+        if (accessDenied)
+            return {EACCES, introuvable + " : accès refusé, l'utilisateur doit appartenir au "
+                                          "groupe dialout (puis se reconnecter)"};
+        return {EBUSY, introuvable + " : il est déjà utilisé par un autre programme"};
     }
-    default:
-        setError("ERR-002.001", errno ? errno : EIO, introuvable);
-        return;
-    }
+    return {systemError ? systemError : EIO, introuvable};
 }
 
 bool RAS::WriteData(const QByteArray& bytes) {

@@ -46,3 +46,13 @@ private:
     QString m_errorDescription;
     SerialLog m_log;
 };
+
+// Why a port could not be opened: the system's error number and the words
+// shown after the code ERR-002.001. accessDenied: the user has no right to the
+// device file (not in the dialout group).
+struct EchecOuverture {
+    int systemError;
+    QString description;
+};
+EchecOuverture DecrireEchecOuverture(QSerialPort::SerialPortError error, bool accessDenied,
+                                     const QString& port, int systemError);

@@ -21,7 +21,11 @@ bool ReadJournal(const QString& path, std::vector<ReplayStep>& steps, QString& e
         error = QStringLiteral("journal illisible : ") + path;
         return false;
     }
+    // The journal stamps bytes when the program read them; they came in at
+    // some time after its previous read. Each answer is replayed just after
+    // the event that came before it, so it reaches the same read again.
     double frameTime = 0;
+    double previousTime = 0;
     int lineNumber = 0;
     while (!file.atEnd()) {
         ++lineNumber;
@@ -35,9 +39,10 @@ bool ReadJournal(const QString& path, std::vector<ReplayStep>& steps, QString& e
             ReplayStep step;
             ok = parseBytes(fields, 2, step.frame);
             steps.push_back(step);
-            frameTime = time;
+            frameTime = previousTime = time;
         } else if (ok && fields[1] == "R") {
-            ReplayAnswer answer{time - frameTime, {}};
+            ReplayAnswer answer{previousTime - frameTime + 1.0, {}};
+            previousTime = time;
             ok = parseBytes(fields, 2, answer.bytes) && !steps.empty();
             if (ok)
                 steps.back().answers.push_back(answer);

@@ -1,7 +1,8 @@
 #pragma once
 // Replaying a serial journal ("serie.log", written by the program in debug
-// mode): each frame the program writes is answered with the bytes that
-// followed the same frame in the journal, after the same delays.
+// mode): each frame the program writes is answered with the bytes the program
+// read after the same frame in the journal, each piece sent just after the
+// read that came before it, so that the program reads the same pieces again.
 #include <QByteArray>
 #include <QString>
 
