@@ -527,4 +527,24 @@ TEST_F(Exchange, AWaypointRequestThatBringsNothing) {
     EXPECT_TRUE(QFile::exists(folder.filePath("bufWP.txt")));
 }
 
+// A 500 whose list answer is cut: 82 bytes round to three entries, the last of
+// which lies beyond the answer. The exchange's error trap reports it.
+TEST_F(Exchange, AnErrorInsideTheExchangeIsReportedAndEverythingIsReleased) {
+    QByteArray journal(kNamesItselfOnly);
+    journal += "3.000 W 2 0 1 120 121\n4.000 R 128 0 78";
+    for (int i = 0; i < 79; ++i)
+        journal += " 0";
+    journal += '\n';
+    WatchSimulatorProcess sim({"--replay", dataFile(journal.constData()), "--speed", "any"});
+    const ResultatReception r = receive(sim);
+    EXPECT_EQ(r.issue, Issue::Echec);
+    ASSERT_EQ(messages.count(), 1) << messages.texts().toStdString();
+    EXPECT_EQ(messages.last().icon, Messages::Icon::Critical);
+    EXPECT_EQ(messages.last().text,
+              QString("ERR-001.101 9 (L'indice n'appartient pas à la sélection) dans la fonction "
+                      "cmdReceive_Click de la Feuille Form1 (ligne 40)"));
+    EXPECT_EQ(occupe.back(), std::make_pair(false, 0));
+    expectPortFree(sim);
+}
+
 } // namespace
