@@ -64,7 +64,7 @@ struct Exchange : ::testing::Test {
     std::vector<PortStrivon> labels;
 
     void SetUp() override {
-        setPauseScale(0.3);
+        setPauseScale(0.5);
         parametres.dataFolder = folder.path();
         hooks.occupe = [this](bool busy, int exception) { occupe.emplace_back(busy, exception); };
         hooks.afficherPort = [this](const PortStrivon& port) { labels.push_back(port); };
@@ -398,8 +398,9 @@ TEST_F(Exchange, AWatchThatVanishesMidTransferEndsWithAClearMessage) {
 
 TEST_F(Exchange, ASlowWatchInSmallPiecesIsReceivedWhole) {
     const QStringList data{"--performances", "2", "--points", "12", "--seed", "3"};
+    // 8 bytes every 30 ms: the answer grows over several cycles.
     WatchSimulatorProcess sim(QStringList{"--model", "500", "--fault", "slow", "--piece-bytes",
-                                          "24", "--piece-gap-ms", "20"} +
+                                          "8", "--piece-gap-ms", "30"} +
                               data);
     const ResultatReception r = receive(sim);
     ASSERT_EQ(r.issue, Issue::Performances) << messages.texts().toStdString();
