@@ -1,7 +1,6 @@
 #include "watch/ras.h"
 
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QMetaObject>
 
 #include <cerrno>
