@@ -229,8 +229,12 @@ void DrawLabel(QImage& s, const QFont& font, const QString& text, int x, int y, 
     if (flags & TexteFlags::LigneSimple) {
         shown.replace(QLatin1Char('\r'), QLatin1Char(' '))
             .replace(QLatin1Char('\n'), QLatin1Char(' '));
-        if (flags & (TexteFlags::EllipseFin | TexteFlags::EllipseMot))
-            shown = QFontMetrics(font).elidedText(shown, Qt::ElideRight, w);
+        // Only a text wider than its box ends in an ellipsis (its width as the
+        // program measures texts, so a box made to fit never cuts it).
+        const QFontMetrics fm(font);
+        if ((flags & (TexteFlags::EllipseFin | TexteFlags::EllipseMot)) &&
+            fm.horizontalAdvance(shown) > w)
+            shown = fm.elidedText(shown, Qt::ElideRight, w);
         p.drawText(box, int(alignement(flags)) | Qt::TextSingleLine, shown);
     } else {
         p.drawText(box, int(alignement(flags)) | Qt::TextWordWrap, shown);
