@@ -32,6 +32,9 @@ GxScrollBar::GxScrollBar(QWidget* parent)
     : GxSurface(parent), m_fleche1(new GxButton(this)), m_fleche2(new GxButton(this)),
       m_curseur(new GxButton(this)) {
     m_repetition.setSingleShot(false);
+    // The wheel turned over one of the buttons works the bar as well.
+    for (GxButton* b : {m_fleche1, m_fleche2, m_curseur})
+        b->installEventFilter(this);
     connect(&m_repetition, &QTimer::timeout, this, &GxScrollBar::repetition);
     connect(m_fleche1, &GxButton::MouseDown, this, [this](int button, int, int, int) {
         if (button == 1)
@@ -241,6 +244,15 @@ void GxScrollBar::repetition() {
         m_sens = 0;
         m_repetition.stop();
     }
+}
+
+bool GxScrollBar::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel &&
+        (watched == m_fleche1 || watched == m_fleche2 || watched == m_curseur)) {
+        wheelEvent(static_cast<QWheelEvent*>(event));
+        return true;
+    }
+    return GxSurface::eventFilter(watched, event);
 }
 
 void GxScrollBar::wheelEvent(QWheelEvent* event) {
