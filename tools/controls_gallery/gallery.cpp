@@ -282,8 +282,7 @@ int sectionAttente(Galerie& g, int y) {
         x = 480;
         yy += 22;
     }
-    g.legende(QStringLiteral("GxCheckBox : style 0 puis 1, case à gauche puis à droite"), 920,
-              y + 4);
+    g.legende(QStringLiteral("GxCheckBox : styles 0 et 1"), 920, y + 4);
     auto* l = g.nouveau<GxLabel>(10, 10);
     l->setCaption(QStringLiteral("GxLabel : Base de données"));
     l->setBackColor(kFond);
