@@ -1,23 +1,36 @@
 #include "shell/main_window.h"
 
-#include "common/gx_lib.h"
 #include "common/messages.h"
 #include "common/runtime_error.h"
+#include "controls/graphics.h"
+#include "controls/gx_attente.h"
+#include "controls/gx_button.h"
+#include "controls/gx_check_box.h"
+#include "controls/gx_combo.h"
+#include "controls/gx_label.h"
+#include "controls/gx_status_bar.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
-#include <QStatusBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 constexpr int kTwipsPerPixel = 15;
 constexpr int kStatusPanelWidth = 80;
+
+// The button bar: buttons 25 pixels high in the middle of it; the "WayPoints"
+// box above the port label, and "Base de données" above its combo, so that
+// everything fits the smallest window (772 pixels).
+constexpr int kButtonBarHeight = 38;
+constexpr int kButtonTop = 6;
+constexpr int kButtonHeight = 25;
+constexpr int kButtonLeft = 4;
+constexpr int kCommandWidth = 975 / kTwipsPerPixel; // Recevoir, Quitter, shape Normal
+constexpr int kComboWidth = 110;
 
 // Outer sizes of the window presets ("DimLogiciel" 1, 2, 3 and 5; 4 is maximized).
 QSize presetSize(int preset) {
@@ -36,48 +49,22 @@ QSize presetSize(int preset) {
 
 frmMain::frmMain(SettingsStore& store, Messages& messages, QWidget* parent)
     : QMainWindow(parent), m_store(store), m_messages(messages) {
+    setMessagesGraphiques(&m_messages);
     buildControls();
     Form_Load();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain() {
+    setMessagesGraphiques(nullptr);
+}
 
 void frmMain::buildControls() {
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
-    column->setContentsMargins(2, 2, 2, 2);
-
-    // The button bar.
-    auto* bar = new QHBoxLayout;
-    auto button = [&](const QString& caption, const char* name) {
-        auto* b = new QPushButton(caption, central);
-        b->setObjectName(QLatin1String(name));
-        bar->addWidget(b);
-        return b;
-    };
-    cmdOuvrir = button("Ouvrir", "cmdOuvrir");
-    cmdEnregistrer = button("Enregistrer", "cmdEnregistrer");
-    cmdImporter = button("Importer", "cmdImporter");
-    cmdGoogleEarth = button("Goog. Earth", "cmdGoogleEarth");
-    cmdConvAlt = button("Conv. Alt", "cmdConvAlt");
-    cmdOptions = button("Options", "cmdOptions");
-    cmdRecevoir = button("Recevoir", "cmdRecevoir");
-    chkRecevoirWayPoints = new QCheckBox("WayPoints", central);
-    chkRecevoirWayPoints->setObjectName("chkRecevoirWayPoints");
-    bar->addWidget(chkRecevoirWayPoints);
-    lblPort = new QLabel("Port :", central);
-    lblPort->setObjectName("lblPort");
-    bar->addWidget(lblPort);
-    bar->addStretch(1);
-    lblBDD = new QLabel("Base de données", central);
-    lblBDD->setObjectName("lblBDD");
-    bar->addWidget(lblBDD);
-    cboBDD = new QComboBox(central);
-    cboBDD->setObjectName("cboBDD");
-    cboBDD->setMinimumWidth(100);
-    bar->addWidget(cboBDD);
-    cmdQuitter = button("Quitter", "cmdQuitter");
-    column->addLayout(bar);
+    // The status bar docks itself under the layout's bottom margin.
+    column->setContentsMargins(2, 2, 2, 2 + GxStatusBar::kHauteur);
+    buildButtonBar(central);
+    column->addWidget(fraButtonBar);
 
     // The main list, then the lower part: frames and lists on the left, the
     // track view on the right.
@@ -114,18 +101,126 @@ void frmMain::buildControls() {
     column->addLayout(lower, 1);
     setCentralWidget(central);
 
-    // Five status-bar panels of 80 pixels.
-    for (int i = 1; i <= 5; ++i) {
-        auto* panel = new QLabel(this);
-        panel->setObjectName(QStringLiteral("StatusBarPanel%1").arg(i));
-        panel->setFixedWidth(kStatusPanelWidth);
-        panel->setFrameShape(QFrame::Panel);
-        panel->setFrameShadow(QFrame::Sunken);
-        statusBar()->addWidget(panel);
-        StatusBarPanels.push_back(panel);
-    }
+    // Five status-bar panels of 80 pixels with their icons.
+    GxStatusBar1 = new GxStatusBar(central);
+    GxStatusBar1->setObjectName("GxStatusBar1");
+    for (int i = 1; i <= 5; ++i)
+        GxStatusBar1->AddPanel(kStatusPanelWidth, i);
 
-    connect(cmdQuitter, &QPushButton::clicked, this, [this] { close(); });
+    // The hidden wait panel; pressing its Stop ends the busy state.
+    GxAttente1 = new GxAttente(central);
+    GxAttente1->setObjectName("GxAttente1");
+    connect(GxAttente1, &GxAttente::Fermer, this, [this] { Occupe(false, 0); });
+
+    // The database combo sits over the button bar and unfolds over the list.
+    fraCboBDD->raise();
+    connect(cmdQuitter, &GxButton::Click, this, [this] { close(); });
+}
+
+void frmMain::buildButtonBar(QWidget* central) {
+    fraButtonBar = new QWidget(central);
+    fraButtonBar->setObjectName("fraButtonBar");
+    fraButtonBar->setFixedHeight(kButtonBarHeight);
+    fraButtonBar->installEventFilter(this);
+    auto button = [&](const QString& caption, const char* name) {
+        auto* b = new GxButton(caption, fraButtonBar);
+        b->setObjectName(QLatin1String(name));
+        b->setGeometry(kButtonLeft, kButtonTop, kCommandWidth, kButtonHeight);
+        return b;
+    };
+    cmdOuvrir = button("Ouvrir", "cmdOuvrir");
+    cmdEnregistrer = button("Enregistrer", "cmdEnregistrer");
+    cmdImporter = button("Importer", "cmdImporter");
+    cmdGoogleEarth = button("Goog. Earth", "cmdGoogleEarth");
+    cmdConvAlt = button("Conv. Alt", "cmdConvAlt");
+    cmdOptions = button("Options", "cmdOptions");
+    cmdRecevoir = button("Recevoir", "cmdRecevoir");
+    cmdQuitter = button("Quitter", "cmdQuitter");
+    chkRecevoirWayPoints = new GxCheckBox("WayPoints", fraButtonBar);
+    chkRecevoirWayPoints->setObjectName("chkRecevoirWayPoints");
+    lblPort = new GxLabel("Port :", fraButtonBar);
+    lblPort->setObjectName("lblPort");
+    lblBDD = new GxLabel("Base de données", fraButtonBar);
+    lblBDD->setObjectName("lblBDD");
+
+    fraCboBDD = new QWidget(central);
+    fraCboBDD->setObjectName("fraCboBDD");
+    cboBDD = new GxCombo(fraCboBDD);
+    cboBDD->setObjectName("cboBDD");
+    cboBDD->setGeometry(0, 0, kComboWidth, 21);
+    fraCboBDD->resize(cboBDD->size());
+    connect(cboBDD, &GxCombo::ComboOpen, this, [this](bool open) {
+        fraCboBDD->resize(fraCboBDD->width(), cboBDD->height());
+        if (open)
+            fraCboBDD->raise();
+    });
+    placeButtonBar();
+}
+
+void frmMain::placeButtonBar() {
+    if (!fraCboBDD)
+        return;
+    const QRect options = cmdOptions->geometry();
+    cmdRecevoir->setGeometry(options.right() + 1 + 8, kButtonTop, kCommandWidth, kButtonHeight);
+    const int colonne = cmdRecevoir->geometry().right() + 1 + 8;
+    chkRecevoirWayPoints->move(colonne, 2);
+    lblPort->move(colonne + 2, kButtonBarHeight - 2 - lblPort->height());
+
+    const int largeur = fraButtonBar->width();
+    cmdQuitter->setGeometry(largeur - 4 - kCommandWidth, kButtonTop, kCommandWidth, kButtonHeight);
+    const int gaucheCombo = cmdQuitter->x() - 8 - kComboWidth;
+    // Too narrow a bar (slanted tabs in the smallest window): the database
+    // label and combo go to a second row, under their usual place.
+    const int finColonne = colonne + std::max(chkRecevoirWayPoints->width(), lblPort->width());
+    const bool deuxLignes = finColonne + 8 > gaucheCombo;
+    const int hauteur = deuxLignes ? 2 * kButtonBarHeight : kButtonBarHeight;
+    if (fraButtonBar->height() != hauteur)
+        fraButtonBar->setFixedHeight(hauteur);
+    const int haut = deuxLignes ? kButtonBarHeight : 0;
+    lblBDD->move(gaucheCombo + 1, haut + 1);
+    fraCboBDD->move(fraButtonBar->mapTo(fraCboBDD->parentWidget(),
+                                        QPoint(gaucheCombo, haut + kButtonBarHeight - 1 - 21)));
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == fraButtonBar &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        placeButtonBar();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::AppliqueAspect(bool sansRafraichir) {
+    Q_UNUSED(sansRafraichir) // the grids that refresh after their style come later
+    const int style = m_reglages.ButtonStyle;
+    for (GxButton* b : {cmdOuvrir, cmdEnregistrer, cmdImporter, cmdGoogleEarth, cmdConvAlt,
+                        cmdOptions, cmdRecevoir, cmdQuitter})
+        b->setButtonTheme(style);
+    chkRecevoirWayPoints->setButtonStyle(style);
+    cboBDD->setButtonStyle(style);
+
+    const QList<GxButton*> six{cmdOuvrir,      cmdEnregistrer, cmdImporter,
+                               cmdGoogleEarth, cmdConvAlt,     cmdOptions};
+    if (m_reglages.ButtonForm == 1) {
+        int gauche = kButtonLeft;
+        for (GxButton* b : six) {
+            b->setButtonForm(0);
+            b->setGeometry(gauche, kButtonTop, 975 / kTwipsPerPixel, kButtonHeight);
+            gauche += b->width() + 45 / kTwipsPerPixel;
+        }
+    } else if (m_reglages.ButtonForm == 2) {
+        // Slanted tabs: each one starts where the previous one's slant begins,
+        // 30 twips further left, so that neighbours interlock.
+        int gauche = kButtonLeft;
+        for (int i = 0; i < six.size(); ++i) {
+            GxButton* b = six[i];
+            const bool bout = i == 0 || i == six.size() - 1;
+            b->setButtonForm(i == 0 ? 2 : i == six.size() - 1 ? 1 : 3);
+            b->setGeometry(gauche, kButtonTop, (bout ? 1320 : 1710) / kTwipsPerPixel,
+                           kButtonHeight);
+            gauche += b->width() - b->height() - 30 / kTwipsPerPixel;
+        }
+    }
+    placeButtonBar();
 }
 
 void frmMain::Form_Load() {
@@ -136,10 +231,13 @@ void frmMain::Form_Load() {
         line = 50;
         m_reglages = ChargerReglages(m_store);
         applyWindowPosition();
-        for (int i = 1, n = NombreChamps(m_reglages.strBDD); i <= n; ++i)
-            cboBDD->addItem(Champ(m_reglages.strBDD, i));
+        cboBDD->StringToCbo(m_reglages.strBDD);
         line = 60;
-        cboBDD->setCurrentText(m_reglages.BDDSel);
+        cboBDD->setText(m_reglages.BDDSel);
+        line = 70;
+        AppliqueAspect(true);
+        line = 90;
+        GxAttente1->setSupport(GxGrid1);
         line = 110;
         if (m_reglages.WindowState == 2) {
             m_reglages.WindowState = -1; // laid out at the first resize
@@ -148,9 +246,8 @@ void frmMain::Form_Load() {
             RedimFenetre();
         }
     } catch (const RuntimeError& e) {
-        m_messages.critical(
-            MessageErreurA("ERR-001.105 ", e, " dans la fonction Form_Load de la Feuille frmMain (ligne ",
-                           line));
+        m_messages.critical(MessageErreurA(
+            "ERR-001.105 ", e, " dans la fonction Form_Load de la Feuille frmMain (ligne ", line));
     }
 }
 
@@ -208,11 +305,9 @@ void frmMain::Unload() {
     saveWindowPosition();
     if (m_reglages.WindowState != 0 && m_reglages.WindowState != 2)
         m_reglages.WindowState = 0;
-    if (!cboBDD->currentText().isEmpty())
-        m_reglages.BDDSel = cboBDD->currentText();
-    m_reglages.strBDD.clear();
-    for (int i = 0; i < cboBDD->count(); ++i)
-        m_reglages.strBDD += cboBDD->itemText(i) + ';';
+    if (!cboBDD->Text().isEmpty())
+        m_reglages.BDDSel = cboBDD->Text();
+    m_reglages.strBDD = cboBDD->CboToString();
     SauverReglages(m_store, m_reglages);
 }
 

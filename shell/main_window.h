@@ -6,11 +6,13 @@
 
 #include <QMainWindow>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
+class GxAttente;
+class GxButton;
+class GxCheckBox;
+class GxCombo;
+class GxLabel;
+class GxStatusBar;
 class QListWidget;
-class QPushButton;
 class QWidget;
 class Messages;
 
@@ -52,25 +54,33 @@ public:
     void Unload();
 
     // Controls, named as the program names them.
-    QPushButton* cmdOuvrir = nullptr;
-    QPushButton* cmdEnregistrer = nullptr;
-    QPushButton* cmdImporter = nullptr;
-    QPushButton* cmdGoogleEarth = nullptr;
-    QPushButton* cmdConvAlt = nullptr;
-    QPushButton* cmdOptions = nullptr;
-    QPushButton* cmdRecevoir = nullptr;
-    QPushButton* cmdQuitter = nullptr;
-    QCheckBox* chkRecevoirWayPoints = nullptr;
-    QLabel* lblPort = nullptr;
-    QLabel* lblBDD = nullptr;
-    QComboBox* cboBDD = nullptr;
-    QWidget* GxGrid1 = nullptr;     // the main performance list
-    QWidget* GxTrajet1 = nullptr;   // the track view
+    QWidget* fraButtonBar = nullptr;
+    GxButton* cmdOuvrir = nullptr;
+    GxButton* cmdEnregistrer = nullptr;
+    GxButton* cmdImporter = nullptr;
+    GxButton* cmdGoogleEarth = nullptr;
+    GxButton* cmdConvAlt = nullptr;
+    GxButton* cmdOptions = nullptr;
+    GxButton* cmdRecevoir = nullptr;
+    GxButton* cmdQuitter = nullptr;
+    GxCheckBox* chkRecevoirWayPoints = nullptr;
+    GxLabel* lblPort = nullptr;
+    GxLabel* lblBDD = nullptr;
+    QWidget* fraCboBDD = nullptr; // hosts the database combo; takes its height
+    GxCombo* cboBDD = nullptr;
+    QWidget* GxGrid1 = nullptr;   // the main performance list
+    QWidget* GxTrajet1 = nullptr; // the track view
     QWidget* fraCommentaire = nullptr;
     QWidget* fraDetails = nullptr;
     QListWidget* GxGridGPS = nullptr;
     QListWidget* GxGridWP = nullptr;
-    QList<QLabel*> StatusBarPanels; // panels 1 to 5
+    GxStatusBar* GxStatusBar1 = nullptr; // panels 1 to 5
+    GxAttente* GxAttente1 = nullptr;     // the wait panel, centred on the main list
+
+    // Gives the button theme "ButtonStyle" and the shapes of "ButtonForm" to
+    // the window's controls (1 Normal: cut-corner buttons side by side; 2
+    // Triangle: slanted tabs that interlock).
+    void AppliqueAspect(bool sansRafraichir);
 
     // Lays the window out with the "DimLogiciel" preset (or maximized) and
     // records the window state.
@@ -79,10 +89,15 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Form_Load();
     void buildControls();
+    void buildButtonBar(QWidget* central);
+    // Places the controls of the button bar that follow the six command
+    // buttons, and those kept at its right end.
+    void placeButtonBar();
     void applyWindowPosition();
     void saveWindowPosition();
 

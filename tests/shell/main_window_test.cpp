@@ -1,13 +1,15 @@
 #include "common/messages_recorder.h"
+#include "controls/gx_attente.h"
+#include "controls/gx_button.h"
+#include "controls/gx_check_box.h"
+#include "controls/gx_combo.h"
+#include "controls/gx_label.h"
+#include "controls/gx_status_bar.h"
+#include "controls/souris.h"
 #include "shell/main_window.h"
 #include "shell/single_instance.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
-#include <QStatusBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -19,12 +21,16 @@ struct MemoryStore : SettingsStore {
     QVariant read(const QString& name) override { return values.value(name, QString()); }
     bool write(const QString& name, const QVariant& value) override {
         writes << name;
-        values[name] = value.typeId() == QMetaType::Bool
-                           ? QVariant(value.toBool())
-                           : QVariant(value.toString());
+        values[name] = value.typeId() == QMetaType::Bool ? QVariant(value.toBool())
+                                                         : QVariant(value.toString());
         return true;
     }
 };
+
+QList<GxButton*> commandes(const frmMain& w) {
+    return {w.cmdOuvrir,  w.cmdEnregistrer, w.cmdImporter, w.cmdGoogleEarth,
+            w.cmdConvAlt, w.cmdOptions,     w.cmdRecevoir, w.cmdQuitter};
+}
 } // namespace
 
 TEST(MainWindow, CaptionBarAndStatusPanels) {
@@ -33,20 +39,64 @@ TEST(MainWindow, CaptionBarAndStatusPanels) {
     frmMain w(store, messages);
     EXPECT_EQ(w.windowTitle(), "Strivon 300 V1.0.15");
     QStringList captions;
-    for (QPushButton* b : {w.cmdOuvrir, w.cmdEnregistrer, w.cmdImporter, w.cmdGoogleEarth,
-                           w.cmdConvAlt, w.cmdOptions, w.cmdRecevoir, w.cmdQuitter})
-        captions << b->text();
+    for (GxButton* b : commandes(w))
+        captions << b->Caption();
     EXPECT_EQ(captions, QStringList({"Ouvrir", "Enregistrer", "Importer", "Goog. Earth",
                                      "Conv. Alt", "Options", "Recevoir", "Quitter"}));
-    EXPECT_EQ(w.chkRecevoirWayPoints->text(), "WayPoints");
-    EXPECT_EQ(w.lblPort->text(), "Port :");
-    EXPECT_EQ(w.lblBDD->text(), "Base de données");
-    EXPECT_EQ(w.cboBDD->currentText(), "Base");
-    ASSERT_EQ(w.StatusBarPanels.size(), 5);
-    for (QLabel* panel : w.StatusBarPanels)
-        EXPECT_EQ(panel->width(), 80);
+    EXPECT_EQ(w.chkRecevoirWayPoints->Caption(), "WayPoints");
+    EXPECT_EQ(w.lblPort->Caption(), "Port :");
+    EXPECT_EQ(w.lblBDD->Caption(), "Base de données");
+    EXPECT_EQ(w.cboBDD->Text(), "Base");
+    EXPECT_EQ(w.cboBDD->CboToString(), "Base;");
+    ASSERT_EQ(w.GxStatusBar1->PanelCount(), 5);
     EXPECT_FALSE(w.GxGridWP->isVisibleTo(&w)) << "the waypoint list starts hidden";
+    EXPECT_FALSE(w.GxAttente1->isVisibleTo(&w)) << "the wait panel starts hidden";
+    EXPECT_EQ(w.GxAttente1->Support(), w.GxGrid1);
     EXPECT_TRUE(messages.empty()) << messages.texts().toStdString();
+
+    w.show();
+    EXPECT_EQ(w.GxStatusBar1->width(), w.centralWidget()->width());
+    EXPECT_EQ(w.GxStatusBar1->geometry().bottom(), w.centralWidget()->height() - 1);
+    EXPECT_EQ(w.cmdQuitter->geometry().right(), w.fraButtonBar->width() - 5);
+}
+
+TEST(MainWindow, ButtonStyleAndNormalShapeReachTheControls) {
+    MemoryStore store;
+    store.values["ButtonStyle"] = "2";
+    MessagesRecorder messages;
+    frmMain w(store, messages);
+    for (GxButton* b : commandes(w)) {
+        EXPECT_EQ(b->ButtonTheme(), 2) << b->objectName().toStdString();
+        EXPECT_EQ(b->ButtonForm(), 0) << b->objectName().toStdString();
+    }
+    EXPECT_EQ(w.chkRecevoirWayPoints->ButtonStyle(), 2);
+    EXPECT_EQ(w.cboBDD->fleche()->ButtonTheme(), 2);
+    // Shape Normal: 975 twips wide, each 45 twips after the previous one.
+    const QList<GxButton*> six = commandes(w).mid(0, 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(six[i]->width(), 65);
+        if (i > 0) {
+            EXPECT_EQ(six[i]->x(), six[i - 1]->geometry().right() + 1 + 3);
+        }
+    }
+    EXPECT_GT(w.cmdRecevoir->x(), w.cmdOptions->geometry().right());
+}
+
+TEST(MainWindow, TriangleShapeInterlocksTheTabs) {
+    MemoryStore store;
+    store.values["ButtonForm"] = "2";
+    MessagesRecorder messages;
+    frmMain w(store, messages);
+    const QList<GxButton*> six = commandes(w).mid(0, 6);
+    const int formes[] = {2, 3, 3, 3, 3, 1};
+    const int largeurs[] = {88, 114, 114, 114, 114, 88}; // 1320 and 1710 twips
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(six[i]->ButtonForm(), formes[i]) << i;
+        EXPECT_EQ(six[i]->width(), largeurs[i]) << i;
+        if (i > 0) { // previous left + width − height − 30 twips
+            EXPECT_EQ(six[i]->x(), six[i - 1]->x() + six[i - 1]->width() - 25 - 2) << i;
+        }
+    }
 }
 
 TEST(MainWindow, BusyStateKeepsQuitterAndTheExceptions) {
@@ -72,6 +122,44 @@ TEST(MainWindow, BusyStateKeepsQuitterAndTheExceptions) {
     EXPECT_TRUE(w.cmdConvAlt->isEnabled());
 }
 
+TEST(MainWindow, StopOnTheWaitPanelEndsTheBusyState) {
+    MemoryStore store;
+    MessagesRecorder messages;
+    frmMain w(store, messages);
+    w.show();
+    QApplication::processEvents(); // the layout settles
+    w.Occupe(true, 0);
+    Progress& attente = *w.GxAttente1;
+    attente.setTexteAttente(QStringLiteral("Réception des informations de performance"));
+    attente.MAJProgressBar(0);
+    EXPECT_TRUE(w.GxAttente1->isVisible());
+    // Centred over the main list.
+    const QPoint centreListe = w.GxGrid1->geometry().center();
+    const QPoint centrePanneau = w.GxAttente1->geometry().center();
+    EXPECT_LE(std::abs(centreListe.x() - centrePanneau.x()), 1);
+    EXPECT_LE(std::abs(centreListe.y() - centrePanneau.y()), 1);
+    clique(w.GxAttente1->boutonStop(), {40, 10});
+    EXPECT_TRUE(attente.stopAsked());
+    EXPECT_FALSE(w.GxAttente1->isVisible());
+    EXPECT_TRUE(w.cmdOuvrir->isEnabled());
+    EXPECT_TRUE(w.cboBDD->isEnabled());
+}
+
+TEST(MainWindow, DatabaseComboUnfoldsOverTheList) {
+    MemoryStore store;
+    store.values["strBDD"] = "Base;Velo;Course;";
+    MessagesRecorder messages;
+    frmMain w(store, messages);
+    w.show();
+    EXPECT_EQ(w.fraCboBDD->height(), 21);
+    clique(w.cboBDD->fleche(), {3, 3});
+    EXPECT_TRUE(w.cboBDD->isOpen());
+    EXPECT_EQ(w.fraCboBDD->height(), w.cboBDD->height());
+    EXPECT_GT(w.fraCboBDD->geometry().bottom(), w.fraButtonBar->geometry().bottom());
+    clique(w.cboBDD->fleche(), {3, 3});
+    EXPECT_EQ(w.fraCboBDD->height(), 21);
+}
+
 TEST(MainWindow, QuitterSavesEverySettingInOrderOnce) {
     MemoryStore store;
     store.values["strBDD"] = "Base;Velo;";
@@ -80,16 +168,18 @@ TEST(MainWindow, QuitterSavesEverySettingInOrderOnce) {
     store.values["WindowsTop"] = "750";
     MessagesRecorder messages;
     frmMain w(store, messages);
-    EXPECT_EQ(w.cboBDD->count(), 2);
-    EXPECT_EQ(w.cboBDD->currentText(), "Velo");
-    w.cmdQuitter->click();
+    EXPECT_EQ(w.cboBDD->ItemCount(), 2);
+    EXPECT_EQ(w.cboBDD->Text(), "Velo");
+    w.show();
+    clique(w.cmdQuitter, {30, 12});
     EXPECT_EQ(store.writes,
-              QStringList({"CheminImport", "RequeteOrder", "DimLogiciel", "WindowState",
-                           "ChainePreformatage", "WindowsTop", "WindowsLeft", "IconeStart",
-                           "IconeAltMax", "IconeAltMin", "TrajetMap", "TrajetEchelle", "TrajetCol",
-                           "BDDSel", "strBDD", "GrilleType", "GrillePedalage", "GrilleCardio",
-                           "UniteNautique", "ButtonStyle", "ButtonForm", "FixAltitude",
-                           "Forcage500", "PortStrivon", "VisionneuseKML"}));
+              QStringList({"CheminImport",       "RequeteOrder", "DimLogiciel",   "WindowState",
+                           "ChainePreformatage", "WindowsTop",   "WindowsLeft",   "IconeStart",
+                           "IconeAltMax",        "IconeAltMin",  "TrajetMap",     "TrajetEchelle",
+                           "TrajetCol",          "BDDSel",       "strBDD",        "GrilleType",
+                           "GrillePedalage",     "GrilleCardio", "UniteNautique", "ButtonStyle",
+                           "ButtonForm",         "FixAltitude",  "Forcage500",    "PortStrivon",
+                           "VisionneuseKML"}));
     EXPECT_EQ(store.values["BDDSel"].toString(), "Velo");
     EXPECT_EQ(store.values["strBDD"].toString(), "Base;Velo;");
     EXPECT_EQ(store.values["WindowState"].toString(), "0");

@@ -1,0 +1,349 @@
+#include "controls/gx_combo.h"
+
+#include "common/gx_lib.h"
+#include "common/runtime_error.h"
+#include "controls/bevel.h"
+#include "controls/graphics.h"
+#include "controls/gx_button.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr QRgb kBlanc = RGB(255, 255, 255);
+constexpr QRgb kBleuPale = RGB(193, 222, 255);
+constexpr QRgb kBleuFonce = RGB(0, 60, 115);
+
+// Sunken bevel of look 1 (top, right, bottom, left; outer then inner line).
+constexpr CouleursBiseau kBiseauCreux{{{RGB(107, 130, 239), RGB(140, 174, 231)},
+                                       {RGB(140, 174, 231), RGB(181, 209, 240)},
+                                       {RGB(206, 231, 255), RGB(189, 215, 247)},
+                                       {RGB(206, 231, 255), RGB(189, 215, 247)}}};
+} // namespace
+
+GxCombo::GxCombo(QWidget* parent) : GxSurface(parent), m_fleche(new GxButton(this)) {
+    m_font = PoliceControles(this);
+    m_r = TailleTexte(m_font, QStringLiteral("A")).height();
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+    m_fleche->setGxArrowDirection(2);
+    connect(m_fleche, &GxButton::Click, this, [this] { bascule(); });
+    resize(120, 21);
+    m_hc = height();
+    placeFleche();
+}
+
+GxCombo::~GxCombo() = default;
+
+void GxCombo::setText(const QString& text) {
+    const int i = int(m_items.indexOf(text));
+    if (i < 0)
+        return;
+    m_text = m_items[i];
+    m_item = i + 1;
+    Redessine();
+}
+
+void GxCombo::setItem(int item) {
+    if (item < 1 || item > ItemCount())
+        return;
+    m_item = item;
+    m_text = m_items[item - 1];
+    Redessine();
+}
+
+void GxCombo::setColCombo(bool on) {
+    m_colCombo = on;
+    Redessine();
+}
+
+void GxCombo::setColSel(int swatch) {
+    m_colSel = swatch;
+    if (m_colCombo)
+        m_item = swatch;
+    Redessine();
+}
+
+void GxCombo::setButtonStyle(int style) {
+    m_style = style;
+    m_fleche->setButtonTheme(style);
+    Redessine();
+}
+
+void GxCombo::AddItem(const QString& item, int32_t key) {
+    if (key != 0 && m_keys.contains(key))
+        throw RuntimeError(
+            457, QStringLiteral("Cette clé est déjà associée à un élément de cette collection"));
+    m_items.push_back(item);
+    m_keys.push_back(key);
+    if (m_open && !m_colCombo)
+        resize(width(), m_hc + ItemCount() * m_r + 1);
+}
+
+void GxCombo::RemoveItem(const QString& item, int32_t position) {
+    if (position != 0) {
+        if (position < 1 || position > ItemCount())
+            return;
+        m_items.removeAt(position - 1);
+        m_keys.removeAt(position - 1);
+        m_item = int(m_items.indexOf(m_text)) + 1;
+        Redessine();
+        return;
+    }
+    for (int i = 0; i < ItemCount(); ++i) {
+        if (m_items[i].compare(item, Qt::CaseInsensitive) != 0)
+            continue;
+        const bool choisi = m_items[i].compare(m_text, Qt::CaseInsensitive) == 0;
+        m_items.removeAt(i);
+        m_keys.removeAt(i);
+        if (choisi && !m_items.isEmpty()) {
+            m_item = 1;
+            m_text = m_items[0];
+            Redessine();
+            emit Change();
+        } else {
+            m_item = int(m_items.indexOf(m_text)) + 1;
+            Redessine();
+        }
+        return;
+    }
+}
+
+void GxCombo::RemoveAllItems() {
+    m_items.clear();
+    m_keys.clear();
+    m_item = 0;
+    Redessine();
+}
+
+void GxCombo::StringToCbo(const QString& list) {
+    for (int i = 1, n = NombreChamps(list); i <= n; ++i)
+        AddItem(Champ(list, i));
+}
+
+QString GxCombo::CboToString() const {
+    QString s;
+    for (const QString& item : m_items)
+        s += item + QLatin1Char(';');
+    return s;
+}
+
+void GxCombo::SetTabCouleur(const std::array<int32_t, 10>& colours) {
+    m_couleurs = colours;
+    Redessine();
+}
+
+void GxCombo::SetTabCouleur(const std::array<CouleurRGB, 10>& colours) {
+    std::array<int32_t, 10> longs{};
+    for (size_t i = 1; i < colours.size(); ++i)
+        longs[i] = LongDepuisCouleur(RGB(colours[i].r, colours[i].g, colours[i].b));
+    SetTabCouleur(longs);
+}
+
+int GxCombo::IndexDeCle(int32_t key) const {
+    if (key == 0)
+        return 0;
+    return int(m_keys.indexOf(key)) + 1;
+}
+
+QString GxCombo::ItemText(int item) const {
+    return item >= 1 && item <= ItemCount() ? m_items[item - 1] : QString();
+}
+
+void GxCombo::bascule() {
+    m_open = !m_open;
+    if (m_open) {
+        m_hover = false;
+        if (m_colCombo) {
+            resize(width(), m_hc + 3 * m_r + 3);
+            m_nuancier = CreateVirtualDC(this, width() - 6, height() - 8, &m_font);
+        } else {
+            resize(width(), m_hc + ItemCount() * m_r + 1);
+        }
+        setFocus(Qt::OtherFocusReason);
+    } else {
+        resize(width(), m_hc);
+    }
+    Redessine();
+    emit ComboOpen(m_open);
+}
+
+void GxCombo::placeFleche() {
+    m_fleche->setGeometry(width() - m_hc + 2, 2, m_hc - 4, m_hc - 4);
+}
+
+void GxCombo::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!m_open)
+        m_hc = height();
+    placeFleche();
+    setMask(RegionOctagone(width(), height()));
+    Redessine();
+}
+
+void GxCombo::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        m_appui = true;
+}
+
+void GxCombo::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !m_appui)
+        return;
+    m_appui = false;
+    if (!rect().contains(event->position().toPoint()))
+        return;
+    if (m_colCombo) {
+        m_colSel = m_item;
+        emit Change();
+    } else if (m_open && m_item > 0) {
+        m_text = m_items[m_item - 1];
+        emit Change();
+    }
+    bascule();
+}
+
+void GxCombo::mouseMoveEvent(QMouseEvent* event) {
+    const double x = event->position().x(), y = event->position().y();
+    const int W = width(), H = height();
+    if (!m_open) {
+        const bool hover = 0 < x && x < W - m_fleche->width() && 0 < y && y < H;
+        if (hover != m_hover) {
+            m_hover = hover;
+            Redessine();
+        }
+        return;
+    }
+    if (y <= m_hc)
+        return;
+    if (m_colCombo) {
+        const int ligne = std::clamp(Arrondi(y / ((H - m_hc) / 3.0) - 2), 0, 2);
+        const int colonne = std::clamp(int(std::floor(x / (W / 3.0))), 0, 2);
+        m_item = ligne * 3 + colonne + 1;
+        Redessine();
+    } else if (ItemCount() > 0) {
+        // The pointed row; a pointer past the last row keeps to the last item.
+        m_item = std::clamp(Arrondi(y / (double(H - m_hc) / ItemCount()) - 1), 1, ItemCount());
+        Redessine();
+    }
+}
+
+void GxCombo::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    if (m_hover) {
+        m_hover = false;
+        Redessine();
+    }
+}
+
+void GxCombo::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    if (m_open)
+        bascule();
+}
+
+void GxCombo::keyPressEvent(QKeyEvent* event) {
+    if (m_open && event->key() == Qt::Key_Escape)
+        bascule();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void GxCombo::Dessine() {
+    QImage& s = m_surface;
+    const int W = width(), H = height();
+    const int fw = m_fleche->width(), fh = m_fleche->height();
+    const QPalette& pal = palette();
+    const QRgb gris = pal.color(QPalette::Disabled, QPalette::Text).rgb();
+    const QRgb surbrillance = pal.color(QPalette::Active, QPalette::Highlight).rgb();
+    s.fill(kBlanc);
+
+    switch (look()) {
+    case 2: {
+        const int moitie = H / 2;
+        if (m_hover) {
+            GradientRect(s, 1, 0, W - 1, moitie, RGB(239, 247, 255), RGB(222, 243, 255), true);
+            GradientRect(s, 1, moitie, W - 1, H - moitie, RGB(189, 231, 255), RGB(165, 219, 247),
+                         true);
+        } else {
+            GradientRect(s, 1, 0, W - 1, moitie, RGB(251, 249, 251), RGB(224, 216, 224), true);
+            GradientRect(s, 1, moitie, W - 1, H - moitie, RGB(199, 201, 199), RGB(227, 229, 227),
+                         true);
+        }
+        break;
+    }
+    case 3:
+        GradientRect(s, 0, -H / 2, W, H, RGB(147, 147, 147), RGB(246, 244, 246), true);
+        FillBox(s, 0, H / 2, W, H - H / 2, kBlanc);
+        break;
+    default:
+        GradientRect(s, 0, 0, W, H, kBlanc, kBleuPale, false);
+        break;
+    }
+
+    if (!m_colCombo) {
+        const int largeur = std::min(TailleTexte(m_font, m_text).width(), W - fw - 9);
+        DrawLabel(s, m_font, m_text, 5, m_hc - m_r - 4, largeur, m_r, TexteFlags::GaucheComplet,
+                  m_hover ? surbrillance : gris);
+    } else if (m_colSel >= 1 && m_colSel <= 9 && m_couleurs[size_t(m_colSel)] > 0) {
+        FillBox(s, 3, 3, W - fw - 6, fh - 2, CouleurDepuisLong(m_couleurs[size_t(m_colSel)]));
+    }
+
+    const QRgb contour = look() == 3   ? RGB(106, 105, 103)
+                         : look() == 2 ? RGB(115, 113, 115)
+                                       : kBleuFonce;
+    DrawOctagone(s, 0, 0, W, H, contour);
+    if (look() == 1)
+        DrawBiseau(s, OctagonePoints(0, 0, W, H), kBiseauCreux, 2);
+
+    if (!m_open)
+        return;
+    if (m_colCombo) {
+        dessineNuancier();
+        return;
+    }
+    for (int i = 1; i <= ItemCount(); ++i) {
+        const int y = m_hc + m_r * (i - 1);
+        if (i == m_item)
+            GradientRect(s, 3, y, W - 6, m_r, RGB(206, 229, 255), RGB(231, 242, 255), false);
+        else
+            GradientRect(s, 3, y, W - 6, m_r, kBlanc, kBleuPale, false);
+        DrawLabel(s, m_font, m_items[i - 1], 5, y, W - 10, m_r, TexteFlags::GaucheComplet,
+                  i == m_item ? RGB(132, 132, 132) : gris);
+    }
+}
+
+void GxCombo::dessineNuancier() {
+    const int W = width(), H = height();
+    if (!m_nuancier || m_nuancier->image.width() != std::max(0, W - 6) ||
+        m_nuancier->image.height() != std::max(0, H - 8))
+        m_nuancier = CreateVirtualDC(this, W - 6, H - 8, &m_font);
+    if (!m_nuancier || m_nuancier->image.isNull())
+        return;
+    QImage& n = m_nuancier->image;
+    const int fw = m_fleche->width(), fh = m_fleche->height();
+    GradientRect(n, 0, 0, W - 6, H - 8, kBlanc, kBleuPale, false);
+    if (m_colSel >= 1 && m_colSel <= 9 && m_couleurs[size_t(m_colSel)] > 0)
+        FillBox(n, 0, 0, W - fw - 7, fh - 3, CouleurDepuisLong(m_couleurs[size_t(m_colSel)]));
+    // The frame on the chosen (or pointed-at) swatch; rows are one text line
+    // apart.
+    if (m_item >= 1 && m_item <= 9) {
+        const int c = m_item % 3 == 0 ? 2 : m_item % 3 - 1;
+        const int y = int(std::floor((m_item - 0.5) / 3)) * m_r + m_r + 2;
+        DrawOctagone(n, Arrondi(W / 3.0 * c), y, (W - 16) / 3, m_r, kBleuFonce);
+    }
+    for (int k = 1; k <= 3; ++k) {
+        for (int j = 0; j <= 2; ++j) {
+            const int f = 3 * k + j - 2;
+            if (m_couleurs[size_t(f)] > 0)
+                FillBox(n, Arrondi(W / 3.0 * j + 2), k * m_r + 4, Arrondi(W / 3.0 - 10), m_r - 4,
+                        CouleurDepuisLong(m_couleurs[size_t(f)]));
+        }
+    }
+    QPainter p(&m_surface);
+    p.drawImage(QRect(4, 4, W - 6, H - 8), n);
+}

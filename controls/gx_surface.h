@@ -1,0 +1,30 @@
+#pragma once
+// Base of the owner-drawn controls: the control composes its whole picture on
+// an off-screen surface of its own size (at the screen's pixel ratio) and the
+// screen is repainted from that surface in one piece.
+#include <QImage>
+#include <QWidget>
+
+class GxSurface : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit GxSurface(QWidget* parent = nullptr);
+
+    // The control's current picture (logical size = the control's size).
+    const QImage& surface() const { return m_surface; }
+
+protected:
+    // Composes the whole picture on m_surface.
+    virtual void Dessine() = 0;
+    // Makes sure the surface matches the control's size, composes the picture
+    // and schedules the repaint of the whole control.
+    void Redessine();
+    // Makes sure the surface matches the control's size; true when it was made
+    // anew (its content is then undefined).
+    bool PrepareSurface();
+
+    void paintEvent(QPaintEvent* event) override;
+
+    QImage m_surface;
+};

@@ -1,0 +1,227 @@
+#include "common/runtime_error.h"
+#include "controls/graphics.h"
+#include "controls/gx_button.h"
+#include "controls/gx_combo.h"
+#include "souris.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+struct Fenetre {
+    QWidget parent;
+    GxCombo* c;
+    QStringList events;
+    Fenetre() : c(new GxCombo(&parent)) {
+        parent.resize(300, 200);
+        c->setGeometry(10, 10, 150, 21);
+        QObject::connect(c, &GxCombo::Change, [this] { events << "Change"; });
+        QObject::connect(c, &GxCombo::ComboOpen, [this](bool open) {
+            events << (open ? "ComboOpen(true)" : "ComboOpen(false)");
+        });
+        parent.show();
+    }
+};
+} // namespace
+
+TEST(GxCombo, ListOpensToItsRowsAndAClickChoosesThePointedItem) {
+    Fenetre f;
+    f.c->StringToCbo(QStringLiteral("Base;Velo;Course"));
+    EXPECT_EQ(f.c->ItemCount(), 3);
+    EXPECT_EQ(f.c->CboToString(), "Base;Velo;Course;");
+    const int hc = f.c->hauteurFermee(), r = f.c->hauteurLigne();
+    EXPECT_EQ(hc, 21);
+    EXPECT_GT(r, 0);
+
+    clique(f.c->fleche(), {3, 3});
+    EXPECT_TRUE(f.c->isOpen());
+    EXPECT_EQ(f.c->height(), hc + 3 * r + 1);
+    EXPECT_EQ(f.events, QStringList({"ComboOpen(true)"}));
+
+    // Just below the closed part: item 1; the middle of each drawn row points
+    // at its item.
+    bouge(f.c, {40, hc + 1});
+    EXPECT_EQ(f.c->Item(), 1);
+    for (int i = 1; i <= 3; ++i) {
+        bouge(f.c, {40, hc + r * (i - 1) + r / 2});
+        EXPECT_EQ(f.c->Item(), i) << i;
+    }
+    // Past the last row the pointer stays on the last item.
+    bouge(f.c, {40, f.c->height() - 1});
+    EXPECT_EQ(f.c->Item(), 3);
+
+    bouge(f.c, {40, hc + 1});
+    appuie(f.c, {40, hc + 1});
+    relache(f.c, {40, hc + 1});
+    EXPECT_EQ(f.c->Text(), "Base");
+    EXPECT_FALSE(f.c->isOpen());
+    EXPECT_EQ(f.c->height(), hc);
+    EXPECT_EQ(f.events, QStringList({"ComboOpen(true)", "Change", "ComboOpen(false)"}));
+
+    // A click on the closed control opens it without choosing.
+    f.events.clear();
+    clique(f.c, {40, 10});
+    EXPECT_EQ(f.events, QStringList({"ComboOpen(true)"}));
+    EXPECT_EQ(f.c->Text(), "Base");
+}
+
+TEST(GxCombo, OpenListDrawsTheChosenRowAndClosesOnFocusLoss) {
+    Fenetre f;
+    f.parent.activateWindow();
+    f.c->StringToCbo(QStringLiteral("A;B;"));
+    clique(f.c->fleche(), {3, 3});
+    const int hc = f.c->hauteurFermee(), r = f.c->hauteurLigne();
+    bouge(f.c, {40, hc + r + r / 2});
+    // Row 2 is pointed: its gradient starts at (3, Hc + r) in RGB(206,229,255).
+    EXPECT_EQ(pixel(f.c->surface(), 3, hc + r + 1), RGB(206, 229, 255));
+    EXPECT_EQ(pixel(f.c->surface(), 3, hc + 1), RGB(255, 255, 255));
+
+    QWidget autre(&f.parent);
+    autre.setFocusPolicy(Qt::StrongFocus);
+    autre.show();
+    QFocusEvent perte(QEvent::FocusOut, Qt::MouseFocusReason);
+    QApplication::sendEvent(f.c, &perte);
+    EXPECT_FALSE(f.c->isOpen());
+    EXPECT_EQ(f.events, QStringList({"ComboOpen(true)", "ComboOpen(false)"}));
+}
+
+TEST(GxCombo, TextAndItemOnlyChooseWhatExists) {
+    Fenetre f;
+    f.c->AddItem(QStringLiteral("Base"));
+    f.c->AddItem(QStringLiteral("Velo"));
+    f.c->setText(QStringLiteral("Velo"));
+    EXPECT_EQ(f.c->Item(), 2);
+    f.c->setText(QStringLiteral("Marche"));
+    EXPECT_EQ(f.c->Text(), "Velo");
+    EXPECT_EQ(f.c->Item(), 2);
+    f.c->setText(QStringLiteral("velo")); // exact comparison
+    EXPECT_EQ(f.c->Text(), "Velo");
+    f.c->setItem(1);
+    EXPECT_EQ(f.c->Text(), "Base");
+    f.c->setItem(3);
+    f.c->setItem(0);
+    f.c->setItem(-7);
+    EXPECT_EQ(f.c->Item(), 1);
+    EXPECT_EQ(f.c->Text(), "Base");
+    EXPECT_TRUE(f.events.isEmpty());
+}
+
+TEST(GxCombo, RemovingTheChosenItemByTextChoosesTheFirst) {
+    Fenetre f;
+    f.c->StringToCbo(QStringLiteral("Base;Velo;Course;"));
+    f.c->setText(QStringLiteral("Velo"));
+    f.c->RemoveItem(QStringLiteral("VELO"));
+    EXPECT_EQ(f.c->CboToString(), "Base;Course;");
+    EXPECT_EQ(f.c->Text(), "Base");
+    EXPECT_EQ(f.c->Item(), 1);
+    EXPECT_EQ(f.events, QStringList({"Change"}));
+
+    // Another item: no change of choice.
+    f.events.clear();
+    f.c->RemoveItem(QStringLiteral("course"));
+    EXPECT_EQ(f.c->CboToString(), "Base;");
+    EXPECT_TRUE(f.events.isEmpty());
+
+    // By position, even the chosen one: no Change, the text stays.
+    f.c->AddItem(QStringLiteral("Velo"));
+    f.c->RemoveItem(QString(), 1);
+    EXPECT_EQ(f.c->CboToString(), "Velo;");
+    EXPECT_EQ(f.c->Text(), "Base");
+    EXPECT_TRUE(f.events.isEmpty());
+    f.c->RemoveItem(QString(), 9); // no such position: nothing happens
+
+    // The last item: nothing is left to choose.
+    f.c->setText(QStringLiteral("Velo"));
+    f.c->RemoveItem(QStringLiteral("velo"));
+    EXPECT_EQ(f.c->ItemCount(), 0);
+    EXPECT_TRUE(f.events.isEmpty());
+
+    f.c->StringToCbo(QStringLiteral("X;Y"));
+    f.c->setText(QStringLiteral("Y"));
+    f.c->RemoveAllItems();
+    EXPECT_EQ(f.c->ItemCount(), 0);
+    EXPECT_EQ(f.c->Text(), "Y") << "the chosen text stays";
+}
+
+TEST(GxCombo, KeysAreUniqueAndADuplicateReachesTheCaller) {
+    GxCombo c;
+    c.AddItem(QStringLiteral("Rouge"), 12);
+    c.AddItem(QStringLiteral("Vert"), 0);
+    c.AddItem(QStringLiteral("Bleu"), 0); // no key: never a duplicate
+    EXPECT_EQ(c.IndexDeCle(12), 1);
+    EXPECT_EQ(c.IndexDeCle(13), 0);
+    try {
+        c.AddItem(QStringLiteral("Jaune"), 12);
+        FAIL() << "a duplicate key must fail";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.number, 457);
+        EXPECT_EQ(e.description, "Cette clé est déjà associée à un élément de cette collection");
+    }
+    EXPECT_EQ(c.ItemCount(), 3);
+    c.RemoveItem(QString(), 1);
+    c.AddItem(QStringLiteral("Jaune"), 12); // the key is free again
+    EXPECT_EQ(c.IndexDeCle(12), 3);
+}
+
+TEST(GxCombo, SwatchModeOpensToThreeRowsAndChoosesThePointedSwatch) {
+    Fenetre f;
+    std::array<int32_t, 10> couleurs{};
+    for (int i = 1; i <= 9; ++i)
+        couleurs[size_t(i)] = LongDepuisCouleur(RGB(20 * i, 0, 255 - 20 * i));
+    f.c->setColCombo(true);
+    f.c->SetTabCouleur(couleurs);
+    f.c->setColSel(2);
+    // Closed: the chosen colour fills the text part.
+    EXPECT_EQ(pixel(f.c->surface(), 10, 8), RGB(40, 0, 215));
+
+    clique(f.c->fleche(), {3, 3});
+    const int hc = f.c->hauteurFermee(), r = f.c->hauteurLigne();
+    EXPECT_EQ(f.c->height(), hc + 3 * r + 3);
+    // Pointing at the middle of each drawn swatch chooses it: swatch (k, j) is
+    // drawn at x = W/3 × j + 2 … + W/3 − 10, y = k r + 4 … + r − 4 of the
+    // picture copied to (4, 4).
+    const int W = f.c->width();
+    for (int k = 1; k <= 3; ++k) {
+        for (int j = 0; j <= 2; ++j) {
+            const int x = 4 + Arrondi(W / 3.0 * j + 2) + Arrondi(W / 3.0 - 10) / 2;
+            const int y = 4 + k * r + 4 + (r - 4) / 2;
+            bouge(f.c, {x, y});
+            EXPECT_EQ(f.c->Item(), 3 * k + j - 2) << k << "," << j;
+            EXPECT_EQ(pixel(f.c->surface(), x, y),
+                      CouleurDepuisLong(couleurs[size_t(3 * k + j - 2)]));
+        }
+    }
+    bouge(f.c, {W - 5, f.c->height() - 2});
+    EXPECT_EQ(f.c->Item(), 9);
+    appuie(f.c, {W - 5, f.c->height() - 2});
+    relache(f.c, {W - 5, f.c->height() - 2});
+    EXPECT_EQ(f.c->ColSel(), 9);
+    EXPECT_FALSE(f.c->isOpen());
+    EXPECT_EQ(f.events, QStringList({"ComboOpen(true)", "Change", "ComboOpen(false)"}));
+    EXPECT_EQ(pixel(f.c->surface(), 10, 8), RGB(180, 0, 75));
+
+    // A click on the closed swatch combo keeps the chosen colour.
+    f.events.clear();
+    clique(f.c, {40, 10});
+    EXPECT_EQ(f.c->ColSel(), 9);
+    EXPECT_EQ(f.events, QStringList({"Change", "ComboOpen(true)"}));
+}
+
+TEST(GxCombo, EmptyAndTinyCombosStayUsable) {
+    Fenetre f;
+    clique(f.c->fleche(), {3, 3});
+    EXPECT_EQ(f.c->height(), f.c->hauteurFermee() + 1);
+    bouge(f.c, {40, f.c->height() - 1});
+    clique(f.c, {40, 5});
+    EXPECT_FALSE(f.c->isOpen());
+    EXPECT_EQ(f.c->Text(), "");
+    f.c->setGeometry(10, 10, 0, 0);
+    f.c->StringToCbo(QStringLiteral("a;b"));
+    clique(f.c, {0, 0});
+    f.c->setGeometry(10, 10, 3, 2);
+    for (int style : {1, 2, 3, 0})
+        f.c->setButtonStyle(style);
+    f.c->setColCombo(true);
+    clique(f.c->fleche(), {0, 0});
+    bouge(f.c, {1, f.c->height() - 1});
+}
