@@ -13,7 +13,7 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QListWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -83,9 +83,9 @@ void frmMain::buildControls() {
     fraCommentaire = frame("Commentaire", "fraCommentaire");
     fraDetails = frame("Détails", "fraDetails");
     auto* lists = new QHBoxLayout;
-    GxGridGPS = new QListWidget(central);
+    GxGridGPS = new QTreeWidget(central);
     GxGridGPS->setObjectName("GxGridGPS");
-    GxGridWP = new QListWidget(central);
+    GxGridWP = new QTreeWidget(central);
     GxGridWP->setObjectName("GxGridWP");
     GxGridWP->hide();
     lists->addWidget(GxGridGPS);
@@ -115,6 +115,8 @@ void frmMain::buildControls() {
     // The database combo sits over the button bar and unfolds over the list.
     fraCboBDD->raise();
     connect(cmdQuitter, &GxButton::Click, this, [this] { close(); });
+    connect(cmdRecevoir, &GxButton::Click, this, [this] { cmdRecevoir_Click(); });
+    connect(cboBDD, &GxCombo::Change, this, [this] { OuvreBase(cboBDD->Text()); });
 }
 
 void frmMain::buildButtonBar(QWidget* central) {
@@ -234,10 +236,13 @@ void frmMain::Form_Load() {
         cboBDD->StringToCbo(m_reglages.strBDD);
         line = 60;
         cboBDD->setText(m_reglages.BDDSel);
+        OuvreBase(m_reglages.BDDSel);
         line = 70;
         AppliqueAspect(true);
         line = 90;
         GxAttente1->setSupport(GxGrid1);
+        line = 100;
+        setUpLists();
         line = 110;
         if (m_reglages.WindowState == 2) {
             m_reglages.WindowState = -1; // laid out at the first resize
@@ -245,6 +250,8 @@ void frmMain::Form_Load() {
         } else {
             RedimFenetre();
         }
+        line = 120;
+        getPortStrivon();
     } catch (const RuntimeError& e) {
         m_messages.critical(MessageErreurA(
             "ERR-001.105 ", e, " dans la fonction Form_Load de la Feuille frmMain (ligne ", line));
@@ -308,6 +315,7 @@ void frmMain::Unload() {
     if (!cboBDD->Text().isEmpty())
         m_reglages.BDDSel = cboBDD->Text();
     m_reglages.strBDD = cboBDD->CboToString();
+    m_db.reset();
     SauverReglages(m_store, m_reglages);
 }
 

@@ -2,6 +2,7 @@
 // The main window: the application. It holds the settings in memory, the
 // lists of received performances, every control, and the busy state.
 #include "common/performance.h"
+#include "database/database.h"
 #include "shell/settings.h"
 
 #include <QMainWindow>
@@ -12,7 +13,9 @@ class GxCheckBox;
 class GxCombo;
 class GxLabel;
 class GxStatusBar;
-class QListWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+struct PortStrivon;
 class QWidget;
 class Messages;
 
@@ -49,6 +52,30 @@ public:
     PerformanceList tabPerf;
     WaypointTable tabWPMontre{5};
 
+    // The performance shown, and whether it came from the main list (else
+    // from the GPS list).
+    Performance PerfCourante;
+    bool PerfDepuisListe = false;
+
+    // The open performance database (none when it could not be opened).
+    const DatabasePtr& Db() const { return m_db; }
+    // Opens the database of that name (creating it, or copying a legacy
+    // file, as needed) and keeps it as the open database.
+    void OuvreBase(const QString& name);
+
+    // "Recevoir": the exchange with the watch; what came is shown in the GPS list.
+    void cmdRecevoir_Click();
+    // Looks for the watch's port and shows it in "lblPort"; returns the port.
+    QString getPortStrivon();
+    void afficherPort(const PortStrivon& port);
+
+    // The GPS list shows the performances of the list (one dated row each).
+    void AddGridGPS(const PerformanceList& list);
+    // Shows a waypoint table in the GPS list (toGpsList) or in the waypoint
+    // list; with clear, only empties it.
+    void AddGPSWayPoints(const WaypointTable& table, const QStringList& names, bool toGpsList,
+                         bool clear);
+
     // Unloads the window: releases what it holds and saves the settings.
     // Runs once, from "Quitter" or from closing the window.
     void Unload();
@@ -72,8 +99,8 @@ public:
     QWidget* GxTrajet1 = nullptr; // the track view
     QWidget* fraCommentaire = nullptr;
     QWidget* fraDetails = nullptr;
-    QListWidget* GxGridGPS = nullptr;
-    QListWidget* GxGridWP = nullptr;
+    QTreeWidget* GxGridGPS = nullptr; // column 0 (hidden): record number
+    QTreeWidget* GxGridWP = nullptr;
     GxStatusBar* GxStatusBar1 = nullptr; // panels 1 to 5
     GxAttente* GxAttente1 = nullptr;     // the wait panel, centred on the main list
 
@@ -100,6 +127,11 @@ private:
     void placeButtonBar();
     void applyWindowPosition();
     void saveWindowPosition();
+    void setUpLists();
+    void GxGridGPS_RowColChange();
+    void GxGridWP_RowColChange();
+
+    DatabasePtr m_db;
 
     SettingsStore& m_store;
     Messages& m_messages;

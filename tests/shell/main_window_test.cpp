@@ -9,7 +9,7 @@
 #include "shell/main_window.h"
 #include "shell/single_instance.h"
 
-#include <QListWidget>
+#include <QTreeWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ TEST(MainWindow, CaptionBarAndStatusPanels) {
     EXPECT_EQ(captions, QStringList({"Ouvrir", "Enregistrer", "Importer", "Goog. Earth",
                                      "Conv. Alt", "Options", "Recevoir", "Quitter"}));
     EXPECT_EQ(w.chkRecevoirWayPoints->Caption(), "WayPoints");
-    EXPECT_EQ(w.lblPort->Caption(), "Port :");
+    EXPECT_TRUE(w.lblPort->Caption().startsWith("Port : ")) << "the port search ran at start-up";
     EXPECT_EQ(w.lblBDD->Caption(), "Base de données");
     EXPECT_EQ(w.cboBDD->Text(), "Base");
     EXPECT_EQ(w.cboBDD->CboToString(), "Base;");
