@@ -43,8 +43,8 @@ struct WaypointLu {
 // Ten times the whole seconds from one instant to another; 0 when either is
 // not a date or the duration does not fit.
 int32_t tempsEntre(const QString& debut, const QString& fin) {
-    const QDateTime a = LireInstant(debut);
-    const QDateTime b = LireInstant(fin);
+    const QDateTime a = LireInstantTexte(debut);
+    const QDateTime b = LireInstantTexte(fin);
     if (!a.isValid() || !b.isValid())
         return 0;
     const qint64 dixiemes = a.secsTo(b) * 10;
@@ -99,9 +99,9 @@ std::optional<PerformanceList> LireGPX(const QString& texte, LectureEnv& env) {
         }
         if (jeton != QXmlStreamReader::StartElement)
             continue;
-        const QStringView nom = NomLocal(xml.qualifiedName());
+        const QStringView nom = NomLocalXML(xml.qualifiedName());
         const Element p = parent();
-        if (MemeNom(nom, QLatin1StringView("name"))) {
+        if (MemeNomXML(nom, QLatin1StringView("name"))) {
             const QString valeur = xml.readElementText(QXmlStreamReader::IncludeChildElements);
             if (p == Element::Trace && dansTrace && !trace.aNom) {
                 trace.nom = valeur;
@@ -111,7 +111,7 @@ std::optional<PerformanceList> LireGPX(const QString& texte, LectureEnv& env) {
             }
             continue;
         }
-        if (MemeNom(nom, QLatin1StringView("ele"))) {
+        if (MemeNomXML(nom, QLatin1StringView("ele"))) {
             const QString valeur = xml.readElementText(QXmlStreamReader::IncludeChildElements);
             if (p == Element::Point && pointOuvert) {
                 env.ligne = 30;
@@ -120,7 +120,7 @@ std::optional<PerformanceList> LireGPX(const QString& texte, LectureEnv& env) {
             }
             continue;
         }
-        if (MemeNom(nom, QLatin1StringView("time"))) {
+        if (MemeNomXML(nom, QLatin1StringView("time"))) {
             const QString valeur = xml.readElementText(QXmlStreamReader::IncludeChildElements);
             if (p == Element::Point && dansTrace) {
                 if (trace.premierTemps.isEmpty())
@@ -133,41 +133,42 @@ std::optional<PerformanceList> LireGPX(const QString& texte, LectureEnv& env) {
         }
 
         Element e = Element::Autre;
-        if (MemeNom(nom, QLatin1StringView("gpx"))) {
+        if (MemeNomXML(nom, QLatin1StringView("gpx"))) {
             e = Element::Gpx;
-        } else if (MemeNom(nom, QLatin1StringView("metadata"))) {
+        } else if (MemeNomXML(nom, QLatin1StringView("metadata"))) {
             e = Element::Metadata;
-        } else if (MemeNom(nom, QLatin1StringView("trk")) ||
-                   MemeNom(nom, QLatin1StringView("rte"))) {
+        } else if (MemeNomXML(nom, QLatin1StringView("trk")) ||
+                   MemeNomXML(nom, QLatin1StringView("rte"))) {
             e = Element::Trace;
             if (dansTrace && !trace.points.empty()) // tracks do not nest; the outer one ends here
                 traces.push_back(std::move(trace));
             trace = TraceLue();
             trace.debut = xml.characterOffset();
             dansTrace = true;
-        } else if (MemeNom(nom, QLatin1StringView("trkpt")) ||
-                   MemeNom(nom, QLatin1StringView("rtept"))) {
+        } else if (MemeNomXML(nom, QLatin1StringView("trkpt")) ||
+                   MemeNomXML(nom, QLatin1StringView("rtept"))) {
             e = Element::Point;
             env.ligne = 30;
             const QXmlStreamAttributes attributs = xml.attributes();
-            pointLat = LitCoordonnee(Attribut(attributs, QLatin1StringView("lat")));
-            pointLon = LitCoordonnee(Attribut(attributs, QLatin1StringView("lon")));
+            pointLat = LitCoordonnee(AttributXML(attributs, QLatin1StringView("lat")));
+            pointLon = LitCoordonnee(AttributXML(attributs, QLatin1StringView("lon")));
             pointAlt = 0;
             pointOuvert = true;
             env.ligne = 20;
-        } else if (MemeNom(nom, QLatin1StringView("wpt"))) {
+        } else if (MemeNomXML(nom, QLatin1StringView("wpt"))) {
             e = Element::Waypoint;
             env.ligne = 50;
             const QXmlStreamAttributes attributs = xml.attributes();
             waypoint = WaypointLu();
-            waypoint.lat = LitCoordonnee(Attribut(attributs, QLatin1StringView("lat")));
-            waypoint.lon = LitCoordonnee(Attribut(attributs, QLatin1StringView("lon")));
+            waypoint.lat = LitCoordonnee(AttributXML(attributs, QLatin1StringView("lat")));
+            waypoint.lon = LitCoordonnee(AttributXML(attributs, QLatin1StringView("lon")));
             env.ligne = 20;
-        } else if (MemeNom(nom, QLatin1StringView("heartRateTrack"))) {
+        } else if (MemeNomXML(nom, QLatin1StringView("heartRateTrack"))) {
             e = Element::FcTrace;
             fcs.push_back(FcLue{xml.characterOffset(), {}, {}});
-        } else if (MemeNom(nom, QLatin1StringView("heartRate")) && p == Element::FcTrace) {
-            const QString temps = Attribut(xml.attributes(), QLatin1StringView("time")).toString();
+        } else if (MemeNomXML(nom, QLatin1StringView("heartRate")) && p == Element::FcTrace) {
+            const QString temps =
+                AttributXML(xml.attributes(), QLatin1StringView("time")).toString();
             if (fcs.back().premier.isEmpty())
                 fcs.back().premier = temps;
             fcs.back().dernier = temps;
@@ -186,9 +187,9 @@ std::optional<PerformanceList> LireGPX(const QString& texte, LectureEnv& env) {
         Performance perf;
         QDateTime date = t.aNom ? LireDateNom(t.nom) : QDateTime();
         if (!date.isValid())
-            date = LireDate(t.premierTemps);
+            date = LireDateTexte(t.premierTemps);
         if (!date.isValid())
-            date = LireDate(tempsDuFichier);
+            date = LireDateTexte(tempsDuFichier);
         perf.DatePerf = date.isValid() ? date : env.maintenant;
         // The duration: the heart-rate track that follows the track's start,
         // else the times of its first and last points.
@@ -206,14 +207,14 @@ std::optional<PerformanceList> LireGPX(const QString& texte, LectureEnv& env) {
     if (!perfs.empty()) {
         env.ligne = 50;
         for (const WaypointLu& w : waypoints)
-            AjouterWaypoint(perfs.back(), w.lat, w.lon, w.nom);
+            AjouterWaypointLu(perfs.back(), w.lat, w.lon, w.nom);
     }
 
     env.ligne = 60;
     for (Performance& perf : perfs) {
         if (!CalculerDistances(perf, QStringLiteral("Décodage du fichier GPX"), env))
             return std::nullopt;
-        perf.VitMoy = VitesseMoyenne(perf.Distance, perf.Temps);
+        perf.VitMoy = VitesseMoyenneFichier(perf.Distance, perf.Temps);
     }
     return perfs;
 }

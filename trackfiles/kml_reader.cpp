@@ -11,13 +11,13 @@ namespace {
 enum class Element { Autre, Placemark, LineString, Point, Track };
 
 Element classer(QStringView nom) {
-    if (MemeNom(nom, QLatin1StringView("Placemark")))
+    if (MemeNomXML(nom, QLatin1StringView("Placemark")))
         return Element::Placemark;
-    if (MemeNom(nom, QLatin1StringView("LineString")))
+    if (MemeNomXML(nom, QLatin1StringView("LineString")))
         return Element::LineString;
-    if (MemeNom(nom, QLatin1StringView("Point")))
+    if (MemeNomXML(nom, QLatin1StringView("Point")))
         return Element::Point;
-    if (MemeNom(nom, QLatin1StringView("Track")))
+    if (MemeNomXML(nom, QLatin1StringView("Track")))
         return Element::Track;
     return Element::Autre;
 }
@@ -123,7 +123,7 @@ QDateTime dateDu(const PlacemarkLu& p, const Document& doc, const QDateTime& mai
     if (p.aDescription)
         if (const QDateTime d = LireDateNom(p.description); d.isValid())
             return d;
-    if (const QDateTime d = LireDate(p.quand); d.isValid())
+    if (const QDateTime d = LireDateTexte(p.quand); d.isValid())
         return d;
     for (const QString& texte : doc.datesDuDocument)
         if (const QDateTime d = LireDateNom(texte); d.isValid())
@@ -161,9 +161,9 @@ std::optional<PerformanceList> LireKML(const QString& texte, LectureEnv& env) {
         }
         if (jeton != QXmlStreamReader::StartElement)
             continue;
-        const QStringView nom = NomLocal(xml.qualifiedName());
-        const bool estNom = MemeNom(nom, QLatin1StringView("name"));
-        if (estNom || MemeNom(nom, QLatin1StringView("description"))) {
+        const QStringView nom = NomLocalXML(xml.qualifiedName());
+        const bool estNom = MemeNomXML(nom, QLatin1StringView("name"));
+        if (estNom || MemeNomXML(nom, QLatin1StringView("description"))) {
             const bool duPlacemark = parent() == Element::Placemark;
             const QString valeur = xml.readElementText(QXmlStreamReader::IncludeChildElements);
             if (duPlacemark && estNom && !courant->aNom) {
@@ -183,7 +183,7 @@ std::optional<PerformanceList> LireKML(const QString& texte, LectureEnv& env) {
             }
             continue;
         }
-        if (MemeNom(nom, QLatin1StringView("coordinates"))) {
+        if (MemeNomXML(nom, QLatin1StringView("coordinates"))) {
             const Element p = parent();
             env.ligne = 30;
             const QString valeur = xml.readElementText(QXmlStreamReader::IncludeChildElements);
@@ -206,13 +206,14 @@ std::optional<PerformanceList> LireKML(const QString& texte, LectureEnv& env) {
             env.ligne = 20;
             continue;
         }
-        if (MemeNom(nom, QLatin1StringView("when")) || MemeNom(nom, QLatin1StringView("begin"))) {
+        if (MemeNomXML(nom, QLatin1StringView("when")) ||
+            MemeNomXML(nom, QLatin1StringView("begin"))) {
             const QString valeur = xml.readElementText(QXmlStreamReader::IncludeChildElements);
             if (courant->quand.isEmpty())
                 courant->quand = valeur.trimmed();
             continue;
         }
-        if (MemeNom(nom, QLatin1StringView("coord")) && parent() == Element::Track) {
+        if (MemeNomXML(nom, QLatin1StringView("coord")) && parent() == Element::Track) {
             env.ligne = 30;
             ajouterCoord(courant->points,
                          xml.readElementText(QXmlStreamReader::IncludeChildElements));
@@ -247,7 +248,7 @@ std::optional<PerformanceList> LireKML(const QString& texte, LectureEnv& env) {
         env.ligne = 50;
         for (const PlacemarkLu& p : lus)
             if (p.aPoint && p.points.empty())
-                AjouterWaypoint(perfs.back(), p.pointLat, p.pointLon, p.nom.trimmed());
+                AjouterWaypointLu(perfs.back(), p.pointLat, p.pointLon, p.nom.trimmed());
     }
     env.ligne = 60;
     for (Performance& perf : perfs)

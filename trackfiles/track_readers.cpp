@@ -49,18 +49,18 @@ bool CalculerDistances(Performance& perf, const QString& titre, LectureEnv& env)
     return true;
 }
 
-QStringView NomLocal(QStringView nom) {
+QStringView NomLocalXML(QStringView nom) {
     const qsizetype deuxPoints = nom.lastIndexOf(u':');
     return deuxPoints < 0 ? nom : nom.mid(deuxPoints + 1);
 }
 
-bool MemeNom(QStringView nom, QLatin1StringView attendu) {
+bool MemeNomXML(QStringView nom, QLatin1StringView attendu) {
     return nom.compare(attendu, Qt::CaseInsensitive) == 0;
 }
 
-QStringView Attribut(const QXmlStreamAttributes& attributs, QLatin1StringView nom) {
+QStringView AttributXML(const QXmlStreamAttributes& attributs, QLatin1StringView nom) {
     for (const QXmlStreamAttribute& a : attributs)
-        if (MemeNom(NomLocal(a.qualifiedName()), nom))
+        if (MemeNomXML(NomLocalXML(a.qualifiedName()), nom))
             return a.value();
     return {};
 }
@@ -72,7 +72,7 @@ RuntimeError ErreurXML(const QXmlStreamReader& xml) {
                                .arg(xml.columnNumber())};
 }
 
-void AjouterWaypoint(Performance& perf, int32_t lat, int32_t lon, const QString& nom) {
+void AjouterWaypointLu(Performance& perf, int32_t lat, int32_t lon, const QString& nom) {
     WaypointTable& t = perf.tabWP;
     if (t.columns() != 5)
         t.reset(5);

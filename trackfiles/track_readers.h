@@ -46,13 +46,13 @@ PerformanceList LireCSV(const QString& texte, LectureEnv& env);
 bool CalculerDistances(Performance& perf, const QString& titre, LectureEnv& env);
 
 // The local part of an element name ("gx:Track" gives "Track").
-QStringView NomLocal(QStringView nom);
-bool MemeNom(QStringView nom, QLatin1StringView attendu);
+QStringView NomLocalXML(QStringView nom);
+bool MemeNomXML(QStringView nom, QLatin1StringView attendu);
 // The value of an attribute whatever the case of its name; empty when missing.
-QStringView Attribut(const QXmlStreamAttributes& attributs, QLatin1StringView nom);
+QStringView AttributXML(const QXmlStreamAttributes& attributs, QLatin1StringView nom);
 // The error raised for a file that is not well-formed XML.
 RuntimeError ErreurXML(const QXmlStreamReader& xml);
 
 // Appends a waypoint (latitude, longitude, name) to a performance; its number
 // is its rank.
-void AjouterWaypoint(Performance& perf, int32_t lat, int32_t lon, const QString& nom);
+void AjouterWaypointLu(Performance& perf, int32_t lat, int32_t lon, const QString& nom);

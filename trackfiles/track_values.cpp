@@ -330,7 +330,7 @@ QString TexteMonnaie(Currency value) {
     return text;
 }
 
-Currency VitesseMoyenne(int32_t distance, int32_t temps) {
+Currency VitesseMoyenneFichier(int32_t distance, int32_t temps) {
     if (temps <= 0)
         return {};
     // km/h = distance / temps * 36; in hundredths: distance * 3600 / temps,
@@ -344,7 +344,7 @@ Currency VitesseMoyenne(int32_t distance, int32_t temps) {
     return Currency::fromRaw(q * 100);
 }
 
-QDateTime LireDate(QStringView text) {
+QDateTime LireDateTexte(QStringView text) {
     const auto d = lireDateLue(text);
     if (!d)
         return {};
@@ -356,7 +356,7 @@ QDateTime LireDate(QStringView text) {
 }
 
 QDateTime LireDateNom(QStringView text) {
-    QDateTime date = LireDate(text);
+    QDateTime date = LireDateTexte(text);
     if (date.isValid())
         return date;
     const qsizetype deuxPoints = text.indexOf(u':');
@@ -364,10 +364,10 @@ QDateTime LireDateNom(QStringView text) {
         return {};
     QString avecBlanc = text.toString();
     avecBlanc[deuxPoints] = u' ';
-    return LireDate(avecBlanc);
+    return LireDateTexte(avecBlanc);
 }
 
-QDateTime LireInstant(QStringView text) {
+QDateTime LireInstantTexte(QStringView text) {
     const auto d = lireDateLue(text);
     if (!d)
         return {};
@@ -382,19 +382,19 @@ QByteArray DateFichier(const QDateTime& date) {
     return date.toString(QStringLiteral("yyyy-MM-dd:HH:mm:ss")).toLatin1();
 }
 
-void AjouterEntier(QByteArray& out, int64_t value) {
+void AjouterEntierOctets(QByteArray& out, int64_t value) {
     char buffer[24];
     const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
     out.append(buffer, r.ptr - buffer);
 }
 
-void AjouterCoord(QByteArray& out, int32_t value) {
+void AjouterCoordOctets(QByteArray& out, int32_t value) {
     int64_t v = value;
     if (v < 0) {
         out.append('-');
         v = -v;
     }
-    AjouterEntier(out, v / 100000);
+    AjouterEntierOctets(out, v / 100000);
     char decimales[5];
     int64_t reste = v % 100000;
     for (int k = 4; k >= 0; --k) {

@@ -38,23 +38,23 @@ QString TexteMonnaie(Currency value);
 // The average speed in km/h of a distance (metres) covered in a duration
 // (tenths of a second), rounded to two decimals; 0 when the duration is not
 // positive.
-Currency VitesseMoyenne(int32_t distance, int32_t temps);
+Currency VitesseMoyenneFichier(int32_t distance, int32_t temps);
 
 // A date-time text: ISO forms ("2008-05-17 10:20:30", with "T", seconds and
 // fractions optional, "Z" or an offset), or the regional short date with an
 // optional time. A time given with a zone is turned into the local wall-clock
 // time. Invalid when the text is not a date.
-QDateTime LireDate(QStringView text);
+QDateTime LireDateTexte(QStringView text);
 // A date held in a track name or description ("2008-05-17:10:20:30"): the text
 // as it is, or with its first ":" turned into a blank.
 QDateTime LireDateNom(QStringView text);
-// The same instant as LireDate, kept with its zone, to measure durations.
-QDateTime LireInstant(QStringView text);
+// The same instant as LireDateTexte, kept with its zone, to measure durations.
+QDateTime LireInstantTexte(QStringView text);
 
 // "YYYY-MM-DD:HH:MM:SS", the date form of the track files; throws 13 for an
 // invalid date.
 QByteArray DateFichier(const QDateTime& date);
 
 // Appends a whole number / a coordinate "#0.00000" with a point to a byte text.
-void AjouterEntier(QByteArray& out, int64_t value);
-void AjouterCoord(QByteArray& out, int32_t value);
+void AjouterEntierOctets(QByteArray& out, int64_t value);
+void AjouterCoordOctets(QByteArray& out, int32_t value);

@@ -20,9 +20,17 @@ void ajouterTroisChiffres(QByteArray& out, int32_t n) {
     }
     if (v < 100)
         out.append(v < 10 ? "00" : "0");
-    AjouterEntier(out, v);
+    AjouterEntierOctets(out, v);
 }
 } // namespace
+
+int FormatDuNom(QStringView nom) {
+    const char* const noms[] = {"txt", "kml", "gpx", "csv"};
+    for (int f = FormatTXT; f <= FormatCSV; ++f)
+        if (nom.compare(QLatin1StringView(noms[f - 1]), Qt::CaseInsensitive) == 0)
+            return f;
+    return 0;
+}
 
 QByteArray TexteTXT(const QDateTime& moment, const std::vector<SectionTXT>& sections) {
     size_t taille = 64;
@@ -40,12 +48,12 @@ QByteArray TexteTXT(const QDateTime& moment, const std::vector<SectionTXT>& sect
     dates.reserve(sections.size());
     for (size_t p = 0; p < sections.size(); ++p) {
         dates.push_back(DateFichier(sections[p].date));
-        AjouterEntier(out, int64_t(p + 1));
+        AjouterEntierOctets(out, int64_t(p + 1));
         out.append('=');
         out.append(dates.back());
         out.append(kFin);
     }
-    AjouterEntier(out, int64_t(sections.size() + 1));
+    AjouterEntierOctets(out, int64_t(sections.size() + 1));
     out.append("=NONE");
     out.append(kFin);
 
@@ -70,11 +78,11 @@ QByteArray TexteTXT(const QDateTime& moment, const std::vector<SectionTXT>& sect
         }
         int64_t i = 0;
         for (const PointExport& pt : s.points) {
-            AjouterEntier(out, ++i);
+            AjouterEntierOctets(out, ++i);
             out.append('=');
-            AjouterEntier(out, pt.lat);
+            AjouterEntierOctets(out, pt.lat);
             out.append(',');
-            AjouterEntier(out, pt.lon);
+            AjouterEntierOctets(out, pt.lon);
             out.append(kFin);
         }
         if (s.waypoints.empty())
@@ -82,15 +90,15 @@ QByteArray TexteTXT(const QDateTime& moment, const std::vector<SectionTXT>& sect
         ligne(out, "[Location]");
         int64_t w = 0;
         for (const WaypointExport& wp : s.waypoints) {
-            AjouterEntier(out, ++w);
+            AjouterEntierOctets(out, ++w);
             out.append('=');
             ajouterTroisChiffres(out, wp.numero);
             out.append(",0,");
-            AjouterEntier(out, wp.valeur);
+            AjouterEntierOctets(out, wp.valeur);
             out.append(',');
-            AjouterEntier(out, wp.lat);
+            AjouterEntierOctets(out, wp.lat);
             out.append(',');
-            AjouterEntier(out, wp.lon);
+            AjouterEntierOctets(out, wp.lon);
             out.append(kFin);
         }
     }
@@ -119,11 +127,11 @@ QByteArray TexteKML(const QDateTime& date, const std::vector<PointExport>& point
     ligne(out, "            <tessellate>1</tessellate>");
     ligne(out, "            <coordinates>");
     for (const PointExport& pt : points) {
-        AjouterCoord(out, pt.lon);
+        AjouterCoordOctets(out, pt.lon);
         out.append(',');
-        AjouterCoord(out, pt.lat);
+        AjouterCoordOctets(out, pt.lat);
         out.append(',');
-        AjouterEntier(out, pt.alt);
+        AjouterEntierOctets(out, pt.alt);
         out.append(kFin);
     }
     ligne(out, "            </coordinates>");
@@ -149,13 +157,13 @@ QByteArray TexteGPX(const QDateTime& date, const std::vector<PointExport>& point
     ligne(out, "<trkseg>");
     for (const PointExport& pt : points) {
         out.append("<trkpt lat=\"");
-        AjouterCoord(out, pt.lat);
+        AjouterCoordOctets(out, pt.lat);
         out.append("\" lon=\"");
-        AjouterCoord(out, pt.lon);
+        AjouterCoordOctets(out, pt.lon);
         out.append(" \">");
         out.append(kFin);
         out.append("<ele>");
-        AjouterEntier(out, pt.alt);
+        AjouterEntierOctets(out, pt.alt);
         out.append("</ele></trkpt>");
         out.append(kFin);
     }
@@ -170,9 +178,9 @@ QByteArray TexteCSV(const std::vector<PointExport>& points) {
     out.reserve(qsizetype(32 + points.size() * 26));
     ligne(out, " Longtitude, Latitude,");
     for (const PointExport& pt : points) {
-        AjouterCoord(out, pt.lon);
+        AjouterCoordOctets(out, pt.lon);
         out.append(", ");
-        AjouterCoord(out, pt.lat);
+        AjouterCoordOctets(out, pt.lat);
         out.append(',');
         out.append(kFin);
     }

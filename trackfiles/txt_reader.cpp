@@ -29,7 +29,7 @@ void lireSection(const ProfilPrive& profil, int section, Performance& perf, Lect
         perf.Temps = *temps;
     if (const auto distance = EntierSiNumerique(apresVirgule(location, 2)))
         perf.Distance = *distance;
-    perf.VitMoy = VitesseMoyenne(perf.Distance, perf.Temps);
+    perf.VitMoy = VitesseMoyenneFichier(perf.Distance, perf.Temps);
 
     env.ligne = 40;
     const QString vitesse = profil.valeur(section, u"SPEED");
@@ -72,7 +72,7 @@ void lireWaypoints(const ProfilPrive& profil, int section, Performance& perf, Le
         const int32_t lat = EntierOuErreur(apresVirgule(v, 3));
         const int32_t lon = EntierOuErreur(apresVirgule(v, 4));
         const auto numero = EntierSiNumerique(premier);
-        AjouterWaypoint(perf, lat, lon, numero ? QString() : premier.trimmed().toString());
+        AjouterWaypointLu(perf, lat, lon, numero ? QString() : premier.trimmed().toString());
         const int r = perf.tabWP.rows();
         perf.tabWP.setValue(3, r, valeur3);
         perf.tabWP.setValue(5, r, numero ? *numero : w);
