@@ -18,20 +18,20 @@ bool DecodeData(int format, const QString& fileName, PerformanceList& tabPerf, I
     RuntimeError erreur{0, {}};
     try {
         lecture.ligne = 10;
-        QString texte = DecoderTexte(LireFichierTrace(fileName));
+        const QByteArray octets = LireFichierTrace(fileName);
         std::optional<PerformanceList> lu;
         switch (format) {
         case FormatTXT:
-            lu = LireTXT(texte, lecture);
+            lu = LireTXT(DecoderTexte(octets), lecture);
             break;
         case FormatKML:
-            lu = LireKML(texte, lecture);
+            lu = LireKML(octets, lecture);
             break;
         case FormatGPX:
-            lu = LireGPX(texte, lecture);
+            lu = LireGPX(octets, lecture);
             break;
         default:
-            lu = LireCSV(texte, lecture);
+            lu = LireCSV(DecoderTexte(octets), lecture);
             break;
         }
         if (!lu)

@@ -7,6 +7,8 @@
 #include <QStringDecoder>
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 // Code points of the bytes 0x80 to 0x9F in Windows-1252; the five bytes it
@@ -31,6 +33,56 @@ QString depuisWindows1252(const QByteArray& bytes) {
 }
 } // namespace
 
+bool EstUtf8(const QByteArray& bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const auto* fin = p + bytes.size();
+    while (p < fin) {
+        // Runs of ASCII go eight bytes at a time.
+        while (fin - p >= 8) {
+            uint64_t bloc;
+            std::memcpy(&bloc, p, 8);
+            if (bloc & 0x8080808080808080ULL)
+                break;
+            p += 8;
+        }
+        if (p == fin)
+            break;
+        const unsigned char c = *p;
+        int suite = 0;
+        uint32_t minimum = 0;
+        uint32_t point = 0;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            suite = 1;
+            minimum = 0x80;
+            point = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            suite = 2;
+            minimum = 0x800;
+            point = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            suite = 3;
+            minimum = 0x10000;
+            point = c & 0x07;
+        } else {
+            return false;
+        }
+        if (fin - p <= suite)
+            return false;
+        for (int k = 1; k <= suite; ++k) {
+            if ((p[k] & 0xC0) != 0x80)
+                return false;
+            point = (point << 6) | (p[k] & 0x3F);
+        }
+        if (point < minimum || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
+            return false;
+        p += suite + 1;
+    }
+    return true;
+}
+
 QString DecoderTexte(const QByteArray& bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
@@ -39,10 +91,8 @@ QString DecoderTexte(const QByteArray& bytes) {
                                                           : QStringConverter::Utf16BE);
         return utf16(bytes.mid(2));
     }
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text;
+    if (EstUtf8(bytes))
+        return QString::fromUtf8(bytes);
     return depuisWindows1252(bytes);
 }
 

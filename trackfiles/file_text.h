@@ -10,6 +10,9 @@
 // The text of a file's bytes, in the encoding they are in.
 QString DecoderTexte(const QByteArray& bytes);
 
+// True when the bytes are UTF-8 (a byte-order mark allowed).
+bool EstUtf8(const QByteArray& bytes);
+
 // Text in Windows-1252; characters it cannot hold become "?".
 QByteArray EncoderWindows1252(QStringView text);
 

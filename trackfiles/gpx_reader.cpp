@@ -54,9 +54,10 @@ int32_t tempsEntre(const QString& debut, const QString& fin) {
 }
 } // namespace
 
-std::optional<PerformanceList> LireGPX(const QString& texte, LectureEnv& env) {
+std::optional<PerformanceList> LireGPX(const QByteArray& octets, LectureEnv& env) {
     env.ligne = 10;
-    QXmlStreamReader xml(texte);
+    QXmlStreamReader xml;
+    DonnerFichierXML(xml, octets);
     xml.setNamespaceProcessing(false); // tolerate prefixes their file forgot to declare
     std::vector<Element> pile;
     std::vector<TraceLue> traces;

@@ -132,9 +132,10 @@ QDateTime dateDu(const PlacemarkLu& p, const Document& doc, const QDateTime& mai
 }
 } // namespace
 
-std::optional<PerformanceList> LireKML(const QString& texte, LectureEnv& env) {
+std::optional<PerformanceList> LireKML(const QByteArray& octets, LectureEnv& env) {
     env.ligne = 10;
-    QXmlStreamReader xml(texte);
+    QXmlStreamReader xml;
+    DonnerFichierXML(xml, octets);
     xml.setNamespaceProcessing(false); // tolerate prefixes their file forgot to declare
     std::vector<Element> pile;
     std::vector<PlacemarkLu> lus;

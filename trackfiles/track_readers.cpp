@@ -2,6 +2,7 @@
 
 #include "common/gx_lib.h"
 #include "common/runtime_error.h"
+#include "trackfiles/file_text.h"
 
 #include <cmath>
 #include <limits>
@@ -63,6 +64,13 @@ QStringView AttributXML(const QXmlStreamAttributes& attributs, QLatin1StringView
         if (MemeNomXML(NomLocalXML(a.qualifiedName()), nom))
             return a.value();
     return {};
+}
+
+void DonnerFichierXML(QXmlStreamReader& xml, const QByteArray& octets) {
+    if (!octets.startsWith("\xFF\xFE") && !octets.startsWith("\xFE\xFF") && EstUtf8(octets))
+        xml.addData(octets);
+    else
+        xml.addData(DecoderTexte(octets));
 }
 
 RuntimeError ErreurXML(const QXmlStreamReader& xml) {

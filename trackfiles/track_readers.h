@@ -28,11 +28,11 @@ PerformanceList LireTXT(const QString& texte, LectureEnv& env);
 
 // One performance per placemark holding a line (LineString, gx:Track), with
 // point placemarks as waypoints of the last one. Nothing when Stop was pressed.
-std::optional<PerformanceList> LireKML(const QString& texte, LectureEnv& env);
+std::optional<PerformanceList> LireKML(const QByteArray& octets, LectureEnv& env);
 
 // One performance per track (its segments joined) or route, with the <wpt>
 // waypoints on the last one. Nothing when Stop was pressed.
-std::optional<PerformanceList> LireGPX(const QString& texte, LectureEnv& env);
+std::optional<PerformanceList> LireGPX(const QByteArray& octets, LectureEnv& env);
 
 // "longitude, latitude," lines into one performance dated now; no altitude,
 // no distance, no wait panel. A file without points gives no performance.
@@ -50,6 +50,10 @@ QStringView NomLocalXML(QStringView nom);
 bool MemeNomXML(QStringView nom, QLatin1StringView attendu);
 // The value of an attribute whatever the case of its name; empty when missing.
 QStringView AttributXML(const QXmlStreamAttributes& attributs, QLatin1StringView nom);
+// Gives the file to the XML reader: UTF-8 bytes as they are (the reader
+// decodes them, following the file's declaration), other bytes decoded first
+// (Windows-1252, UTF-16 with a mark).
+void DonnerFichierXML(QXmlStreamReader& xml, const QByteArray& octets);
 // The error raised for a file that is not well-formed XML.
 RuntimeError ErreurXML(const QXmlStreamReader& xml);
 

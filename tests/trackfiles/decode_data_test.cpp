@@ -232,6 +232,25 @@ TEST_F(Import, GpxTracksOneEachWithTheirDates) {
     EXPECT_TRUE(tabPerf.empty()) << "a file without track yields no performance";
 }
 
+TEST_F(Import, GpxInWindows1252OrUtf16) {
+    const QByteArray corps = "<gpx><trk><trkseg><trkpt lat='1' lon='2'/></trkseg></trk>"
+                             "<wpt lat='3' lon='4'><name>Cr\xEAte \x80</name></wpt></gpx>";
+    ASSERT_TRUE(
+        lire(3, ecrire("ansi.gpx", "<?xml version='1.0' encoding='windows-1252'?>" + corps)));
+    ASSERT_EQ(tabPerf.size(), 1u);
+    EXPECT_EQ(tabPerf[0].NomsWP, QStringList{QString::fromUtf8("Crête €")});
+
+    const QString texte =
+        QString::fromUtf8("<?xml version='1.0' encoding='UTF-16'?><gpx><trk><trkseg>"
+                          "<trkpt lat='1' lon='2'/></trkseg></trk><wpt lat='3' "
+                          "lon='4'><name>Crête</name></wpt></gpx>");
+    QByteArray utf16("\xFF\xFE");
+    utf16.append(reinterpret_cast<const char*>(texte.utf16()), texte.size() * 2);
+    ASSERT_TRUE(lire(3, ecrire("utf16.gpx", utf16))) << messages.texts().toStdString();
+    ASSERT_EQ(tabPerf.size(), 1u);
+    EXPECT_EQ(tabPerf[0].NomsWP, QStringList{QString::fromUtf8("Crête")});
+}
+
 TEST_F(Import, Kml22WithGxTrackAndPointPlacemarks) {
     ASSERT_TRUE(lire(2, fixture("gx_track.kml"))) << messages.texts().toStdString();
     ASSERT_EQ(tabPerf.size(), 1u);
