@@ -56,7 +56,7 @@ QStringView NomLocalXML(QStringView nom) {
 }
 
 bool MemeNomXML(QStringView nom, QLatin1StringView attendu) {
-    return nom.compare(attendu, Qt::CaseInsensitive) == 0;
+    return nom.size() == attendu.size() && nom.compare(attendu, Qt::CaseInsensitive) == 0;
 }
 
 QStringView AttributXML(const QXmlStreamAttributes& attributs, QLatin1StringView nom) {
