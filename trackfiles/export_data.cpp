@@ -2,6 +2,8 @@
 
 #include "common/date_time.h"
 #include "common/runtime_error.h"
+#include "database/track_text.h"
+#include "database/waypoint_text.h"
 #include "trackfiles/file_text.h"
 #include "trackfiles/track_values.h"
 
@@ -45,63 +47,26 @@ std::vector<WaypointExport> waypointsDe(const Performance& p) {
     return waypoints;
 }
 
-// Calls f(fields) for every ";"-ended element of a stored text, its fields cut
-// at ",". Empty elements (a text's end) are passed over.
-template <typename F> void pourChaqueElement(QStringView texte, F&& f) {
-    std::vector<QStringView> champs;
-    qsizetype debut = 0;
-    while (debut < texte.size()) {
-        qsizetype fin = texte.indexOf(u';', debut);
-        if (fin < 0)
-            fin = texte.size();
-        const QStringView element = texte.mid(debut, fin - debut);
-        debut = fin + 1;
-        if (element.trimmed().isEmpty())
-            continue;
-        champs.clear();
-        qsizetype a = 0;
-        while (true) {
-            const qsizetype virgule = element.indexOf(u',', a);
-            if (virgule < 0) {
-                champs.push_back(element.mid(a));
-                break;
-            }
-            champs.push_back(element.mid(a, virgule - a));
-            a = virgule + 1;
-        }
-        f(champs);
-    }
-}
-
-int32_t champOuZero(const std::vector<QStringView>& champs, size_t n) {
-    if (champs.size() < n || champs[n - 1].trimmed().isEmpty())
-        return 0;
-    return EntierOuErreur(champs[n - 1]);
-}
-
-int32_t champRequis(const std::vector<QStringView>& champs, size_t n) {
-    return EntierOuErreur(champs.size() >= n ? champs[n - 1] : QStringView());
-}
-
-// The points of a track text: latitude, longitude, and the altitude when the
-// element has a third field.
+// The points of a stored track text: latitude, longitude, and the altitude
+// when the element has a third field.
 void ajouterPoints(QStringView gps, std::vector<PointExport>& points) {
-    pourChaqueElement(gps, [&](const std::vector<QStringView>& c) {
-        points.push_back({champRequis(c, 1), champRequis(c, 2), champOuZero(c, 3)});
-    });
+    const GpsTable t = LireTexteGPS(gps);
+    points.reserve(points.size() + size_t(t.rows()));
+    for (int i = 1; i <= t.rows(); ++i)
+        points.push_back({t.value(1, i), t.value(2, i), t.value(3, i)});
 }
 
-// The waypoints of a waypoint text: number field 5, value field 3, latitude
-// and longitude fields 1 and 2.
+// The waypoints of a stored waypoint text.
 void ajouterWaypoints(QStringView texte, std::vector<WaypointExport>& waypoints) {
-    pourChaqueElement(texte, [&](const std::vector<QStringView>& c) {
-        waypoints.push_back(
-            {champRequis(c, 5), champOuZero(c, 3), champRequis(c, 1), champRequis(c, 2)});
-    });
+    WaypointTable t(5);
+    QStringList noms;
+    LireTexteWayPoints(texte, t, noms);
+    for (int w = 1; w <= t.rows(); ++w)
+        waypoints.push_back({t.value(5, w), t.value(3, w), t.value(1, w), t.value(2, w)});
 }
 
 int32_t additionner(int32_t somme, QStringView texte) {
-    const int64_t total = int64_t(somme) + (texte.trimmed().isEmpty() ? 0 : EntierOuErreur(texte));
+    const int64_t total = int64_t(somme) + (texte.trimmed().isEmpty() ? 0 : LireEntier(texte));
     if (total > std::numeric_limits<int32_t>::max() || total < std::numeric_limits<int32_t>::min())
         throw RuntimeError::depassement();
     return int32_t(total);

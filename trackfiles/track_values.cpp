@@ -2,9 +2,9 @@
 
 #include "common/date_time.h"
 #include "common/runtime_error.h"
+#include "database/track_text.h"
 
 #include <QLocale>
-#include <QTimeZone>
 
 #include <charconv>
 #include <limits>
@@ -26,45 +26,6 @@ QStringView sansBlancs(QStringView text) {
     while (end > begin && estBlanc(text[end - 1]))
         --end;
     return text.mid(begin, end - begin);
-}
-
-// Sign and digits of a whole number; nothing when the text is not one. The
-// magnitude saturates far above 32 bits so that overflow stays detectable.
-struct Entier {
-    bool negatif = false;
-    int64_t valeur = 0;
-    bool deborde = false;
-};
-
-std::optional<Entier> lireChiffres(QStringView text) {
-    text = sansBlancs(text);
-    Entier e;
-    qsizetype i = 0;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
-        e.negatif = text[i] == u'-';
-        ++i;
-        while (i < text.size() && estBlanc(text[i]))
-            ++i;
-    }
-    if (i == text.size())
-        return std::nullopt;
-    for (; i < text.size(); ++i) {
-        if (!estChiffre(text[i]))
-            return std::nullopt;
-        if (e.valeur < (int64_t(1) << 40))
-            e.valeur = e.valeur * 10 + (text[i].unicode() - u'0');
-        else
-            e.deborde = true;
-    }
-    return e;
-}
-
-int32_t versInt32(const Entier& e) {
-    const int64_t v = e.negatif ? -e.valeur : e.valeur;
-    if (e.deborde || v > std::numeric_limits<int32_t>::max() ||
-        v < std::numeric_limits<int32_t>::min())
-        throw RuntimeError::depassement();
-    return int32_t(v);
 }
 
 // Reads "NN" from text at position pos; -1 when there are not n digits.
@@ -254,25 +215,15 @@ int32_t LitAltitude(QStringView text) {
         return 0;
     if (text == u"-" || text == u"+") // "-.5" is cut to "-": a value of 0
         return 0;
-    return EntierOuErreur(text);
+    return LireEntier(text);
 }
 
 std::optional<int32_t> EntierSiNumerique(QStringView text) {
-    const auto e = lireChiffres(text);
-    if (!e)
-        return std::nullopt;
     try {
-        return versInt32(*e);
+        return LireEntier(text);
     } catch (const RuntimeError&) {
         return std::nullopt;
     }
-}
-
-int32_t EntierOuErreur(QStringView text) {
-    const auto e = lireChiffres(text);
-    if (!e)
-        throw RuntimeError::typeIncompatible();
-    return versInt32(*e);
 }
 
 std::optional<Currency> LireMonnaie(QStringView text) {

@@ -21,12 +21,9 @@ int32_t LitCoordonnee(QStringView text);
 // Whole metres: blanks removed, cut before the first "." or ","; empty reads 0.
 int32_t LitAltitude(QStringView text);
 
-// A whole number with optional blanks and sign; nothing when the text is not one
-// or does not fit 32 bits.
+// A whole number with optional blanks and sign (LireEntier of the stored
+// texts); nothing when the text is not one or does not fit 32 bits.
 std::optional<int32_t> EntierSiNumerique(QStringView text);
-// The same, throwing 13 for a text that is not a whole number and 6 when it
-// does not fit.
-int32_t EntierOuErreur(QStringView text);
 
 // A currency figure in the user's regional form (a point is taken as well as
 // the regional decimal separator); nothing when the text is not one.

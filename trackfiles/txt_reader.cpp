@@ -4,6 +4,7 @@
 #include "trackfiles/track_values.h"
 
 #include "common/runtime_error.h"
+#include "database/track_text.h"
 
 #include <vector>
 
@@ -48,8 +49,8 @@ void lireSection(const ProfilPrive& profil, int section, Performance& perf, Lect
             break;
         const qsizetype virgule = point.indexOf(u',');
         const int r = t.addRow();
-        t.setValue(1, r, EntierOuErreur(QStringView(point).left(virgule < 0 ? 0 : virgule)));
-        t.setValue(2, r, EntierOuErreur(apresVirgule(point, 1)));
+        t.setValue(1, r, LireEntier(QStringView(point).left(virgule < 0 ? 0 : virgule)));
+        t.setValue(2, r, LireEntier(apresVirgule(point, 1)));
     }
     perf.NbPoints = t.rows();
 }
@@ -68,9 +69,9 @@ void lireWaypoints(const ProfilPrive& profil, int section, Performance& perf, Le
         const QStringView premier = virgule < 0 ? v : v.left(virgule);
         if (premier.trimmed().compare(u"NONE", Qt::CaseInsensitive) == 0)
             continue;
-        const int32_t valeur3 = EntierOuErreur(apresVirgule(v, 2));
-        const int32_t lat = EntierOuErreur(apresVirgule(v, 3));
-        const int32_t lon = EntierOuErreur(apresVirgule(v, 4));
+        const int32_t valeur3 = LireEntier(apresVirgule(v, 2));
+        const int32_t lat = LireEntier(apresVirgule(v, 3));
+        const int32_t lon = LireEntier(apresVirgule(v, 4));
         const auto numero = EntierSiNumerique(premier);
         AjouterWaypointLu(perf, lat, lon, numero ? QString() : premier.trimmed().toString());
         const int r = perf.tabWP.rows();
