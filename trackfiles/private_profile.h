@@ -17,6 +17,9 @@
 class ProfilPrive {
 public:
     explicit ProfilPrive(QString text);
+    // The look-up tables point into the texts held here.
+    ProfilPrive(const ProfilPrive&) = delete;
+    ProfilPrive& operator=(const ProfilPrive&) = delete;
 
     // The value of key in the first section of that name.
     QString valeur(QStringView section, QStringView key) const;
