@@ -59,7 +59,7 @@ int run(const QStringList& args) {
     return 0;
 }
 
-const CommandRegistration registration(
-    {"decode", "decode --model 300|500|700 [--waypoints] FILE", run});
+const CommandRegistration registration({"decode", "decode --model 300|500|700 [--waypoints] FILE",
+                                        run});
 
 } // namespace

@@ -1,0 +1,145 @@
+// Reading and writing track files of 100 000 points (GPX, KML, TXT), through
+// the routines the commands use: DecodeData from the file, ExportData to it.
+#include "common/messages_recorder.h"
+#include "common/pause.h"
+#include "common/progress.h"
+#include "trackfiles/decode_data.h"
+#include "trackfiles/export_data.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+constexpr int kPoints = 100000;
+
+// A ride around Grenoble: small steps north-east, the altitude going up and down.
+const Performance& trace() {
+    static const Performance perf = [] {
+        Performance p;
+        p.DatePerf = QDateTime(QDate(2008, 5, 17), QTime(10, 20, 30), Qt::UTC);
+        p.Temps = 360000;
+        p.Distance = 150000;
+        p.VitMax = Currency::fromInt(5230);
+        p.tabGPS.setRows(kPoints);
+        for (int i = 1; i <= kPoints; ++i) {
+            p.tabGPS.setValue(1, i, 4518765 + i * 3 + (i % 7));
+            p.tabGPS.setValue(2, i, 572412 + i * 2 - (i % 5));
+            p.tabGPS.setValue(3, i, 210 + (i % 900));
+        }
+        p.NbPoints = kPoints;
+        return p;
+    }();
+    return perf;
+}
+
+QTemporaryDir& dossier() {
+    static QTemporaryDir d;
+    return d;
+}
+
+QString fichier(int format) {
+    static const char* noms[] = {"", "trace.txt", "trace.kml", "trace.gpx", "trace.csv"};
+    return dossier().filePath(QLatin1String(noms[format]));
+}
+
+void ecrire(int format) {
+    MessagesRecorder messages;
+    ExportEnv env(messages);
+    env.perfCourante = &trace();
+    if (!ExportData(format, false, fichier(format), false, false, env))
+        std::abort();
+}
+
+// The shape of a GPX 1.1 file from a GPS maker: times and an extension per point.
+QString fichierGarmin() {
+    const QString chemin = dossier().filePath("garmin.gpx");
+    if (QFile::exists(chemin))
+        return chemin;
+    QByteArray gpx = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\" "
+                     "xmlns=\"http://www.topografix.com/GPX/1/1\" xmlns:gpxtpx=\"http://www."
+                     "garmin.com/xmlschemas/TrackPointExtension/v1\">\n<trk><name>Sortie</name>"
+                     "<trkseg>\n";
+    const QDateTime debut = QDateTime(QDate(2008, 5, 17), QTime(8, 0, 0), Qt::UTC);
+    for (int i = 0; i < kPoints; ++i)
+        gpx += "<trkpt lat=\"" + QByteArray::number(45.18765 + i * 0.00003, 'f', 7) + "\" lon=\"" +
+               QByteArray::number(5.72412 + i * 0.00002, 'f', 7) + "\"><ele>" +
+               QByteArray::number(210.4 + i % 900, 'f', 1) + "</ele><time>" +
+               debut.addSecs(i).toString(Qt::ISODate).toLatin1() +
+               "</time><extensions><gpxtpx:TrackPointExtension><gpxtpx:hr>" +
+               QByteArray::number(120 + i % 40) +
+               "</gpxtpx:hr></gpxtpx:TrackPointExtension></extensions></trkpt>\n";
+    gpx += "</trkseg></trk></gpx>\n";
+    QFile f(chemin);
+    if (!f.open(QIODevice::WriteOnly))
+        std::abort();
+    f.write(gpx);
+    return chemin;
+}
+
+class ServingProgress : public NullProgress {
+public:
+    void MAJProgressBar(int32_t value) override {
+        NullProgress::MAJProgressBar(value);
+        serviceEvents();
+    }
+};
+
+template <typename ProgressType>
+void lire(benchmark::State& state, int format, const QString& chemin) {
+    MessagesRecorder messages;
+    ProgressType progress;
+    ImportEnv env(messages, progress);
+    for (auto _ : state) {
+        PerformanceList liste;
+        if (!DecodeData(format, chemin, liste, env) || liste.front().NbPoints != kPoints)
+            state.SkipWithError("lecture impossible");
+        benchmark::DoNotOptimize(liste);
+    }
+    state.counters["octets/s"] = benchmark::Counter(
+        double(QFile(chemin).size()) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_LireGPX(benchmark::State& state) {
+    ecrire(3);
+    lire<NullProgress>(state, 3, fichier(3));
+}
+void BM_LireGPX_ServedProgress(benchmark::State& state) {
+    ecrire(3);
+    lire<ServingProgress>(state, 3, fichier(3));
+}
+void BM_LireGPX_Garmin(benchmark::State& state) {
+    lire<NullProgress>(state, 3, fichierGarmin());
+}
+void BM_LireKML(benchmark::State& state) {
+    ecrire(2);
+    lire<NullProgress>(state, 2, fichier(2));
+}
+void BM_LireTXT(benchmark::State& state) {
+    ecrire(1);
+    lire<NullProgress>(state, 1, fichier(1));
+}
+
+void BM_Ecrire(benchmark::State& state) {
+    const int format = int(state.range(0));
+    for (auto _ : state)
+        ecrire(format);
+}
+
+BENCHMARK(BM_LireGPX)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LireGPX_ServedProgress)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LireGPX_Garmin)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LireKML)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LireTXT)->Unit(benchmark::kMillisecond);
+// 3 GPX, 2 KML, 1 TXT
+BENCHMARK(BM_Ecrire)->Arg(3)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

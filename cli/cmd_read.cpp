@@ -1,0 +1,46 @@
+// strivon-cli read --format txt|kml|gpx|csv FILE
+// Reads a track file as "Ouvrir" does and prints what it put into the list of
+// performances: the dump of decode, each performance followed by its
+// waypoints as "wp k v1 v2 v3 v4 v5 NAME" (NAME empty when the waypoint has
+// none). A reading failure prints the program's message on standard error.
+#include "cli/command.h"
+#include "cli/dump.h"
+#include "cli/output.h"
+#include "common/progress.h"
+#include "trackfiles/decode_data.h"
+#include "trackfiles/track_writers.h"
+
+namespace {
+int run(const QStringList& args) {
+    int format = 0;
+    QString path;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == "--format" && i + 1 < args.size())
+            format = FormatDuNom(args[++i]);
+        else if (!a.startsWith("--") && path.isEmpty())
+            path = a;
+        else
+            return UsageError("read", "argument inattendu : " + a);
+    }
+    if (path.isEmpty() || format == 0)
+        return UsageError("read");
+
+    StderrMessages messages;
+    NullProgress progress;
+    ImportEnv env(messages, progress);
+    PerformanceList list;
+    if (!DecodeData(format, path, list, env))
+        return 1;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Performance& p = list[i];
+        for (const QString& line : DumpPerformance(int(i + 1), p))
+            Out(line);
+        for (int k = 1; k <= p.tabWP.rows(); ++k)
+            Out(DumpWaypoint(k, p.tabWP, k) + ' ' + p.NomsWP.value(k - 1));
+    }
+    return 0;
+}
+
+const CommandRegistration registration({"read", "read --format txt|kml|gpx|csv FILE", run});
+} // namespace

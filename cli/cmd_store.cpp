@@ -1,0 +1,181 @@
+// strivon-cli store --db NAME --sport S --lieu L [--souslieu SL] [--type T]
+//                   [--comment C] (--format FMT FILE | --model M DUMPFILE)
+// Stores every performance of a track file (read as "Ouvrir" does) or of a
+// transfer dump (decoded as decode does) into a database of the data folder,
+// as "Importer" does: a sport, place, sub-place or type not yet in the
+// database is created; a performance whose start is already stored is
+// skipped; a track text over 100 000 characters keeps every other point.
+// Prints "stored KEY YYYY-MM-DD HH:MM:SS" or "skipped YYYY-MM-DD HH:MM:SS"
+// per performance. Exit 0; 1 when the input cannot be read, the database
+// cannot be opened, or a performance could not be stored (the program's
+// message on standard error).
+#include "cli/command.h"
+#include "cli/output.h"
+#include "common/data_folder.h"
+#include "common/date_time.h"
+#include "common/progress.h"
+#include "database/gestion_db.h"
+#include "database/performance_store.h"
+#include "database/reference_tables.h"
+#include "trackfiles/decode_data.h"
+#include "trackfiles/track_writers.h"
+#include "watch/decoders.h"
+
+#include <QFile>
+
+#include <optional>
+
+namespace {
+// The program's messages on standard error, without the success notices that
+// the printed lines already give; questions (halving a long track) get Yes.
+class MessagesStockage : public StderrMessages {
+public:
+    void show(Icon icon, const QString& text, const QString& title = {}) override {
+        if (icon != Icon::Information)
+            StderrMessages::show(icon, text, title);
+    }
+};
+
+struct Arguments {
+    QString base;
+    QString sport, lieu, sousLieu, type, commentaire;
+    int format = 0;
+    QString modele;
+    QString chemin;
+};
+
+// The key of the record of that name (case ignored, accented letters
+// included), created when there is none.
+int64_t cleReference(Database& db, const TableReference& t, const QString& nom,
+                     std::optional<int64_t> lien = std::nullopt) {
+    if (ReferenceExiste(db, t, nom, lien)) {
+        QString sql = "SELECT " + QLatin1String(t.nomKey) + " FROM " + QLatin1String(t.table) +
+                      " WHERE UCASE(" + QLatin1String(t.nomChamp) + ") = UCASE(?)";
+        QVariantList valeurs{nom};
+        if (t.nomKey2) {
+            sql += " AND " + QLatin1String(t.nomKey2) + "=?";
+            valeurs.append(qint64(*lien));
+        }
+        sql += " ORDER BY " + QLatin1String(t.nomKey);
+        return db.scalar(sql, valeurs).toLongLong();
+    }
+    return AjouteReference(db, t, nom, lien);
+}
+
+Qualification qualification(Database& db, const Arguments& a) {
+    Qualification q;
+    q.KeySport = cleReference(db, TableSport, a.sport);
+    q.KeyLieu = cleReference(db, TableLieu, a.lieu);
+    if (!a.sousLieu.isEmpty())
+        q.KeySousLieu = cleReference(db, TableSousLieu, a.sousLieu, q.KeyLieu);
+    if (!a.type.isEmpty())
+        q.KeyType = cleReference(db, TableType, a.type);
+    q.Commentaire = a.commentaire;
+    return q;
+}
+
+// The performances of the input; nothing after a reported failure.
+std::optional<PerformanceList> lire(const Arguments& a, Messages& messages) {
+    NullProgress progress;
+    PerformanceList liste;
+    if (a.format != 0) {
+        ImportEnv env(messages, progress);
+        if (!DecodeData(a.format, a.chemin, liste, env))
+            return std::nullopt;
+        return liste;
+    }
+    QFile fichier(a.chemin);
+    if (!fichier.open(QIODevice::ReadOnly)) {
+        Err("Fichier introuvable : " + a.chemin);
+        return std::nullopt;
+    }
+    QByteArray texte = fichier.readAll();
+    while (texte.endsWith('\n') || texte.endsWith('\r'))
+        texte.chop(1);
+    DecodeEnv env{messages, progress};
+    const bool ok =
+        a.modele == "300" ? DecodeBuf(texte, liste, env) : DecodeBuf500(texte, liste, env);
+    if (!ok)
+        return std::nullopt;
+    return liste;
+}
+
+int run(const QStringList& args) {
+    Arguments a;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& o = args[i];
+        const bool valeur = i + 1 < args.size();
+        if (o == "--db" && valeur)
+            a.base = args[++i];
+        else if (o == "--sport" && valeur)
+            a.sport = args[++i];
+        else if (o == "--lieu" && valeur)
+            a.lieu = args[++i];
+        else if (o == "--souslieu" && valeur)
+            a.sousLieu = args[++i];
+        else if (o == "--type" && valeur)
+            a.type = args[++i];
+        else if (o == "--comment" && valeur)
+            a.commentaire = args[++i];
+        else if (o == "--format" && valeur && a.modele.isEmpty())
+            a.format = FormatDuNom(args[++i]);
+        else if (o == "--model" && valeur && a.format == 0)
+            a.modele = args[++i];
+        else if (!o.startsWith("--") && a.chemin.isEmpty())
+            a.chemin = o;
+        else
+            return UsageError("store", "argument inattendu : " + o);
+    }
+    const bool modeleConnu = a.modele == "300" || a.modele == "500" || a.modele == "700";
+    if (a.base.isEmpty() || a.sport.trimmed().isEmpty() || a.lieu.trimmed().isEmpty() ||
+        a.chemin.isEmpty() || (a.format == 0) == !modeleConnu)
+        return UsageError("store");
+
+    MessagesStockage messages;
+    const std::optional<PerformanceList> liste = lire(a, messages);
+    if (!liste)
+        return 1;
+    NullProgress progress;
+    const DatabasePtr db = GestionDB(a.base, DossierDonnees(), messages, progress);
+    if (!db)
+        return 1;
+
+    int code = 0;
+    try {
+        std::optional<Qualification> q; // the names are looked up (or created) on first use
+        for (const Performance& perf : *liste) {
+            const QString date = DateStockage(perf.DatePerf);
+            if (PerformancePresente(*db, perf.DatePerf)) {
+                Out("skipped " + date);
+                continue;
+            }
+            if (!q)
+                q = qualification(*db, a);
+            Qualification pourCelleCi = *q;
+            if (perf.FCMoy > 0)
+                pourCelleCi.FCMoy = QString::number(perf.FCMoy);
+            if (perf.FCMax > 0)
+                pourCelleCi.FCMax = QString::number(perf.FCMax);
+            if (perf.KCal > 0)
+                pourCelleCi.KCal = QString::number(perf.KCal);
+            const int64_t cle = ImportBDD(*db, perf, pourCelleCi, messages);
+            if (cle > 0)
+                Out("stored " + QString::number(cle) + ' ' + date);
+            else
+                code = 1;
+        }
+    } catch (const RuntimeError& e) {
+        Err(QString::number(e.number) + " (" + e.description + ")");
+        return 1;
+    }
+    return code;
+}
+
+const CommandRegistration
+    registration({"store",
+                  "store --db NOM --sport S --lieu L [--souslieu SL] [--type T] [--comment C] "
+                  "--format txt|kml|gpx|csv FILE\n"
+                  "store --db NOM --sport S --lieu L [--souslieu SL] [--type T] [--comment C] "
+                  "--model 300|500|700 DUMPFILE",
+                  run});
+} // namespace

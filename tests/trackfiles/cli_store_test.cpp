@@ -1,0 +1,123 @@
+// strivon-cli store, run as a process, checked on the database file it wrote.
+#include "common/data_folder.h"
+#include "database/database.h"
+#include "database/gestion_db.h"
+#include "support/run_cli.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+QString ecrire(const QTemporaryDir& dossier, const char* nom, const QByteArray& contenu) {
+    const QString chemin = dossier.filePath(QLatin1String(nom));
+    QFile f(chemin);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(contenu);
+    return chemin;
+}
+
+QByteArray gpx(std::initializer_list<const char*> dates) {
+    QByteArray texte = "<gpx>";
+    int n = 0;
+    for (const char* d : dates) {
+        ++n;
+        texte += QByteArray("<trk><name>") + d + "</name><trkseg><trkpt lat='45." +
+                 QByteArray::number(n) + "' lon='5.5'><ele>210</ele></trkpt></trkseg></trk>";
+    }
+    return texte + "</gpx>";
+}
+
+DatabasePtr base(const char* nom) {
+    return Database::open(CheminBase(DossierDonnees(), QLatin1String(nom)));
+}
+
+QString champ(Database& db, const QString& sql, const QVariantList& valeurs = {}) {
+    return db.scalar(sql, valeurs).toString();
+}
+} // namespace
+
+TEST(CliStore, StoresCreatesTheNamesAndSkipsWhatIsStored) {
+    QTemporaryDir dossier;
+    const QString deux =
+        ecrire(dossier, "deux.gpx", gpx({"2008-05-17:10:20:30", "2008-05-18:09:00:00"}));
+    CliResult r =
+        RunCli({"store", "--db", "Essai", "--sport", "Vélo", "--lieu", "Alpes", "--souslieu",
+                "Lautaret", "--type", "Sortie", "--comment", "l'été", "--format", "gpx", deux});
+    EXPECT_EQ(r.exitCode, 0) << r.errText().toStdString();
+    EXPECT_EQ(r.outText(), "stored 1 2008-05-17 10:20:30\nstored 2 2008-05-18 09:00:00\n");
+    EXPECT_TRUE(r.err.isEmpty()) << r.errText().toStdString();
+
+    // Known names in other cases are found again, stored starts are skipped.
+    const QString trois =
+        ecrire(dossier, "trois.gpx", gpx({"2008-05-17:10:20:30", "2008-05-19:08:00:00"}));
+    r = RunCli({"store", "--db", "Essai", "--sport", "VÉLO", "--lieu", "alpes", "--souslieu",
+                "lautaret", "--format", "GPX", trois});
+    EXPECT_EQ(r.exitCode, 0) << r.errText().toStdString();
+    EXPECT_EQ(r.outText(), "skipped 2008-05-17 10:20:30\nstored 3 2008-05-19 08:00:00\n");
+
+    const DatabasePtr db = base("Essai");
+    EXPECT_EQ(champ(*db, "SELECT COUNT(*) FROM SPORT"), "1");
+    EXPECT_EQ(champ(*db, "SELECT P_SPORT FROM SPORT"), "Vélo");
+    EXPECT_EQ(champ(*db, "SELECT COUNT(*) FROM SOUS_LIEU"), "1");
+    EXPECT_EQ(champ(*db, "SELECT S_KEY_LIEU FROM SOUS_LIEU"),
+              champ(*db, "SELECT L_PRIMAIRE FROM LIEU"));
+    EXPECT_EQ(champ(*db, "SELECT T_TYPE FROM TYPE"), "Sortie");
+    EXPECT_EQ(champ(*db, "SELECT COUNT(*) FROM STRIVON"), "3");
+    EXPECT_EQ(champ(*db, "SELECT K_COMMENT FROM STRIVON WHERE K_PRIMAIRE=1"), "l'été");
+    EXPECT_EQ(champ(*db, "SELECT K_GPS FROM STRIVON WHERE K_PRIMAIRE=2"), "4520000,550000,210;");
+    EXPECT_EQ(champ(*db, "SELECT K_KEY_TYPE FROM STRIVON WHERE K_PRIMAIRE=3"), "0")
+        << "no --type: no type";
+    EXPECT_EQ(champ(*db, "SELECT K_KEY_SPORT FROM STRIVON WHERE K_PRIMAIRE=3"),
+              champ(*db, "SELECT K_KEY_SPORT FROM STRIVON WHERE K_PRIMAIRE=1"));
+}
+
+TEST(CliStore, LongTracksKeepEveryOtherPoint) {
+    QTemporaryDir dossier;
+    QByteArray texte = "<gpx><trk><name>2008-05-17:10:20:30</name><trkseg>";
+    const int n = 8001; // 8001 elements of 19 characters: over 100 000
+    for (int i = 0; i < n; ++i)
+        texte += "<trkpt lat='45." + QByteArray::number(10000 + i) +
+                 "' lon='5.5'><ele>210</ele></trkpt>";
+    texte += "</trkseg></trk></gpx>";
+    const CliResult r = RunCli({"store", "--db", "Longue", "--sport", "Course", "--lieu", "Parc",
+                                "--format", "gpx", ecrire(dossier, "longue.gpx", texte)});
+    EXPECT_EQ(r.exitCode, 0) << r.errText().toStdString();
+    EXPECT_EQ(r.outText(), "stored 1 2008-05-17 10:20:30\n");
+    const QString gps = champ(*base("Longue"), "SELECT K_GPS FROM STRIVON");
+    EXPECT_EQ(gps.count(';'), 4001);
+    EXPECT_TRUE(gps.startsWith("4510000,550000,210;4510002,550000,210;"));
+    EXPECT_TRUE(gps.endsWith("4518000,550000,210;"));
+}
+
+TEST(CliStore, TransferDumpOfAWatch) {
+    QTemporaryDir dossier;
+    // 7 May 2012 08:03:09, two points, then the end record.
+    const QString dump = ecrire(dossier, "t.txt",
+                                "128 0 34 12 5 7 8 3 9 0 0 46 80 0 0 39 16 0 2 1 0 0 69 223 36 255 "
+                                "250 200 136 254 237 87 128 0 0 0 7 0 128 0 18 \r\n");
+    const CliResult r = RunCli(
+        {"store", "--db", "Montre", "--sport", "Velo", "--lieu", "Ville", "--model", "300", dump});
+    EXPECT_EQ(r.exitCode, 0) << r.errText().toStdString();
+    EXPECT_EQ(r.outText(), "stored 1 2012-05-07 08:03:09\n");
+    EXPECT_EQ(champ(*base("Montre"), "SELECT K_TEMPS || ' ' || K_DISTANCE FROM STRIVON"),
+              "11856 10000");
+}
+
+TEST(CliStore, WrongCallsAndUnreadableInput) {
+    QTemporaryDir dossier;
+    const QString f = ecrire(dossier, "a.gpx", gpx({"2008-05-17:10:20:30"}));
+    EXPECT_EQ(RunCli({"store", "--db", "X", "--lieu", "L", "--format", "gpx", f}).exitCode, 2);
+    EXPECT_EQ(RunCli({"store", "--db", "X", "--sport", "S", "--lieu", "L", "--format", "gpx",
+                      "--model", "300", f})
+                  .exitCode,
+              2);
+    EXPECT_EQ(
+        RunCli({"store", "--db", "X", "--sport", "S", "--lieu", "L", "--model", "400", f}).exitCode,
+        2);
+    const CliResult r = RunCli({"store", "--db", "X", "--sport", "S", "--lieu", "L", "--format",
+                                "gpx", dossier.filePath("absent.gpx")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.errText().startsWith("ERR-001.109 (53) Fichier introuvable"));
+    EXPECT_TRUE(r.out.isEmpty());
+}

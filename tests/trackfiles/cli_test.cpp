@@ -1,0 +1,71 @@
+// strivon-cli read and convert, run as a user or a script would.
+#include "support/run_cli.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+QString fixture(const char* nom) {
+    return QStringLiteral(STRIVON_TEST_FIXTURES "/trackfiles/") + QLatin1String(nom);
+}
+} // namespace
+
+TEST(CliRead, PrintsTheDumpWithWaypointsAndTheirNames) {
+    const CliResult r = RunCli({"read", "--format", "gpx", fixture("prefixed_route.gpx")});
+    EXPECT_EQ(r.exitCode, 0) << r.errText().toStdString();
+    EXPECT_EQ(r.outText(),
+              "perf 1 2010-07-14 09:00:00 temps=0 distance=1111 vitmoy=0.00 vitmax=0.00 kcal=0 "
+              "fcmoy=0 fcmax=0 points=2 cols=4\n"
+              "pt 1 -50000 -500010 0 0\n"
+              "pt 2 -51000 -500010 12 1111\n"
+              "wp 1 4520000 560000 0 0 1 " +
+                  QString::fromUtf8("Col de l’Épée") +
+                  "\n"
+                  "wp 2 4530000 570000 0 0 2 \n"
+                  "wp 3 4540000 580000 0 0 3 Refuge\n");
+    EXPECT_TRUE(r.err.isEmpty());
+}
+
+TEST(CliRead, FailuresAndWrongCalls) {
+    const CliResult absent = RunCli({"read", "--format", "txt", "/nulle/part.txt"});
+    EXPECT_EQ(absent.exitCode, 1);
+    EXPECT_EQ(absent.errText(), "ERR-001.109 (53) Fichier introuvable dans Feuille "
+                                "frmMain.DecodeData (ligne 10)\n");
+    EXPECT_TRUE(absent.out.isEmpty());
+    EXPECT_EQ(RunCli({"read", "--format", "xls", fixture("one_line.kml")}).exitCode, 2);
+    EXPECT_EQ(RunCli({"read", fixture("one_line.kml")}).exitCode, 2);
+}
+
+TEST(CliConvert, WritesTheChosenPerformanceInTheOtherLayout) {
+    QTemporaryDir dossier;
+    const QString sortie = dossier.filePath("sortie.csv");
+    const CliResult r =
+        RunCli({"convert", "--from", "kml", "--to", "csv", fixture("one_line.kml"), sortie});
+    EXPECT_EQ(r.exitCode, 0) << r.errText().toStdString();
+    QFile f(sortie);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), " Longtitude, Latitude,\r\n5.50000, 45.00000,\r\n5.50000, 45.01000,\r\n"
+                           "5.50000, 45.02000,\r\n5.50000, 45.03000,\r\n\r\n");
+
+    const QString gpx = dossier.filePath("deux.gpx");
+    QFile g(gpx);
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.write("<gpx><trk><name>2008-05-17:10:20:30</name><trkseg><trkpt lat='1' lon='2'/></trkseg>"
+            "</trk><trk><name>2008-05-18:10:20:30</name><trkseg><trkpt lat='3' lon='4'><ele>5</ele>"
+            "</trkpt></trkseg></trk></gpx>");
+    g.close();
+    const QString kml = dossier.filePath("deux.kml");
+    EXPECT_EQ(
+        RunCli({"convert", "--from", "GPX", "--to", "KML", gpx, kml, "--index", "2"}).exitCode, 0);
+    const CliResult relu = RunCli({"read", "--format", "kml", kml});
+    EXPECT_EQ(relu.outText(), "perf 1 2008-05-18 10:20:30 temps=0 distance=0 vitmoy=0.00 "
+                              "vitmax=0.00 kcal=0 fcmoy=0 fcmax=0 points=1 cols=4\n"
+                              "pt 1 300000 400000 5 0\n");
+
+    const CliResult horsLimite =
+        RunCli({"convert", "--from", "gpx", "--to", "kml", gpx, kml, "--index", "3"});
+    EXPECT_EQ(horsLimite.exitCode, 1);
+    EXPECT_FALSE(horsLimite.err.isEmpty());
+    EXPECT_EQ(RunCli({"convert", "--from", "gpx", "--to", "kml", gpx}).exitCode, 2);
+}

@@ -1,0 +1,433 @@
+#include "common/messages_recorder.h"
+#include "common/progress_recorder.h"
+#include "trackfiles/decode_data.h"
+#include "trackfiles/export_data.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+QDateTime dh(int y, int mo, int d, int h, int mi, int s) {
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
+}
+
+QString fixture(const char* nom) {
+    return QStringLiteral(STRIVON_TEST_FIXTURES "/trackfiles/") + QLatin1String(nom);
+}
+
+// The rows of a point table, each as {column 1, column 2, ...}.
+std::vector<std::vector<int32_t>> rangs(const IntTable& t) {
+    std::vector<std::vector<int32_t>> out;
+    for (int r = 1; r <= t.rows(); ++r) {
+        std::vector<int32_t> rang;
+        for (int c = 1; c <= t.columns(); ++c)
+            rang.push_back(t.value(c, r));
+        out.push_back(rang);
+    }
+    return out;
+}
+
+using Rangs = std::vector<std::vector<int32_t>>;
+
+struct Import : ::testing::Test {
+    MessagesRecorder messages;
+    ProgressRecorder progress;
+    ImportEnv env{messages, progress};
+    PerformanceList tabPerf;
+    QTemporaryDir dossier;
+    const QDateTime maintenant = dh(2011, 11, 11, 11, 11, 11);
+
+    void SetUp() override { env.maintenant = maintenant; }
+
+    QString ecrire(const char* nom, const QByteArray& contenu) {
+        const QString chemin = dossier.filePath(QLatin1String(nom));
+        QFile f(chemin);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(contenu);
+        return chemin;
+    }
+    bool lire(int format, const QString& chemin) {
+        return DecodeData(format, chemin, tabPerf, env);
+    }
+    // A list that a failed or stopped import must leave as it was.
+    void listePrecedente() {
+        tabPerf.assign(1, Performance());
+        tabPerf[0].Comment = QStringLiteral("avant");
+    }
+    bool listeInchangee() const { return tabPerf.size() == 1 && tabPerf[0].Comment == "avant"; }
+};
+} // namespace
+
+// --- Files written by the exports read back ---
+
+namespace {
+Performance exemple() {
+    Performance p;
+    p.DatePerf = dh(2008, 5, 17, 10, 20, 30);
+    p.Temps = 11856;
+    p.Distance = 5000;
+    p.VitMax = Currency::fromInt(4567);
+    p.tabGPS.setRows(3);
+    const int32_t points[3][3] = {
+        {4500000, 550000, 210}, {4501000, 550000, 212}, {-4502000, -550000, -3}};
+    for (int i = 1; i <= 3; ++i)
+        for (int c = 1; c <= 3; ++c)
+            p.tabGPS.setValue(c, i, points[i - 1][c - 1]);
+    p.NbPoints = 3;
+    p.tabWP.setRows(1);
+    p.tabWP.setValue(1, 1, 4520000);
+    p.tabWP.setValue(2, 1, 560000);
+    p.tabWP.setValue(3, 1, 7);
+    p.tabWP.setValue(5, 1, 12);
+    p.NbWayPoints = 1;
+    p.NomsWP = {QString()};
+    return p;
+}
+} // namespace
+
+TEST_F(Import, RoundTripOfTheFourFormats) {
+    const Performance perf = exemple();
+    ExportEnv ex(messages);
+    ex.perfCourante = &perf;
+    const char* noms[] = {"a.txt", "a.kml", "a.gpx", "a.csv"};
+    for (int format = 1; format <= 4; ++format) {
+        const QString chemin = dossier.filePath(QLatin1String(noms[format - 1]));
+        ASSERT_TRUE(ExportData(format, false, chemin, false, false, ex));
+        ASSERT_TRUE(lire(format, chemin)) << messages.texts().toStdString();
+        ASSERT_EQ(tabPerf.size(), 1u) << format;
+        const Performance& p = tabPerf[0];
+        EXPECT_EQ(p.NbPoints, 3);
+        EXPECT_EQ(p.tabGPS.columns(), 4);
+        switch (format) {
+        case 1: // TXT: dates, figures, points without altitude, waypoints
+            EXPECT_EQ(p.DatePerf, perf.DatePerf);
+            EXPECT_EQ(p.Temps, 11856);
+            EXPECT_EQ(p.Distance, 5000);
+            EXPECT_EQ(p.VitMoy, Currency::fromRaw(151800));
+            EXPECT_EQ(p.VitMax, Currency::fromInt(4567));
+            EXPECT_EQ(rangs(p.tabGPS), (Rangs{{4500000, 550000, 0, 0},
+                                              {4501000, 550000, 0, 0},
+                                              {-4502000, -550000, 0, 0}}));
+            EXPECT_EQ(rangs(p.tabWP), (Rangs{{4520000, 560000, 7, 0, 12}}));
+            EXPECT_EQ(p.NbWayPoints, 1);
+            EXPECT_EQ(p.NomsWP, QStringList{QString()});
+            break;
+        case 2: // KML and GPX: the date, points with altitudes, distances along the track
+        case 3:
+            EXPECT_EQ(p.DatePerf, perf.DatePerf);
+            EXPECT_EQ(p.Temps, 0);
+            EXPECT_EQ(rangs(p.tabGPS).front(), (std::vector<int32_t>{4500000, 550000, 210, 0}));
+            EXPECT_EQ(rangs(p.tabGPS)[1], (std::vector<int32_t>{4501000, 550000, 212, 1111}));
+            EXPECT_EQ(p.tabGPS.value(1, 3), -4502000);
+            EXPECT_EQ(p.tabGPS.value(2, 3), -550000);
+            EXPECT_EQ(p.tabGPS.value(3, 3), -3);
+            EXPECT_EQ(p.Distance, p.tabGPS.value(4, 3));
+            EXPECT_GT(p.Distance, 10000000);
+            EXPECT_EQ(p.NbWayPoints, 0);
+            break;
+        default: // CSV: coordinates only, dated now
+            EXPECT_EQ(p.DatePerf, maintenant);
+            EXPECT_EQ(rangs(p.tabGPS), (Rangs{{4500000, 550000, 0, 0},
+                                              {4501000, 550000, 0, 0},
+                                              {-4502000, -550000, 0, 0}}));
+            EXPECT_EQ(p.Distance, 0);
+        }
+    }
+    EXPECT_TRUE(messages.empty()) << messages.texts().toStdString();
+}
+
+TEST_F(Import, AssembledTxtWaypointsReadBack) {
+    VecteurLignes grille(
+        {{dh(2008, 5, 17, 10, 0, 0), "100", "1000", "50", "1,2,3;4,5,6;7,8,9;", "10,20,1,,3;"},
+         {dh(2008, 5, 18, 10, 0, 0), "200", "2000", "60", "11,12;13,14;", "30,40,2,,5,Sommet;"}});
+    ExportEnv ex(messages);
+    ex.grille = &grille;
+    ex.moment = dh(2009, 1, 2, 3, 4, 5);
+    const QString chemin = dossier.filePath("assemble.txt");
+    ASSERT_TRUE(ExportData(1, false, chemin, false, true, ex));
+    ASSERT_TRUE(lire(1, chemin));
+    ASSERT_EQ(tabPerf.size(), 1u);
+    const Performance& p = tabPerf[0];
+    EXPECT_EQ(p.DatePerf, dh(2009, 1, 2, 3, 4, 5));
+    EXPECT_EQ(p.Temps, 300);
+    EXPECT_EQ(p.Distance, 3000);
+    EXPECT_EQ(rangs(p.tabGPS),
+              (Rangs{{1, 2, 0, 0}, {4, 5, 0, 0}, {7, 8, 0, 0}, {11, 12, 0, 0}, {13, 14, 0, 0}}));
+    EXPECT_EQ(rangs(p.tabWP), (Rangs{{10, 20, 1, 0, 3}, {30, 40, 2, 0, 5}}));
+}
+
+TEST_F(Import, GridRowsTxtKeepsEachRowsWaypointsWithItsPerformance) {
+    VecteurLignes grille(
+        {{dh(2008, 5, 17, 10, 0, 0), "100", "1000", "0", "1,2;", "10,20,1,,3;"},
+         {dh(2008, 5, 18, 10, 0, 0), "200", "2000", "60", "11,12;", ""},
+         {dh(2008, 5, 19, 10, 0, 0), "300", "3000", "0", "21,22;", "30,40,2,,5;"}});
+    ExportEnv ex(messages);
+    ex.grille = &grille;
+    const QString chemin = dossier.filePath("grille.txt");
+    ASSERT_TRUE(ExportData(1, false, chemin, true, true, ex));
+    ASSERT_TRUE(lire(1, chemin));
+    ASSERT_EQ(tabPerf.size(), 3u);
+    EXPECT_EQ(tabPerf[1].DatePerf, dh(2008, 5, 18, 10, 0, 0));
+    EXPECT_EQ(tabPerf[1].VitMax, Currency::fromInt(60));
+    EXPECT_EQ(rangs(tabPerf[1].tabGPS), (Rangs{{11, 12, 0, 0}}));
+    EXPECT_EQ(rangs(tabPerf[0].tabWP), (Rangs{{10, 20, 1, 0, 3}}));
+    EXPECT_EQ(tabPerf[1].NbWayPoints, 0);
+    EXPECT_EQ(rangs(tabPerf[2].tabWP), (Rangs{{30, 40, 2, 0, 5}}));
+}
+
+// --- Files of other programs ---
+
+TEST_F(Import, GarminGpx11WithMarkExtensionsAndSegments) {
+    ASSERT_TRUE(lire(3, fixture("garmin_gpx11.gpx"))) << messages.texts().toStdString();
+    ASSERT_EQ(tabPerf.size(), 1u);
+    const Performance& p = tabPerf[0];
+    // No track name: dated by its first point, 08:20:30 UTC being 10:20:30 in Paris.
+    EXPECT_EQ(p.DatePerf, dh(2008, 5, 17, 10, 20, 30));
+    EXPECT_EQ(rangs(p.tabGPS), (Rangs{{4500000, 550000, 210, 0},
+                                      {4501000, 550000, 215, 1111},
+                                      {4502000, 550000, -2, 2222}}));
+    EXPECT_EQ(p.Distance, 2222);
+    EXPECT_EQ(p.Temps, 6000) << "ten minutes from the first to the last point";
+    EXPECT_EQ(p.VitMoy, Currency::fromRaw(133300));
+    EXPECT_EQ(p.NbWayPoints, 0);
+}
+
+TEST_F(Import, PrefixedGpxWithRouteAndWaypoints) {
+    ASSERT_TRUE(lire(3, fixture("prefixed_route.gpx"))) << messages.texts().toStdString();
+    ASSERT_EQ(tabPerf.size(), 1u);
+    const Performance& p = tabPerf[0];
+    EXPECT_EQ(p.DatePerf, dh(2010, 7, 14, 9, 0, 0));
+    EXPECT_EQ(rangs(p.tabGPS), (Rangs{{-50000, -500010, 0, 0}, {-51000, -500010, 12, 1111}}));
+    EXPECT_EQ(rangs(p.tabWP), (Rangs{{4520000, 560000, 0, 0, 1},
+                                     {4530000, 570000, 0, 0, 2},
+                                     {4540000, 580000, 0, 0, 3}}));
+    EXPECT_EQ(p.NomsWP, (QStringList{QString::fromUtf8("Col de l’Épée"), "", "Refuge"}));
+    EXPECT_EQ(p.NbWayPoints, 3);
+    EXPECT_TRUE(messages.empty()) << "a last <name> belonging to a waypoint is no error";
+}
+
+TEST_F(Import, HeartRateTrackGivesTheDuration) {
+    ASSERT_TRUE(lire(3, fixture("heartrate.gpx")));
+    ASSERT_EQ(tabPerf.size(), 1u);
+    EXPECT_EQ(tabPerf[0].DatePerf, dh(2008, 5, 17, 10, 20, 30));
+    EXPECT_EQ(tabPerf[0].Temps, 21150) << "08:20:30 to 08:55:45";
+    EXPECT_EQ(tabPerf[0].Distance, 1111);
+    EXPECT_EQ(tabPerf[0].VitMoy, Currency::fromRaw(18900));
+}
+
+TEST_F(Import, GpxTracksOneEachWithTheirDates) {
+    const QString chemin = ecrire("deux.gpx", R"(<gpx><trk><name>2008-05-17:10:20:30</name>
+<trkseg><trkpt lat="1.5" lon="2.25"/><trkpt lat="1.5" lon="2.25"/></trkseg></trk>
+<trk><trkseg><trkpt lat="1" lon="2"></trkpt></trkseg></trk>
+<trk><name>vide</name><trkseg></trkseg></trk></gpx>)");
+    ASSERT_TRUE(lire(3, chemin));
+    ASSERT_EQ(tabPerf.size(), 2u) << "a track without points gives no performance";
+    EXPECT_EQ(rangs(tabPerf[0].tabGPS), (Rangs{{150000, 225000, 0, 0}, {150000, 225000, 0, 0}}));
+    EXPECT_EQ(tabPerf[0].DatePerf, dh(2008, 5, 17, 10, 20, 30));
+    EXPECT_EQ(tabPerf[1].DatePerf, maintenant) << "no name, no time: now";
+
+    ASSERT_TRUE(
+        lire(3, ecrire("sans.gpx", "<gpx version=\"1.1\"><wpt lat=\"1\" lon=\"2\"/></gpx>")));
+    EXPECT_TRUE(tabPerf.empty()) << "a file without track yields no performance";
+}
+
+TEST_F(Import, GpxInWindows1252OrUtf16) {
+    const QByteArray corps = "<gpx><trk><trkseg><trkpt lat='1' lon='2'/></trkseg></trk>"
+                             "<wpt lat='3' lon='4'><name>Cr\xEAte \x80</name></wpt></gpx>";
+    ASSERT_TRUE(
+        lire(3, ecrire("ansi.gpx", "<?xml version='1.0' encoding='windows-1252'?>" + corps)));
+    ASSERT_EQ(tabPerf.size(), 1u);
+    EXPECT_EQ(tabPerf[0].NomsWP, QStringList{QString::fromUtf8("Crête €")});
+
+    const QString texte =
+        QString::fromUtf8("<?xml version='1.0' encoding='UTF-16'?><gpx><trk><trkseg>"
+                          "<trkpt lat='1' lon='2'/></trkseg></trk><wpt lat='3' "
+                          "lon='4'><name>Crête</name></wpt></gpx>");
+    QByteArray utf16("\xFF\xFE");
+    utf16.append(reinterpret_cast<const char*>(texte.utf16()), texte.size() * 2);
+    ASSERT_TRUE(lire(3, ecrire("utf16.gpx", utf16))) << messages.texts().toStdString();
+    ASSERT_EQ(tabPerf.size(), 1u);
+    EXPECT_EQ(tabPerf[0].NomsWP, QStringList{QString::fromUtf8("Crête")});
+}
+
+TEST_F(Import, Kml22WithGxTrackAndPointPlacemarks) {
+    ASSERT_TRUE(lire(2, fixture("gx_track.kml"))) << messages.texts().toStdString();
+    ASSERT_EQ(tabPerf.size(), 1u);
+    const Performance& p = tabPerf[0];
+    EXPECT_EQ(p.DatePerf, dh(2008, 5, 17, 10, 20, 30));
+    EXPECT_EQ(rangs(p.tabGPS), (Rangs{{4500000, 550000, 210, 0}, {4501000, 550000, 212, 1111}}));
+    EXPECT_EQ(rangs(p.tabWP), (Rangs{{4520000, 560000, 0, 0, 1}}));
+    EXPECT_EQ(p.NomsWP, QStringList{QString::fromUtf8("Départ")});
+}
+
+TEST_F(Import, KmlCoordinatesOnOneLineSeparatedByBlanks) {
+    ASSERT_TRUE(lire(2, fixture("one_line.kml")));
+    ASSERT_EQ(tabPerf.size(), 1u);
+    EXPECT_EQ(tabPerf[0].DatePerf, dh(2009, 6, 1, 7, 0, 0));
+    EXPECT_EQ(rangs(tabPerf[0].tabGPS), (Rangs{{4500000, 550000, 210, 0},
+                                               {4501000, 550000, 212, 1111},
+                                               {4502000, 550000, 214, 2222},
+                                               {4503000, 550000, 0, 3333}}));
+    EXPECT_EQ(tabPerf[0].Distance, 3333);
+}
+
+TEST_F(Import, KmlDatesFromNameDescriptionOrNow) {
+    ASSERT_TRUE(lire(2, ecrire("d.kml", "<kml><Placemark><name>Trace</name><description>"
+                                        "2008-05-17:10:20:30</description><LineString>"
+                                        "<coordinates>1,2</coordinates></LineString>"
+                                        "</Placemark></kml>")));
+    ASSERT_EQ(tabPerf.size(), 1u);
+    EXPECT_EQ(tabPerf[0].DatePerf, dh(2008, 5, 17, 10, 20, 30));
+    ASSERT_TRUE(lire(2, ecrire("n.kml", "<kml><Placemark><LineString><coordinates>1,2 3,4"
+                                        "</coordinates></LineString></Placemark></kml>")));
+    EXPECT_EQ(tabPerf[0].DatePerf, maintenant);
+    EXPECT_EQ(rangs(tabPerf[0].tabGPS),
+              (Rangs{{200000, 100000, 0, 0}, {400000, 300000, 0, 314086}}));
+}
+
+TEST_F(Import, Windows1252TxtWithNamedAndNoneWaypoints) {
+    ASSERT_TRUE(lire(1, fixture("windows1252.txt")));
+    ASSERT_EQ(tabPerf.size(), 1u);
+    const Performance& p = tabPerf[0];
+    EXPECT_EQ(p.VitMax, Currency::fromRaw(455000));
+    EXPECT_EQ(rangs(p.tabWP), (Rangs{{4520000, 560000, 3, 0, 2}, {4530000, 570000, 9, 0, 7}}));
+    EXPECT_EQ(p.NomsWP, (QStringList{QString::fromUtf8("Sommet été"), ""}));
+}
+
+TEST_F(Import, CsvOfOtherShapes) {
+    // Header in any case, blank lines, LF alone, ";" between elements, no final comma.
+    ASSERT_TRUE(lire(4, ecrire("a.csv", "longtitude, latitude,\n5.5, 45.1,\n\n\n-1,-2,;3,4")));
+    ASSERT_EQ(tabPerf.size(), 1u);
+    EXPECT_EQ(rangs(tabPerf[0].tabGPS),
+              (Rangs{{4510000, 550000, 0, 0}, {-200000, -100000, 0, 0}, {400000, 300000, 0, 0}}));
+}
+
+// --- Wait panel and Stop ---
+
+TEST_F(Import, KmlProgressThenStopLeavesTheListAsItWas) {
+    const QString chemin = fixture("one_line.kml");
+    ASSERT_TRUE(lire(2, chemin));
+    EXPECT_EQ(progress.titles(), QStringList{"Décodage du fichier KML"});
+    EXPECT_EQ(progress.infos(), (QStringList{"1/4", "2/4", "3/4", "4/4"}));
+    EXPECT_EQ(progress.values(), (std::vector<int32_t>{0, 1, 2, 3, 4, -1}));
+    EXPECT_EQ(progress.max(), 4);
+
+    listePrecedente();
+    progress.pressStopAtStep(4 + 2); // the second point of this second reading
+    EXPECT_FALSE(lire(2, chemin));
+    EXPECT_TRUE(listeInchangee());
+    EXPECT_FALSE(progress.open());
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(Import, GpxStopInTheSecondTrackEndsTheWholeImport) {
+    const QString chemin = ecrire("s.gpx", "<gpx><trk><trkseg><trkpt lat='1' lon='2'/>"
+                                           "<trkpt lat='1' lon='3'/></trkseg></trk><trk><trkseg>"
+                                           "<trkpt lat='1' lon='2'/><trkpt lat='1' lon='3'/>"
+                                           "</trkseg></trk></gpx>");
+    listePrecedente();
+    progress.pressStopAtStep(3);
+    EXPECT_FALSE(lire(3, chemin));
+    EXPECT_TRUE(listeInchangee());
+    EXPECT_EQ(progress.titles(),
+              (QStringList{"Décodage du fichier GPX", "Décodage du fichier GPX"}));
+    EXPECT_FALSE(progress.open());
+}
+
+// --- Bad input ---
+
+TEST_F(Import, FailuresShowTheMessageAndKeepTheList) {
+    const struct {
+        int format;
+        QByteArray contenu;
+        const char* message;
+    } cas[] = {
+        {3, "<gpx><trk><name>x</name><trkseg><trkpt lat='1' lon='2'/>",
+         "ERR-001.109 (5) Fichier XML incorrect ou incomplet à la ligne 1, colonne 56 dans "
+         "Feuille frmMain.DecodeData (ligne 20)"},
+        {3, "<gpx><trk><trkseg><trkpt lat='95000' lon='2'/></trkseg></trk></gpx>",
+         "ERR-001.109 (6) Dépassement de capacité dans Feuille frmMain.DecodeData (ligne 30)"},
+        {3, "<gpx><trk><trkseg><trkpt lat='abc' lon='2'/></trkseg></trk></gpx>",
+         "ERR-001.109 (13) Type incompatible dans Feuille frmMain.DecodeData (ligne 30)"},
+        {3, "<gpx><trk><trkseg><trkpt lon='2'/></trkseg></trk></gpx>",
+         "ERR-001.109 (13) Type incompatible dans Feuille frmMain.DecodeData (ligne 30)"},
+        {2, "<kml><Placemark><LineString><coordinates>1,2 x,y</coordinates>",
+         "ERR-001.109 (13) Type incompatible dans Feuille frmMain.DecodeData (ligne 30)"},
+        {4, "5.5, 45.1,\nbonjour\n",
+         "ERR-001.109 (13) Type incompatible dans Feuille frmMain.DecodeData (ligne 20)"},
+        {1, "[TP]\n1=2008-05-17:10:20:30\n[2008-05-17:10:20:30]\n1=45,6\n2=47\n",
+         "ERR-001.109 (13) Type incompatible dans Feuille frmMain.DecodeData (ligne 50)"},
+        {1, "[TP]\n1=2008-05-17:10:20:30\n[2008-05-17:10:20:30]\nSPEED=vite\n",
+         "ERR-001.109 (13) Type incompatible dans Feuille frmMain.DecodeData (ligne 40)"},
+        {3, "", nullptr},
+        {2, QByteArray("\x00\x01\xFF\xFE\x89PNG\r\n", 10), nullptr},
+    };
+    for (const auto& c : cas) {
+        listePrecedente();
+        messages.clear();
+        EXPECT_FALSE(lire(c.format, ecrire("mauvais", c.contenu))) << c.contenu.toStdString();
+        EXPECT_TRUE(listeInchangee());
+        ASSERT_EQ(messages.count(), 1) << c.contenu.toStdString();
+        EXPECT_EQ(messages.last().icon, Messages::Icon::Critical);
+        if (c.message)
+            EXPECT_EQ(messages.last().text.toStdString(), c.message);
+        else
+            EXPECT_TRUE(messages.last().text.startsWith("ERR-001.109 (5) Fichier XML incorrect"));
+        EXPECT_FALSE(progress.open());
+    }
+}
+
+TEST_F(Import, MissingFileAndUnknownFormat) {
+    listePrecedente();
+    EXPECT_FALSE(lire(1, dossier.filePath("absent.txt")));
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text,
+              "ERR-001.109 (53) Fichier introuvable dans Feuille frmMain.DecodeData (ligne 10)");
+    EXPECT_FALSE(lire(7, fixture("one_line.kml")));
+    EXPECT_EQ(messages.last().text, "ERR-001.118 Type d'import [7]introuvable");
+    EXPECT_EQ(messages.last().icon, Messages::Icon::Warning);
+    EXPECT_TRUE(listeInchangee());
+}
+
+TEST_F(Import, EmptyOrForeignTextFilesGiveNoPerformance) {
+    for (int format : {1, 4}) {
+        listePrecedente();
+        EXPECT_TRUE(lire(format, ecrire("vide", "")));
+        EXPECT_TRUE(tabPerf.empty());
+    }
+    listePrecedente();
+    EXPECT_TRUE(lire(1, ecrire("binaire", QByteArray("\x00\x01[\xFF]\n=\x80", 9))));
+    EXPECT_TRUE(tabPerf.empty());
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(Import, HugeLinesAreRefusedWithoutHarm) {
+    listePrecedente();
+    EXPECT_FALSE(lire(4, ecrire("long.csv", QByteArray(10 * 1024 * 1024, '7') + ", 1,")));
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().text.startsWith("ERR-001.109 (6) Dépassement de capacité"));
+    EXPECT_TRUE(listeInchangee());
+
+    // A 10 MB value in a TXT file is cut, then refused as not a number.
+    messages.clear();
+    EXPECT_FALSE(
+        lire(1, ecrire("long.txt", "[TP]\n1=2008-05-17:10:20:30\n[2008-05-17:10:20:30]\n1=" +
+                                       QByteArray(10 * 1024 * 1024, '7') + "\n")));
+    EXPECT_EQ(messages.count(), 1);
+}
+
+TEST_F(Import, AMillionPointKml) {
+    QByteArray kml = "<kml><Placemark><name>2008-05-17:10:20:30</name><LineString><coordinates>\n";
+    const int n = 1000000;
+    kml.reserve(n * 24 + 200);
+    for (int i = 0; i < n; ++i)
+        kml += "5.5," + QByteArray::number(45 + (i % 2) * 0.01, 'f', 2) + ",100\n";
+    kml += "</coordinates></LineString></Placemark></kml>";
+    ASSERT_TRUE(lire(2, ecrire("grand.kml", kml)));
+    ASSERT_EQ(tabPerf.size(), 1u);
+    EXPECT_EQ(tabPerf[0].NbPoints, n);
+    EXPECT_EQ(tabPerf[0].Distance, 1111 * (n - 1));
+    EXPECT_LE(progress.steps(), 1000) << "the wait panel is not redrawn for every point";
+    EXPECT_EQ(progress.lastInfo(), "1000000/1000000");
+}

@@ -1,0 +1,38 @@
+#include "trackfiles/private_profile.h"
+
+#include <gtest/gtest.h>
+
+TEST(ProfilPrive, SectionsAndKeysWithTheSystemReaderRules) {
+    const ProfilPrive p(QStringLiteral("ignored=before any section\r\n"
+                                       "[TP]\r\n"
+                                       "1=2008-05-17:10:20:30\r\n"
+                                       "  2 =  second  \r\n"
+                                       "1=duplicate key ignored\r\n"
+                                       "quoted=\"a b\"\r\n"
+                                       "novalue\r\n"
+                                       "empty=\r\n"
+                                       "[ Location ]\r\n"
+                                       "Name=Col\r\n"
+                                       "[tp]\r\n"
+                                       "3=second section of that name\r\n"));
+    EXPECT_EQ(p.valeur(u"TP", u"1"), "2008-05-17:10:20:30");
+    EXPECT_EQ(p.valeur(u"tp", u"2"), "second");
+    EXPECT_EQ(p.valeur(u"TP", u"quoted"), "a b");
+    EXPECT_EQ(p.valeur(u"TP", u"empty"), "");
+    EXPECT_EQ(p.valeur(u"TP", u"novalue"), "");
+    EXPECT_EQ(p.valeur(u"TP", u"3"), "") << "only the first section of a name is read";
+    EXPECT_EQ(p.valeur(u"location", u"NAME"), "Col");
+    EXPECT_EQ(p.valeur(u"Nowhere", u"1"), "");
+    EXPECT_EQ(p.valeur(u"TP", u"ignored"), "");
+    ASSERT_EQ(p.nombreSections(), 3);
+    EXPECT_EQ(p.nomSection(1), "Location");
+    EXPECT_EQ(p.section(u"TP"), 0);
+    EXPECT_EQ(p.valeur(2, u"3"), "second section of that name");
+}
+
+TEST(ProfilPrive, ValuesAreCutAt299CharactersAndLfOnlyFilesRead) {
+    const QString longue(400, u'x');
+    const ProfilPrive p("[S]\nk=" + longue + "\nk2=v2");
+    EXPECT_EQ(p.valeur(u"S", u"k").size(), 299);
+    EXPECT_EQ(p.valeur(u"S", u"k2"), "v2");
+}

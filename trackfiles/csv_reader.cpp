@@ -1,0 +1,54 @@
+// The CSV reader: " Longtitude, Latitude," then "longitude, latitude," lines.
+#include "trackfiles/track_readers.h"
+#include "trackfiles/track_values.h"
+
+namespace {
+// The n-th ","-separated field (from 1) of an element; empty when missing.
+QStringView champ(QStringView element, int n) {
+    qsizetype debut = 0;
+    for (int k = 1; k < n; ++k) {
+        const qsizetype v = element.indexOf(u',', debut);
+        if (v < 0)
+            return {};
+        debut = v + 1;
+    }
+    const qsizetype fin = element.indexOf(u',', debut);
+    return fin < 0 ? element.mid(debut) : element.mid(debut, fin - debut);
+}
+
+bool estEntete(QStringView element) {
+    QString compact;
+    for (const QChar c : element)
+        if (!c.isSpace())
+            compact += c;
+    return compact.compare(u"Longtitude,Latitude,", Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
+PerformanceList LireCSV(const QString& texte, LectureEnv& env) {
+    env.ligne = 10;
+    Performance perf;
+    perf.DatePerf = env.maintenant;
+    GpsTable& t = perf.tabGPS;
+    const QStringView tout(texte);
+    qsizetype debut = 0;
+    env.ligne = 20;
+    while (debut < tout.size()) {
+        // Elements end at a line end or a ";".
+        qsizetype fin = debut;
+        while (fin < tout.size() && tout[fin] != u'\n' && tout[fin] != u';')
+            ++fin;
+        const QStringView element = tout.mid(debut, fin - debut).trimmed();
+        debut = fin + 1;
+        if (element.isEmpty() || (element.size() < 64 && estEntete(element)))
+            continue;
+        const int r = t.addRow();
+        t.setValue(1, r, LitCoordonnee(champ(element, 2)));
+        t.setValue(2, r, LitCoordonnee(champ(element, 1)));
+    }
+    perf.NbPoints = t.rows();
+    PerformanceList perfs;
+    if (perf.NbPoints > 0)
+        perfs.push_back(std::move(perf));
+    return perfs;
+}

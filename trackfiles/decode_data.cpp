@@ -1,0 +1,52 @@
+#include "trackfiles/decode_data.h"
+
+#include "common/date_time.h"
+#include "common/runtime_error.h"
+#include "trackfiles/file_text.h"
+#include "trackfiles/track_readers.h"
+#include "trackfiles/track_writers.h"
+
+#include <new>
+
+bool DecodeData(int format, const QString& fileName, PerformanceList& tabPerf, ImportEnv& env) {
+    if (format < FormatTXT || format > FormatCSV) {
+        env.messages.warning("ERR-001.118 Type d'import [" + QString::number(format) +
+                             "]introuvable");
+        return false;
+    }
+    LectureEnv lecture(env.progress, env.maintenant.isValid() ? env.maintenant : MaintenantLocal());
+    RuntimeError erreur{0, {}};
+    try {
+        lecture.ligne = 10;
+        const QByteArray octets = LireFichierTrace(fileName);
+        std::optional<PerformanceList> lu;
+        switch (format) {
+        case FormatTXT:
+            lu = LireTXT(DecoderTexte(octets), lecture);
+            break;
+        case FormatKML:
+            lu = LireKML(octets, lecture);
+            break;
+        case FormatGPX:
+            lu = LireGPX(octets, lecture);
+            break;
+        default:
+            lu = LireCSV(DecoderTexte(octets), lecture);
+            break;
+        }
+        if (!lu)
+            return false; // Stop pressed: the list stays as it was
+        tabPerf = std::move(*lu);
+        return true;
+    } catch (const RuntimeError& e) {
+        erreur = e;
+    } catch (const std::bad_alloc&) {
+        erreur = RuntimeError{7, QStringLiteral("Mémoire insuffisante")};
+    }
+    if (lecture.panneauOuvert)
+        env.progress.MAJProgressBar(-1);
+    env.messages.critical(MessageErreurA(QStringLiteral("ERR-001.109 "), erreur,
+                                         QStringLiteral(" dans Feuille frmMain.DecodeData (ligne "),
+                                         lecture.ligne));
+    return false;
+}

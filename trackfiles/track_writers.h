@@ -1,0 +1,44 @@
+#pragma once
+// The four layouts of the track files. Every line ends with CR LF; the file
+// written from them gets one more CR LF (EcrireFichierTrace). Coordinates are
+// written with a point whatever the regional settings.
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+// Track files are numbered by the program's menus and dialogs in this order.
+enum FormatTrace : int { FormatTXT = 1, FormatKML = 2, FormatGPX = 3, FormatCSV = 4 };
+// The format of a name ("txt", "KML", ...); 0 for any other name.
+int FormatDuNom(QStringView nom);
+
+struct PointExport {
+    int32_t lat = 0; // 1/100 000 degree
+    int32_t lon = 0;
+    int32_t alt = 0; // metres
+};
+
+struct WaypointExport {
+    int32_t numero = 0; // shown as "#000"
+    int32_t valeur = 0; // the waypoint's third value
+    int32_t lat = 0;
+    int32_t lon = 0;
+};
+
+// One performance of a TXT file.
+struct SectionTXT {
+    QDateTime date;
+    QString temps;    // tenths of a second, as written
+    QString distance; // metres, as written
+    QString vitesse;  // the SPEED value; empty: no SPEED line
+    std::vector<PointExport> points;
+    std::vector<WaypointExport> waypoints;
+};
+
+// moment: when the file is written ("[Date]" section).
+QByteArray TexteTXT(const QDateTime& moment, const std::vector<SectionTXT>& sections);
+QByteArray TexteKML(const QDateTime& date, const std::vector<PointExport>& points);
+QByteArray TexteGPX(const QDateTime& date, const std::vector<PointExport>& points);
+QByteArray TexteCSV(const std::vector<PointExport>& points);
