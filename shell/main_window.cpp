@@ -9,6 +9,7 @@
 #include "controls/gx_combo.h"
 #include "controls/gx_label.h"
 #include "controls/gx_status_bar.h"
+#include "trackfiles/google_earth.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -48,8 +49,10 @@ QSize presetSize(int preset) {
 } // namespace
 
 frmMain::frmMain(SettingsStore& store, Messages& messages, QWidget* parent)
-    : QMainWindow(parent), m_store(store), m_messages(messages) {
+    : QMainWindow(parent), m_store(store), m_messages(messages),
+      m_remiseGE(std::make_unique<RemiseGoogleEarth>(messages)) {
     setMessagesGraphiques(&m_messages);
+    m_dialogue.OwnForm = this;
     buildControls();
     Form_Load();
 }
@@ -116,6 +119,9 @@ void frmMain::buildControls() {
     fraCboBDD->raise();
     connect(cmdQuitter, &GxButton::Click, this, [this] { close(); });
     connect(cmdRecevoir, &GxButton::Click, this, [this] { cmdRecevoir_Click(); });
+    connect(cmdOuvrir, &GxButton::Click, this, [this] { cmdOuvrir_Click(); });
+    connect(cmdEnregistrer, &GxButton::Click, this, [this] { cmdEnregistrer_Click(); });
+    connect(cmdGoogleEarth, &GxButton::Click, this, [this] { cmdGoogleEarth_Click(); });
     connect(cboBDD, &GxCombo::Change, this, [this] { OuvreBase(cboBDD->Text()); });
 }
 
@@ -316,6 +322,7 @@ void frmMain::Unload() {
         m_reglages.BDDSel = cboBDD->Text();
     m_reglages.strBDD = cboBDD->CboToString();
     m_db.reset();
+    m_remiseGE.reset(); // the viewer's temp.kml goes with the program
     SauverReglages(m_store, m_reglages);
 }
 

@@ -3,9 +3,12 @@
 // lists of received performances, every control, and the busy state.
 #include "common/performance.h"
 #include "database/database.h"
+#include "shell/common_dialog.h"
 #include "shell/settings.h"
 
 #include <QMainWindow>
+
+#include <memory>
 
 class GxAttente;
 class GxButton;
@@ -18,6 +21,7 @@ class QTreeWidgetItem;
 struct PortStrivon;
 class QWidget;
 class Messages;
+class RemiseGoogleEarth;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -68,6 +72,13 @@ public:
     // Looks for the watch's port and shows it in "lblPort"; returns the port.
     QString getPortStrivon();
     void afficherPort(const PortStrivon& port);
+
+    // "Ouvrir": reads a track file into the GPS list, as a transfer would.
+    void cmdOuvrir_Click();
+    // "Enregistrer": writes the shown performance to a track file.
+    void cmdEnregistrer_Click();
+    // "Goog. Earth": hands the shown performance to the KML viewer.
+    void cmdGoogleEarth_Click();
 
     // The GPS list shows the performances of the list (one dated row each).
     void AddGridGPS(const PerformanceList& list);
@@ -131,10 +142,12 @@ private:
     void GxGridGPS_RowColChange();
     void GxGridWP_RowColChange();
 
-    DatabasePtr m_db;
 
     SettingsStore& m_store;
     Messages& m_messages;
     Reglages m_reglages;
     bool m_unloaded = false;
+    DatabasePtr m_db;
+    clsCommonDialog m_dialogue; // kept, so the chosen filter stays between uses
+    std::unique_ptr<RemiseGoogleEarth> m_remiseGE; // removes temp.kml when it goes
 };

@@ -104,11 +104,13 @@ void frmMain::AddGPSWayPoints(const WaypointTable& table, const QStringList& nam
 
 void frmMain::GxGridGPS_RowColChange() {
     const QTreeWidgetItem* row = GxGridGPS->currentItem();
-    if (!row || chkRecevoirWayPoints->Value())
+    // Rows of a waypoints-only transfer are shown on the track view, which
+    // comes with its own work. The list's caption tells what its rows are,
+    // whatever the "WayPoints" box says now.
+    if (!row || GxGridGPS->headerItem()->text(1) != QLatin1String("Performances"))
         return;
     const int index = row->text(0).toInt();
-    if (GxGridGPS->headerItem()->text(1) != QLatin1String("Performances") || index < 1 ||
-        index > int(tabPerf.size()))
+    if (index < 1 || index > int(tabPerf.size()))
         return;
     PerfCourante = tabPerf[size_t(index - 1)];
     PerfDepuisListe = false;
