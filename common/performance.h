@@ -42,6 +42,11 @@ struct Performance {
     QStringList NomsWP;      // NomsWP[i - 1] names waypoint i; empty: no name
 };
 
+// The average speed of a performance in km/h: Distance (metres) / Temps
+// (tenths of a second) x 36, rounded to two decimals (halves to even); 0 when
+// Temps <= 0.
+Currency VitesseMoyenne(int32_t distance, int32_t temps);
+
 // The list of performances of the last transfer or track-file import;
 // record i of the program's numbering (from 1) is element i - 1.
 using PerformanceList = std::vector<Performance>;

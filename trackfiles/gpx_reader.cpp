@@ -215,7 +215,7 @@ std::optional<PerformanceList> LireGPX(const QByteArray& octets, LectureEnv& env
     for (Performance& perf : perfs) {
         if (!CalculerDistances(perf, QStringLiteral("Décodage du fichier GPX"), env))
             return std::nullopt;
-        perf.VitMoy = VitesseMoyenneFichier(perf.Distance, perf.Temps);
+        perf.VitMoy = VitesseMoyenne(perf.Distance, perf.Temps);
     }
     return perfs;
 }

@@ -281,20 +281,6 @@ QString TexteMonnaie(Currency value) {
     return text;
 }
 
-Currency VitesseMoyenneFichier(int32_t distance, int32_t temps) {
-    if (temps <= 0)
-        return {};
-    // km/h = distance / temps * 36; in hundredths: distance * 3600 / temps,
-    // rounded to the nearest hundredth, halves to even.
-    const int64_t numerateur = int64_t(distance) * 3600;
-    int64_t q = numerateur / temps;
-    const int64_t r = numerateur % temps;
-    const int64_t deuxR = 2 * (r < 0 ? -r : r);
-    if (deuxR > temps || (deuxR == temps && q % 2 != 0))
-        q += numerateur < 0 ? -1 : 1;
-    return Currency::fromRaw(q * 100);
-}
-
 QDateTime LireDateTexte(QStringView text) {
     const auto d = lireDateLue(text);
     if (!d)

@@ -32,11 +32,6 @@ std::optional<Currency> LireMonnaie(QStringView text);
 // ("4567", "12,5" in French).
 QString TexteMonnaie(Currency value);
 
-// The average speed in km/h of a distance (metres) covered in a duration
-// (tenths of a second), rounded to two decimals; 0 when the duration is not
-// positive.
-Currency VitesseMoyenneFichier(int32_t distance, int32_t temps);
-
 // A date-time text: ISO forms ("2008-05-17 10:20:30", with "T", seconds and
 // fractions optional, "Z" or an offset), or the regional short date with an
 // optional time. A time given with a zone is turned into the local wall-clock

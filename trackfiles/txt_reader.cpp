@@ -30,7 +30,7 @@ void lireSection(const ProfilPrive& profil, int section, Performance& perf, Lect
         perf.Temps = *temps;
     if (const auto distance = EntierSiNumerique(apresVirgule(location, 2)))
         perf.Distance = *distance;
-    perf.VitMoy = VitesseMoyenneFichier(perf.Distance, perf.Temps);
+    perf.VitMoy = VitesseMoyenne(perf.Distance, perf.Temps);
 
     env.ligne = 40;
     const QString vitesse = profil.valeur(section, u"SPEED");

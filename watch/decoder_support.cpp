@@ -29,13 +29,6 @@ QString MessageSection(const QString& code, int count, const QString& section,
            "\r\nSection : " + section + MessageFichierGenere(folder, fileName);
 }
 
-Currency VitesseMoyenne(int32_t distance, int32_t temps) {
-    if (temps <= 0)
-        return {};
-    const double kmh = double(distance) / double(temps) * 36.0;
-    return Currency::fromDouble(std::nearbyint(kmh * 100.0) / 100.0);
-}
-
 ProgressPacer::ProgressPacer(Progress& progress, int64_t length)
     : m_progress(progress), m_step(std::max<int64_t>(1, length / 200)),
       m_suffix('/' + QString::number(length)) {}

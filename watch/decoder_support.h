@@ -22,9 +22,6 @@ QString MessageSection(const QString& code, int count, const QString& section,
 // CR LF "Un fichier permettant de corriger l'erreur a été généré dans " ...
 QString MessageFichierGenere(const QString& folder, const QString& fileName);
 
-// Distance / Temps x 36 km/h, rounded to two decimals; 0 when Temps <= 0.
-Currency VitesseMoyenne(int32_t distance, int32_t temps);
-
 // Reports progress (the bar, then "start/length") no more often than every
 // 1/200 of the text, so that serving the window system stays cheap; flush()
 // sends the last position if it was held back.

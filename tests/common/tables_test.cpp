@@ -72,3 +72,14 @@ TEST(DateTime, WallClockTimesSurviveDaylightSavingGaps) {
 TEST(DateTime, ShownInRegionalShortDateAndLongTime) {
     EXPECT_EQ(DateAffichage(DateHeure(2012, 5, 7, 8, 3, 9)), "07/05/2012 08:03:09");
 }
+
+TEST(VitesseMoyenne, DistanceOverDurationTimes36RoundedToHundredths) {
+    EXPECT_EQ(VitesseMoyenne(10000, 11856).toPlainString(), "30.36"); // 30.364...
+    EXPECT_EQ(VitesseMoyenne(10000, 36000), Currency::fromInt(10));
+    EXPECT_EQ(VitesseMoyenne(1070, 600), Currency::fromRaw(642000));
+    EXPECT_EQ(VitesseMoyenne(5000, 11856), Currency::fromRaw(151800)); // 15.1822...
+    // 1 m in 8 tenths: 4.5 km/h exactly; 1 m in 288 tenths: 0.125 -> 0.12.
+    EXPECT_EQ(VitesseMoyenne(1, 288), Currency::fromRaw(1200));
+    EXPECT_EQ(VitesseMoyenne(5000, 0), Currency());
+    EXPECT_EQ(VitesseMoyenne(5000, -10), Currency());
+}

@@ -61,13 +61,6 @@ TEST(Monnaie, RegionalFormBothWays) {
     EXPECT_FALSE(LireMonnaie(u""));
 }
 
-TEST(VitesseMoyenneFichier, DistanceOverDurationTimes36RoundedToHundredths) {
-    EXPECT_EQ(VitesseMoyenneFichier(10000, 36000), Currency::fromInt(10));
-    EXPECT_EQ(VitesseMoyenneFichier(1070, 600), Currency::fromRaw(642000));
-    EXPECT_EQ(VitesseMoyenneFichier(5000, 11856), Currency::fromRaw(151800)); // 15.1822...
-    EXPECT_EQ(VitesseMoyenneFichier(5000, 0), Currency());
-    EXPECT_EQ(VitesseMoyenneFichier(5000, -10), Currency());
-}
 
 TEST(Dates, NamesTimesAndRegionalForms) {
     const QDateTime d = QDateTime(QDate(2008, 5, 17), QTime(10, 20, 30), Qt::UTC);
