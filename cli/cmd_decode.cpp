@@ -4,10 +4,9 @@
 #include "cli/command.h"
 #include "cli/dump.h"
 #include "cli/output.h"
+#include "cli/transfer_file.h"
 #include "common/progress.h"
 #include "watch/decoders.h"
-
-#include <QFile>
 
 namespace {
 
@@ -29,31 +28,23 @@ int run(const QStringList& args) {
     if (path.isEmpty() || (model != "300" && model != "500" && model != "700"))
         return UsageError("decode");
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Err("Fichier introuvable : " + path);
+    const std::optional<QByteArray> text = LireTransfert(path);
+    if (!text)
         return 1;
-    }
-    QByteArray text = file.readAll();
-    if (text.endsWith("\r\n"))
-        text.chop(2);
-    else if (text.endsWith('\n'))
-        text.chop(1);
 
     StderrMessages messages;
     NullProgress progress;
     DecodeEnv env{messages, progress};
     if (waypoints) {
         WaypointTable table(5);
-        if (!DecodeWayPoints(text, "strivon" + model, table, env))
+        if (!DecodeWayPoints(*text, "strivon" + model, table, env))
             return 1;
         for (int k = 1; k <= table.rows(); ++k)
             Out(DumpWaypoint(k, table, k));
         return 0;
     }
     PerformanceList list;
-    const bool ok = model == "300" ? DecodeBuf(text, list, env) : DecodeBuf500(text, list, env);
-    if (!ok)
+    if (!DecoderTransfert(model, *text, list, env))
         return 1;
     PrintPerformances(list);
     return 0;

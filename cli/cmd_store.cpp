@@ -11,6 +11,7 @@
 // message on standard error).
 #include "cli/command.h"
 #include "cli/output.h"
+#include "cli/transfer_file.h"
 #include "common/data_folder.h"
 #include "common/date_time.h"
 #include "common/progress.h"
@@ -20,8 +21,6 @@
 #include "trackfiles/decode_data.h"
 #include "trackfiles/track_writers.h"
 #include "watch/decoders.h"
-
-#include <QFile>
 
 #include <optional>
 
@@ -44,32 +43,14 @@ struct Arguments {
     QString chemin;
 };
 
-// The key of the record of that name (case ignored, accented letters
-// included), created when there is none.
-int64_t cleReference(Database& db, const TableReference& t, const QString& nom,
-                     std::optional<int64_t> lien = std::nullopt) {
-    if (ReferenceExiste(db, t, nom, lien)) {
-        QString sql = "SELECT " + QLatin1String(t.nomKey) + " FROM " + QLatin1String(t.table) +
-                      " WHERE UCASE(" + QLatin1String(t.nomChamp) + ") = UCASE(?)";
-        QVariantList valeurs{nom};
-        if (t.nomKey2) {
-            sql += " AND " + QLatin1String(t.nomKey2) + "=?";
-            valeurs.append(qint64(*lien));
-        }
-        sql += " ORDER BY " + QLatin1String(t.nomKey);
-        return db.scalar(sql, valeurs).toLongLong();
-    }
-    return AjouteReference(db, t, nom, lien);
-}
-
 Qualification qualification(Database& db, const Arguments& a) {
     Qualification q;
-    q.KeySport = cleReference(db, TableSport, a.sport);
-    q.KeyLieu = cleReference(db, TableLieu, a.lieu);
+    q.KeySport = CleReference(db, TableSport, a.sport);
+    q.KeyLieu = CleReference(db, TableLieu, a.lieu);
     if (!a.sousLieu.isEmpty())
-        q.KeySousLieu = cleReference(db, TableSousLieu, a.sousLieu, q.KeyLieu);
+        q.KeySousLieu = CleReference(db, TableSousLieu, a.sousLieu, q.KeyLieu);
     if (!a.type.isEmpty())
-        q.KeyType = cleReference(db, TableType, a.type);
+        q.KeyType = CleReference(db, TableType, a.type);
     q.Commentaire = a.commentaire;
     return q;
 }
@@ -84,17 +65,11 @@ std::optional<PerformanceList> lire(const Arguments& a, Messages& messages) {
             return std::nullopt;
         return liste;
     }
-    QFile fichier(a.chemin);
-    if (!fichier.open(QIODevice::ReadOnly)) {
-        Err("Fichier introuvable : " + a.chemin);
+    const std::optional<QByteArray> texte = LireTransfert(a.chemin);
+    if (!texte)
         return std::nullopt;
-    }
-    QByteArray texte = fichier.readAll();
-    while (texte.endsWith('\n') || texte.endsWith('\r'))
-        texte.chop(1);
     DecodeEnv env{messages, progress};
-    const bool ok =
-        a.modele == "300" ? DecodeBuf(texte, liste, env) : DecodeBuf500(texte, liste, env);
+    const bool ok = DecoderTransfert(a.modele, *texte, liste, env);
     if (!ok)
         return std::nullopt;
     return liste;

@@ -88,3 +88,19 @@ void MajCouleurType(Database& db, int64_t key, int32_t colour) {
     db.execute(QStringLiteral("UPDATE TYPE SET T_COULEUR =? WHERE T_PRIMAIRE =?"),
                {qint64(colour), qint64(key)});
 }
+
+int64_t CleReference(Database& db, const TableReference& t, const QString& nom,
+                     std::optional<int64_t> lien) {
+    if (ReferenceExiste(db, t, nom, lien)) {
+        QString sql = "SELECT " + QLatin1String(t.nomKey) + " FROM " + QLatin1String(t.table) +
+                      " WHERE UCASE(" + QLatin1String(t.nomChamp) + ") = UCASE(?)";
+        QVariantList valeurs{nom};
+        if (t.nomKey2) {
+            sql += " AND " + QLatin1String(t.nomKey2) + "=?";
+            valeurs.append(qint64(*lien));
+        }
+        sql += " ORDER BY " + QLatin1String(t.nomKey);
+        return db.scalar(sql, valeurs).toLongLong();
+    }
+    return AjouteReference(db, t, nom, lien);
+}

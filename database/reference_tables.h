@@ -39,6 +39,11 @@ bool ReferenceExiste(Database& db, const TableReference& t, const QString& name,
 // Adds a record; returns its key.
 int64_t AjouteReference(Database& db, const TableReference& t, const QString& name,
                         std::optional<int64_t> link = std::nullopt);
+// The key of the record of that name (case ignored, accented letters
+// included, the first one by key when several match), created when there is
+// none.
+int64_t CleReference(Database& db, const TableReference& t, const QString& name,
+                     std::optional<int64_t> link = std::nullopt);
 void RenommeReference(Database& db, const TableReference& t, int64_t key, const QString& name);
 // True when a stored performance uses the record (it may then not be deleted).
 bool ReferenceUtilisee(Database& db, const TableReference& t, int64_t key);

@@ -45,6 +45,20 @@ TEST_F(ReferenceTest, SubPlacesAreDistinctPerPlace) {
     EXPECT_THROW(ReferenceExiste(*db, TableSousLieu, "Port"), RuntimeError);
 }
 
+TEST_F(ReferenceTest, KeyOfANameIsFoundOrCreated) {
+    const int64_t velo = AjouteReference(*db, TableSport, "Vélo");
+    EXPECT_EQ(CleReference(*db, TableSport, "VÉLO"), velo);
+    const int64_t course = CleReference(*db, TableSport, "Course");
+    EXPECT_NE(course, velo);
+    EXPECT_EQ(CleReference(*db, TableSport, "course"), course);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM SPORT").toInt(), 2);
+    const int64_t lyon = CleReference(*db, TableLieu, "Lyon");
+    const int64_t centre = CleReference(*db, TableSousLieu, "Centre", lyon);
+    EXPECT_EQ(CleReference(*db, TableSousLieu, "centre", lyon), centre);
+    EXPECT_NE(CleReference(*db, TableSousLieu, "Centre", CleReference(*db, TableLieu, "Annecy")),
+              centre);
+}
+
 TEST_F(ReferenceTest, RenameAndDeleteByKey) {
     const int64_t a = AjouteReference(*db, TableType, "Sortie");
     const int64_t b = AjouteReference(*db, TableType, "Course");
