@@ -1,12 +1,12 @@
 // Decoding speed of generated transfers of 100 000 points, byte text in.
 // Reported as bytes of byte text per second.
+#include "bench/bench_support.h"
 #include "common/messages_recorder.h"
 #include "common/pause.h"
 #include "common/progress.h"
 #include "watch/decoders.h"
 
 #include <QCoreApplication>
-#include <benchmark/benchmark.h>
 
 #include <vector>
 
@@ -93,20 +93,6 @@ QByteArray transfer300() {
     return text;
 }
 
-// A wait panel stand-in that serves the event loop at every update, as the
-// real one does.
-class ServingProgress : public NullProgress {
-public:
-    void MAJProgressBar(int32_t value) override {
-        NullProgress::MAJProgressBar(value);
-        serviceEvents();
-    }
-    void setTexteInfos(const QString& text) override { m_infos = text; }
-
-private:
-    QString m_infos;
-};
-
 template <typename ProgressType>
 void run(benchmark::State& state, const QByteArray& text, bool is500) {
     MessagesRecorder messages;
@@ -146,10 +132,4 @@ BENCHMARK(BM_DecodeBuf300_ServedProgress)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

@@ -10,6 +10,7 @@
 // BM_Exchange300kB_LineSpeed: a 500 sending at 57 600 baud (52 s of line
 // time), in parts of 64 kB. BM_Exchange300kB_Instant: the same parts sent at
 // once, so that the waits and the work alone remain.
+#include "bench/bench_support.h"
 #include "common/messages_recorder.h"
 #include "common/progress.h"
 #include "watch/watch_exchange.h"
@@ -18,7 +19,6 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 #include "common/pause.h"
 
@@ -89,10 +89,4 @@ BENCHMARK(BM_Exchange300kB_LineSpeed)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

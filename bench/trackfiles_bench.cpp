@@ -1,5 +1,6 @@
 // Reading and writing track files of 100 000 points (GPX, KML, TXT), through
 // the routines the commands use: DecodeData from the file, ExportData to it.
+#include "bench/bench_support.h"
 #include "common/messages_recorder.h"
 #include "common/pause.h"
 #include "common/progress.h"
@@ -9,7 +10,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 namespace {
 constexpr int kPoints = 100000;
@@ -78,14 +78,6 @@ QString fichierGarmin() {
     return chemin;
 }
 
-class ServingProgress : public NullProgress {
-public:
-    void MAJProgressBar(int32_t value) override {
-        NullProgress::MAJProgressBar(value);
-        serviceEvents();
-    }
-};
-
 template <typename ProgressType>
 void lire(benchmark::State& state, int format, const QString& chemin) {
     MessagesRecorder messages;
@@ -136,10 +128,4 @@ BENCHMARK(BM_LireTXT)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ecrire)->Arg(3)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

@@ -42,17 +42,13 @@ int32_t readCount(ByteTextReader& r) {
 } // namespace
 
 bool DecodeBuf(const QByteArray& text, PerformanceList& tabPerf, DecodeEnv& env) {
-    Progress& progress = env.progress;
     int line = 10;
     int i = 0;
     try {
-        progress.setTexteAttente(QStringLiteral("Décodage des données"));
-        progress.setButtonStyle(env.buttonStyle);
-        progress.MAJProgressBar(0);
-        progress.setMax(int32_t(std::min<qsizetype>(text.size(), INT32_MAX)));
+        OuvrirPanneauDecodage(env, text);
         tabPerf.clear();
         ByteTextReader r(text);
-        ProgressPacer pacer(progress, text.size());
+        ProgressPacer pacer(env.progress, text.size());
         bool version27 = false;
 
         for (;;) {

@@ -24,22 +24,18 @@ int32_t dropLastDigit(int32_t v) { return v / 10; }
 } // namespace
 
 bool DecodeBuf500(const QByteArray& text, PerformanceList& tabPerf, DecodeEnv& env) {
-    Progress& progress = env.progress;
     int line = 10;
     int i = 0;
     try {
-        progress.setTexteAttente(QStringLiteral("Décodage des données"));
-        progress.setButtonStyle(env.buttonStyle);
-        progress.MAJProgressBar(0);
-        progress.setMax(int32_t(std::min<qsizetype>(text.size(), INT32_MAX)));
+        OuvrirPanneauDecodage(env, text);
         tabPerf.clear();
         ByteTextReader r(text);
-        ProgressPacer pacer(progress, text.size());
+        ProgressPacer pacer(env.progress, text.size());
         int64_t a = 0;
 
         auto complete = [&] {
             pacer.flush();
-            progress.MAJProgressBar(-1);
+            env.progress.MAJProgressBar(-1);
             if (env.debug)
                 EcrireFichierDebug(DossierDebug(env), kDebugFile, text);
             return true;
@@ -125,12 +121,9 @@ bool DecodeBuf500(const QByteArray& text, PerformanceList& tabPerf, DecodeEnv& e
         EcrireFichierDebug(folder, kDebugFile, text);
         env.messages.critical(MessageSection("ERR-001.010", i, f.section, folder, kDebugFile));
     } catch (const RuntimeError& e) {
-        const QString folder = DossierDebug(env);
-        EcrireFichierDebug(folder, kDebugFile, text);
-        env.messages.critical(
-            MessageErreurA("ERR-001.138", e,
-                           " dans la fonction DecodeBuf500 de la Feuille frmMain (ligne ", line) +
-            MessageFichierGenere(folder, kDebugFile));
+        RapportErreurExecution(env, "ERR-001.138", e,
+                               " dans la fonction DecodeBuf500 de la Feuille frmMain (ligne ", line,
+                               kDebugFile, text);
     }
     return false;
 }

@@ -63,12 +63,9 @@ bool DecodeWayPoints(const QByteArray& text, const QString& modelId, WaypointTab
         EcrireFichierDebug(folder, kDebugFile, text);
         env.messages.critical(MessageSection("ERR-001.023", count, f.section, folder, kDebugFile));
     } catch (const RuntimeError& e) {
-        const QString folder = DossierDebug(env);
-        EcrireFichierDebug(folder, kDebugFile, text);
-        env.messages.critical(
-            MessageErreurA("ERR-001.125", e,
-                           " dans la fonction DecodeWayPoints de la Feuille frmMain (ligne ", line) +
-            MessageFichierGenere(folder, kDebugFile));
+        RapportErreurExecution(env, "ERR-001.125", e,
+                               " dans la fonction DecodeWayPoints de la Feuille frmMain (ligne ",
+                               line, kDebugFile, text);
     }
     return false;
 }

@@ -29,6 +29,22 @@ QString MessageSection(const QString& code, int count, const QString& section,
            "\r\nSection : " + section + MessageFichierGenere(folder, fileName);
 }
 
+void OuvrirPanneauDecodage(DecodeEnv& env, const QByteArray& text) {
+    env.progress.setTexteAttente(QStringLiteral("Décodage des données"));
+    env.progress.setButtonStyle(env.buttonStyle);
+    env.progress.MAJProgressBar(0);
+    env.progress.setMax(int32_t(std::min<qsizetype>(text.size(), INT32_MAX)));
+}
+
+void RapportErreurExecution(DecodeEnv& env, const QString& code, const RuntimeError& e,
+                            const QString& words, int line, const QString& fileName,
+                            const QByteArray& text) {
+    const QString folder = DossierDebug(env);
+    EcrireFichierDebug(folder, fileName, text);
+    env.messages.critical(MessageErreurA(code, e, words, line) +
+                          MessageFichierGenere(folder, fileName));
+}
+
 ProgressPacer::ProgressPacer(Progress& progress, int64_t length)
     : m_progress(progress), m_step(std::max<int64_t>(1, length / 200)),
       m_suffix('/' + QString::number(length)) {}

@@ -3,6 +3,7 @@
 // messages, the average-speed rule and the pacing of progress reports.
 #include "common/currency.h"
 #include "common/progress.h"
+#include "common/runtime_error.h"
 #include "watch/decoders.h"
 
 #include <QByteArray>
@@ -21,6 +22,17 @@ QString MessageSection(const QString& code, int count, const QString& section,
 
 // CR LF "Un fichier permettant de corriger l'erreur a été généré dans " ...
 QString MessageFichierGenere(const QString& folder, const QString& fileName);
+
+// Opens the wait panel of a performance decoding: "Décodage des données",
+// the user's button style, a bar whose full value is the text's length.
+void OuvrirPanneauDecodage(DecodeEnv& env, const QByteArray& text);
+
+// The run-time failure report of the 500/700 and waypoint decoders: writes
+// the debug file, then shows code + "(n) description" + words + line + ")"
+// followed by where the debug file is.
+void RapportErreurExecution(DecodeEnv& env, const QString& code, const RuntimeError& e,
+                            const QString& words, int line, const QString& fileName,
+                            const QByteArray& text);
 
 // Reports progress (the bar, then "start/length") no more often than every
 // 1/200 of the text, so that serving the window system stays cheap; flush()

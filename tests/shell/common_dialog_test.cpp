@@ -1,24 +1,11 @@
 #include "shell/common_dialog.h"
+#include "file_dialog_driver.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QFileDialog>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace {
-// Runs action on the file dialog once it is shown.
-void quandOuvert(std::function<void(QFileDialog&)> action) {
-    QTimer::singleShot(0, [action] {
-        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
-        action(*d);
-    });
-}
-
 const char kFiltre[] = "Fichiers txt (*.txt)|*.txt|Fichiers KML (*.kml)|*.kml|Fichiers GPX "
                        "(*.gpx)|*.gpx|Fichiers CSV (*.csv)|*.csv";
 } // namespace
@@ -43,7 +30,7 @@ TEST(clsCommonDialog, SaveGivesTheFileAndTheChosenFilter) {
     d.FileName = "2008-05-17_Velo";
     d.Flags = DialogueFichier::kDemanderEcrasement;
     const QString choisi = dossier.filePath("trace.gpx");
-    quandOuvert([&](QFileDialog& f) {
+    whenFileDialogShown([&](QFileDialog& f) {
         EXPECT_EQ(f.acceptMode(), QFileDialog::AcceptSave);
         EXPECT_EQ(f.selectedNameFilter(), "Fichiers txt (*.txt)") << "index 0 shows the first";
         EXPECT_EQ(f.directory().absolutePath(), dossier.path());
@@ -56,7 +43,7 @@ TEST(clsCommonDialog, SaveGivesTheFileAndTheChosenFilter) {
     EXPECT_EQ(d.FileName, choisi);
     EXPECT_EQ(d.FilterIndex, 3);
 
-    quandOuvert([](QFileDialog& f) {
+    whenFileDialogShown([](QFileDialog& f) {
         EXPECT_EQ(f.selectedNameFilter(), "Fichiers GPX (*.gpx)");
         f.reject();
     });
@@ -77,7 +64,7 @@ TEST(clsCommonDialog, OpenAsksForAnExistingFile) {
     d.InitDir = dossier.path();
     d.Flags = DialogueFichier::kFichierExistant;
     d.Titre = "Ouvrir une trace";
-    quandOuvert([&](QFileDialog& dlg) {
+    whenFileDialogShown([&](QFileDialog& dlg) {
         EXPECT_EQ(dlg.acceptMode(), QFileDialog::AcceptOpen);
         EXPECT_EQ(dlg.fileMode(), QFileDialog::ExistingFile);
         EXPECT_EQ(dlg.windowTitle(), "Ouvrir une trace");

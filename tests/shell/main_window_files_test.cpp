@@ -3,37 +3,16 @@
 #include "common/data_folder.h"
 #include "common/messages_recorder.h"
 #include "shell/main_window.h"
+#include "file_dialog_driver.h"
+#include "memory_store.h"
 #include "support/qt_print.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QFileDialog>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace {
-struct MapStore : SettingsStore {
-    QMap<QString, QString> values;
-    QVariant read(const QString& name) override { return values.value(name); }
-    bool write(const QString& name, const QVariant& value) override {
-        values[name] = value.toString();
-        return true;
-    }
-};
-
-// Runs action on the file dialog once it is shown.
-void whenShown(std::function<void(QFileDialog&)> action) {
-    QTimer::singleShot(0, [action] {
-        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
-        action(*d);
-    });
-}
-
 const char kGpx[] = "<?xml version=\"1.0\"?>\n"
                     "<gpx version=\"1.1\" creator=\"test\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
                     "<trk><name>2012-05-07 08:03:09</name><trkseg>\n"
@@ -50,11 +29,11 @@ TEST(MainWindowFiles, OuvrirListsTheFileAndEnregistrerWritesTheSelectedOne) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(kGpx);
     }
-    MapStore store;
+    MemoryStore store;
     MessagesRecorder messages;
     frmMain w(store, messages);
 
-    whenShown([&](QFileDialog& d) {
+    whenFileDialogShown([&](QFileDialog& d) {
         d.selectNameFilter(d.nameFilters().value(2)); // GPX
         d.selectFile(in);
         static_cast<QDialog&>(d).accept();
@@ -69,7 +48,7 @@ TEST(MainWindowFiles, OuvrirListsTheFileAndEnregistrerWritesTheSelectedOne) {
     w.GxGridGPS->setCurrentItem(w.GxGridGPS->topLevelItem(0));
     ASSERT_EQ(w.PerfCourante.NbPoints, 2);
     const QString out = dir.filePath("copie.csv");
-    whenShown([&](QFileDialog& d) {
+    whenFileDialogShown([&](QFileDialog& d) {
         d.selectNameFilter(d.nameFilters().value(3)); // CSV
         d.selectFile(out);
         static_cast<QDialog&>(d).accept();
@@ -84,7 +63,7 @@ TEST(MainWindowFiles, OuvrirListsTheFileAndEnregistrerWritesTheSelectedOne) {
 }
 
 TEST(MainWindowFiles, NothingShownCannotBeHandedToTheViewer) {
-    MapStore store;
+    MemoryStore store;
     MessagesRecorder messages;
     frmMain w(store, messages);
     w.cmdGoogleEarth_Click();

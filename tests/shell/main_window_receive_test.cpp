@@ -8,6 +8,7 @@
 #include "controls/gx_check_box.h"
 #include "controls/gx_label.h"
 #include "shell/main_window.h"
+#include "memory_store.h"
 #include "support/qt_print.h"
 #include "support/watch_simulator_process.h"
 
@@ -16,15 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-struct MapStore : SettingsStore {
-    QMap<QString, QString> values;
-    QVariant read(const QString& name) override { return values.value(name); }
-    bool write(const QString& name, const QVariant& value) override {
-        values[name] = value.typeId() == QMetaType::Bool ? (value.toBool() ? "True" : "False")
-                                                         : value.toString();
-        return true;
-    }
-};
 
 QStringList rowTexts(const QTreeWidget* list, int column) {
     QStringList texts;
@@ -36,7 +28,7 @@ QStringList rowTexts(const QTreeWidget* list, int column) {
 struct MainWindowReceive : ::testing::Test {
     void SetUp() override { setPauseScale(0.5); }
     void TearDown() override { setPauseScale(1.0); }
-    MapStore store;
+    MemoryStore store;
     MessagesRecorder messages;
 };
 } // namespace

@@ -8,6 +8,7 @@
 #include "controls/souris.h"
 #include "shell/main_window.h"
 #include "shell/single_instance.h"
+#include "memory_store.h"
 
 #include <QTreeWidget>
 #include <QTemporaryDir>
@@ -15,17 +16,6 @@
 
 namespace {
 // A store in memory that records the order of writes.
-struct MemoryStore : SettingsStore {
-    QMap<QString, QVariant> values;
-    QStringList writes;
-    QVariant read(const QString& name) override { return values.value(name, QString()); }
-    bool write(const QString& name, const QVariant& value) override {
-        writes << name;
-        values[name] = value.typeId() == QMetaType::Bool ? QVariant(value.toBool())
-                                                         : QVariant(value.toString());
-        return true;
-    }
-};
 
 QList<GxButton*> commandes(const frmMain& w) {
     return {w.cmdOuvrir,  w.cmdEnregistrer, w.cmdImporter, w.cmdGoogleEarth,
@@ -180,9 +170,9 @@ TEST(MainWindow, QuitterSavesEverySettingInOrderOnce) {
                            "GrillePedalage",     "GrilleCardio", "UniteNautique", "ButtonStyle",
                            "ButtonForm",         "FixAltitude",  "Forcage500",    "PortStrivon",
                            "VisionneuseKML"}));
-    EXPECT_EQ(store.values["BDDSel"].toString(), "Velo");
-    EXPECT_EQ(store.values["strBDD"].toString(), "Base;Velo;");
-    EXPECT_EQ(store.values["WindowState"].toString(), "0");
+    EXPECT_EQ(store.values["BDDSel"], "Velo");
+    EXPECT_EQ(store.values["strBDD"], "Base;Velo;");
+    EXPECT_EQ(store.values["WindowState"], "0");
     w.close();
     EXPECT_EQ(store.writes.size(), 25) << "unloading happens once";
 }

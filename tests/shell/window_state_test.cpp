@@ -1,22 +1,14 @@
 #include "common/messages_recorder.h"
 #include "shell/main_window.h"
+#include "memory_store.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-struct MapStore : SettingsStore {
-    QMap<QString, QString> values;
-    QVariant read(const QString& name) override { return values.value(name); }
-    bool write(const QString& name, const QVariant& value) override {
-        values[name] = value.typeId() == QMetaType::Bool ? (value.toBool() ? "True" : "False")
-                                                         : value.toString();
-        return true;
-    }
-};
 } // namespace
 
 TEST(WindowState, MaximizedStartIsLaidOutAtTheFirstResizeAndNeverSavedAsMinusOne) {
-    MapStore store;
+    MemoryStore store;
     store.values["WindowState"] = "2";
     MessagesRecorder messages;
     frmMain w(store, messages);
@@ -26,7 +18,7 @@ TEST(WindowState, MaximizedStartIsLaidOutAtTheFirstResizeAndNeverSavedAsMinusOne
 }
 
 TEST(WindowState, NormalStartTakesThePresetSize) {
-    MapStore store;
+    MemoryStore store;
     store.values["DimLogiciel"] = "2";
     MessagesRecorder messages;
     frmMain w(store, messages);
