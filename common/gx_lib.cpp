@@ -12,7 +12,7 @@ int NombreChamps(QStringView text, QChar separator) {
     return text.endsWith(separator) ? separators : separators + 1;
 }
 
-QString Champ(QStringView text, int n, QChar separator) {
+QStringView ChampVue(QStringView text, int n, QChar separator) {
     if (n < 1)
         return {};
     qsizetype start = 0;
@@ -24,10 +24,12 @@ QString Champ(QStringView text, int n, QChar separator) {
     }
     if (start >= text.size())
         return {};
-    qsizetype end = text.indexOf(separator, start);
-    if (end < 0)
-        end = text.size();
-    return text.mid(start, end - start).toString();
+    const qsizetype end = text.indexOf(separator, start);
+    return end < 0 ? text.mid(start) : text.mid(start, end - start);
+}
+
+QString Champ(QStringView text, int n, QChar separator) {
+    return ChampVue(text, n, separator).toString();
 }
 
 QString SQLQuote(const QString& value) {

@@ -13,6 +13,8 @@
 int NombreChamps(QStringView text, QChar separator = ';');
 // The n-th field (from 1); empty when there is no such field.
 QString Champ(QStringView text, int n, QChar separator = ';');
+// The same, as a view into the text (no copy).
+QStringView ChampVue(QStringView text, int n, QChar separator = ';');
 
 // --- SQL ---
 

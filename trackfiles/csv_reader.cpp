@@ -2,20 +2,9 @@
 #include "trackfiles/track_readers.h"
 #include "trackfiles/track_values.h"
 
-namespace {
-// The n-th ","-separated field (from 1) of an element; empty when missing.
-QStringView champ(QStringView element, int n) {
-    qsizetype debut = 0;
-    for (int k = 1; k < n; ++k) {
-        const qsizetype v = element.indexOf(u',', debut);
-        if (v < 0)
-            return {};
-        debut = v + 1;
-    }
-    const qsizetype fin = element.indexOf(u',', debut);
-    return fin < 0 ? element.mid(debut) : element.mid(debut, fin - debut);
-}
+#include "common/gx_lib.h"
 
+namespace {
 bool estEntete(QStringView element) {
     QString compact;
     for (const QChar c : element)
@@ -43,8 +32,8 @@ PerformanceList LireCSV(const QString& texte, LectureEnv& env) {
         if (element.isEmpty() || (element.size() < 64 && estEntete(element)))
             continue;
         const int r = t.addRow();
-        t.setValue(1, r, LitCoordonnee(champ(element, 2)));
-        t.setValue(2, r, LitCoordonnee(champ(element, 1)));
+        t.setValue(1, r, LitCoordonnee(ChampVue(element, 2, u',')));
+        t.setValue(2, r, LitCoordonnee(ChampVue(element, 1, u',')));
     }
     perf.NbPoints = t.rows();
     PerformanceList perfs;

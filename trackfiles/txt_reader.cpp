@@ -3,32 +3,20 @@
 #include "trackfiles/track_readers.h"
 #include "trackfiles/track_values.h"
 
+#include "common/gx_lib.h"
 #include "common/runtime_error.h"
 #include "database/track_text.h"
 
 #include <vector>
 
 namespace {
-// The text between the n-th "," (from 1) and the next one, or the end.
-QStringView apresVirgule(QStringView texte, int n) {
-    qsizetype debut = 0;
-    for (int k = 0; k < n; ++k) {
-        const qsizetype v = texte.indexOf(u',', debut);
-        if (v < 0)
-            return {};
-        debut = v + 1;
-    }
-    const qsizetype fin = texte.indexOf(u',', debut);
-    return fin < 0 ? texte.mid(debut) : texte.mid(debut, fin - debut);
-}
-
 // "Location=date,temps,distance," then "SPEED=", then the points 1, 2, ...
 void lireSection(const ProfilPrive& profil, int section, Performance& perf, LectureEnv& env) {
     env.ligne = 30;
     const QString location = profil.valeur(section, u"Location");
-    if (const auto temps = EntierSiNumerique(apresVirgule(location, 1)))
+    if (const auto temps = EntierSiNumerique(ChampVue(location, 2, u',')))
         perf.Temps = *temps;
-    if (const auto distance = EntierSiNumerique(apresVirgule(location, 2)))
+    if (const auto distance = EntierSiNumerique(ChampVue(location, 3, u',')))
         perf.Distance = *distance;
     perf.VitMoy = VitesseMoyenne(perf.Distance, perf.Temps);
 
@@ -50,7 +38,7 @@ void lireSection(const ProfilPrive& profil, int section, Performance& perf, Lect
         const qsizetype virgule = point.indexOf(u',');
         const int r = t.addRow();
         t.setValue(1, r, LireEntier(QStringView(point).left(virgule < 0 ? 0 : virgule)));
-        t.setValue(2, r, LireEntier(apresVirgule(point, 1)));
+        t.setValue(2, r, LireEntier(ChampVue(point, 2, u',')));
     }
     perf.NbPoints = t.rows();
 }
@@ -69,9 +57,9 @@ void lireWaypoints(const ProfilPrive& profil, int section, Performance& perf, Le
         const QStringView premier = virgule < 0 ? v : v.left(virgule);
         if (premier.trimmed().compare(u"NONE", Qt::CaseInsensitive) == 0)
             continue;
-        const int32_t valeur3 = LireEntier(apresVirgule(v, 2));
-        const int32_t lat = LireEntier(apresVirgule(v, 3));
-        const int32_t lon = LireEntier(apresVirgule(v, 4));
+        const int32_t valeur3 = LireEntier(ChampVue(v, 3, u','));
+        const int32_t lat = LireEntier(ChampVue(v, 4, u','));
+        const int32_t lon = LireEntier(ChampVue(v, 5, u','));
         const auto numero = EntierSiNumerique(premier);
         AjouterWaypointLu(perf, lat, lon, numero ? QString() : premier.trimmed().toString());
         const int r = perf.tabWP.rows();
