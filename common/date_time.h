@@ -1,6 +1,6 @@
 #pragma once
 // Performance dates are wall-clock readings of the watch or of a file, with no
-// time zone attached. They are held in a QDateTime whose time spec is UTC so
+// time zone attached. They are held in a QDateTime whose time basis is UTC so
 // that no daylight-saving rule ever shifts or invalidates them (a watch may
 // well record 02:30 on the night the clocks go forward).
 #include <QDateTime>
