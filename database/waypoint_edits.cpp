@@ -6,6 +6,14 @@
 namespace {
 const QString choisirPerformance = QStringLiteral("Il faut choisir une performance");
 
+// False, with the warning shown, when no stored performance is selected.
+bool performanceChoisie(int64_t key, Messages& messages) {
+    if (key > 0)
+        return true;
+    messages.warning(choisirPerformance);
+    return false;
+}
+
 struct Command {
     QString code;
     QString words;
@@ -64,10 +72,8 @@ bool run(Database& db, int64_t key, const Command& command, Messages& messages,
 } // namespace
 
 bool EnregistrerWP(Database& db, int64_t key, const LigneWayPoint& waypoint, Messages& messages) {
-    if (key <= 0) {
-        messages.warning(choisirPerformance);
+    if (!performanceChoisie(key, messages))
         return false;
-    }
     return run(db, key, enregistrerWP, messages,
                [&](const QString& text, int& line) -> std::optional<QString> {
                    if (WayPointPresent(text, waypoint.latitude, waypoint.longitude)) {
@@ -82,10 +88,8 @@ bool EnregistrerWP(Database& db, int64_t key, const LigneWayPoint& waypoint, Mes
 
 bool EnregistrerWayPoints(Database& db, int64_t key, const WaypointTable& tabWPMontre,
                           Messages& messages) {
-    if (key <= 0) {
-        messages.warning(choisirPerformance);
+    if (!performanceChoisie(key, messages))
         return false;
-    }
     return run(db, key, enregistrerWayPoints, messages,
                [&](const QString&, int& line) -> std::optional<QString> {
                    line = 30;
@@ -97,10 +101,8 @@ bool EnregistrerWayPoints(Database& db, int64_t key, const WaypointTable& tabWPM
 }
 
 bool SupprimerWP(Database& db, int64_t key, const LigneWayPoint& waypoint, Messages& messages) {
-    if (key <= 0) {
-        messages.warning(choisirPerformance);
+    if (!performanceChoisie(key, messages))
         return false;
-    }
     if (!messages.ask(
             Messages::Icon::Warning,
             QStringLiteral(
@@ -115,10 +117,8 @@ bool SupprimerWP(Database& db, int64_t key, const LigneWayPoint& waypoint, Messa
 
 bool RenommerWP(Database& db, int64_t key, const LigneWayPoint& waypoint, const QString& name,
                 Messages& messages) {
-    if (key <= 0) {
-        messages.warning(choisirPerformance);
+    if (!performanceChoisie(key, messages))
         return false;
-    }
     if (!ControleNomWayPoint(name, messages))
         return false;
     return run(db, key, renommerWP, messages,
@@ -129,10 +129,8 @@ bool RenommerWP(Database& db, int64_t key, const LigneWayPoint& waypoint, const 
 }
 
 bool SupprimerWayPoints(Database& db, int64_t key, Messages& messages) {
-    if (key <= 0) {
-        messages.warning(choisirPerformance);
+    if (!performanceChoisie(key, messages))
         return false;
-    }
     if (!messages.ask(
             Messages::Icon::Warning,
             QStringLiteral(

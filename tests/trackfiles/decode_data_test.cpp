@@ -1,3 +1,4 @@
+#include "common/date_time.h"
 #include "common/messages_recorder.h"
 #include "common/progress_recorder.h"
 #include "trackfiles/decode_data.h"
@@ -8,10 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QDateTime dh(int y, int mo, int d, int h, int mi, int s) {
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
-}
-
 QString fixture(const char* nom) {
     return QStringLiteral(STRIVON_TEST_FIXTURES "/trackfiles/") + QLatin1String(nom);
 }
@@ -36,7 +33,7 @@ struct Import : ::testing::Test {
     ImportEnv env{messages, progress};
     PerformanceList tabPerf;
     QTemporaryDir dossier;
-    const QDateTime maintenant = dh(2011, 11, 11, 11, 11, 11);
+    const QDateTime maintenant = DateHeure(2011, 11, 11, 11, 11, 11);
 
     void SetUp() override { env.maintenant = maintenant; }
 
@@ -64,7 +61,7 @@ struct Import : ::testing::Test {
 namespace {
 Performance exemple() {
     Performance p;
-    p.DatePerf = dh(2008, 5, 17, 10, 20, 30);
+    p.DatePerf = DateHeure(2008, 5, 17, 10, 20, 30);
     p.Temps = 11856;
     p.Distance = 5000;
     p.VitMax = Currency::fromInt(4567);
@@ -139,17 +136,17 @@ TEST_F(Import, RoundTripOfTheFourFormats) {
 
 TEST_F(Import, AssembledTxtWaypointsReadBack) {
     VecteurLignes grille(
-        {{dh(2008, 5, 17, 10, 0, 0), "100", "1000", "50", "1,2,3;4,5,6;7,8,9;", "10,20,1,,3;"},
-         {dh(2008, 5, 18, 10, 0, 0), "200", "2000", "60", "11,12;13,14;", "30,40,2,,5,Sommet;"}});
+        {{DateHeure(2008, 5, 17, 10, 0, 0), "100", "1000", "50", "1,2,3;4,5,6;7,8,9;", "10,20,1,,3;"},
+         {DateHeure(2008, 5, 18, 10, 0, 0), "200", "2000", "60", "11,12;13,14;", "30,40,2,,5,Sommet;"}});
     ExportEnv ex(messages);
     ex.grille = &grille;
-    ex.moment = dh(2009, 1, 2, 3, 4, 5);
+    ex.moment = DateHeure(2009, 1, 2, 3, 4, 5);
     const QString chemin = dossier.filePath("assemble.txt");
     ASSERT_TRUE(ExportData(1, false, chemin, false, true, ex));
     ASSERT_TRUE(lire(1, chemin));
     ASSERT_EQ(tabPerf.size(), 1u);
     const Performance& p = tabPerf[0];
-    EXPECT_EQ(p.DatePerf, dh(2009, 1, 2, 3, 4, 5));
+    EXPECT_EQ(p.DatePerf, DateHeure(2009, 1, 2, 3, 4, 5));
     EXPECT_EQ(p.Temps, 300);
     EXPECT_EQ(p.Distance, 3000);
     EXPECT_EQ(rangs(p.tabGPS),
@@ -159,16 +156,16 @@ TEST_F(Import, AssembledTxtWaypointsReadBack) {
 
 TEST_F(Import, GridRowsTxtKeepsEachRowsWaypointsWithItsPerformance) {
     VecteurLignes grille(
-        {{dh(2008, 5, 17, 10, 0, 0), "100", "1000", "0", "1,2;", "10,20,1,,3;"},
-         {dh(2008, 5, 18, 10, 0, 0), "200", "2000", "60", "11,12;", ""},
-         {dh(2008, 5, 19, 10, 0, 0), "300", "3000", "0", "21,22;", "30,40,2,,5;"}});
+        {{DateHeure(2008, 5, 17, 10, 0, 0), "100", "1000", "0", "1,2;", "10,20,1,,3;"},
+         {DateHeure(2008, 5, 18, 10, 0, 0), "200", "2000", "60", "11,12;", ""},
+         {DateHeure(2008, 5, 19, 10, 0, 0), "300", "3000", "0", "21,22;", "30,40,2,,5;"}});
     ExportEnv ex(messages);
     ex.grille = &grille;
     const QString chemin = dossier.filePath("grille.txt");
     ASSERT_TRUE(ExportData(1, false, chemin, true, true, ex));
     ASSERT_TRUE(lire(1, chemin));
     ASSERT_EQ(tabPerf.size(), 3u);
-    EXPECT_EQ(tabPerf[1].DatePerf, dh(2008, 5, 18, 10, 0, 0));
+    EXPECT_EQ(tabPerf[1].DatePerf, DateHeure(2008, 5, 18, 10, 0, 0));
     EXPECT_EQ(tabPerf[1].VitMax, Currency::fromInt(60));
     EXPECT_EQ(rangs(tabPerf[1].tabGPS), (Rangs{{11, 12, 0, 0}}));
     EXPECT_EQ(rangs(tabPerf[0].tabWP), (Rangs{{10, 20, 1, 0, 3}}));
@@ -183,7 +180,7 @@ TEST_F(Import, GarminGpx11WithMarkExtensionsAndSegments) {
     ASSERT_EQ(tabPerf.size(), 1u);
     const Performance& p = tabPerf[0];
     // No track name: dated by its first point, 08:20:30 UTC being 10:20:30 in Paris.
-    EXPECT_EQ(p.DatePerf, dh(2008, 5, 17, 10, 20, 30));
+    EXPECT_EQ(p.DatePerf, DateHeure(2008, 5, 17, 10, 20, 30));
     EXPECT_EQ(rangs(p.tabGPS), (Rangs{{4500000, 550000, 210, 0},
                                       {4501000, 550000, 215, 1111},
                                       {4502000, 550000, -2, 2222}}));
@@ -197,7 +194,7 @@ TEST_F(Import, PrefixedGpxWithRouteAndWaypoints) {
     ASSERT_TRUE(lire(3, fixture("prefixed_route.gpx"))) << messages.texts().toStdString();
     ASSERT_EQ(tabPerf.size(), 1u);
     const Performance& p = tabPerf[0];
-    EXPECT_EQ(p.DatePerf, dh(2010, 7, 14, 9, 0, 0));
+    EXPECT_EQ(p.DatePerf, DateHeure(2010, 7, 14, 9, 0, 0));
     EXPECT_EQ(rangs(p.tabGPS), (Rangs{{-50000, -500010, 0, 0}, {-51000, -500010, 12, 1111}}));
     EXPECT_EQ(rangs(p.tabWP), (Rangs{{4520000, 560000, 0, 0, 1},
                                      {4530000, 570000, 0, 0, 2},
@@ -210,7 +207,7 @@ TEST_F(Import, PrefixedGpxWithRouteAndWaypoints) {
 TEST_F(Import, HeartRateTrackGivesTheDuration) {
     ASSERT_TRUE(lire(3, fixture("heartrate.gpx")));
     ASSERT_EQ(tabPerf.size(), 1u);
-    EXPECT_EQ(tabPerf[0].DatePerf, dh(2008, 5, 17, 10, 20, 30));
+    EXPECT_EQ(tabPerf[0].DatePerf, DateHeure(2008, 5, 17, 10, 20, 30));
     EXPECT_EQ(tabPerf[0].Temps, 21150) << "08:20:30 to 08:55:45";
     EXPECT_EQ(tabPerf[0].Distance, 1111);
     EXPECT_EQ(tabPerf[0].VitMoy, Currency::fromRaw(18900));
@@ -224,7 +221,7 @@ TEST_F(Import, GpxTracksOneEachWithTheirDates) {
     ASSERT_TRUE(lire(3, chemin));
     ASSERT_EQ(tabPerf.size(), 2u) << "a track without points gives no performance";
     EXPECT_EQ(rangs(tabPerf[0].tabGPS), (Rangs{{150000, 225000, 0, 0}, {150000, 225000, 0, 0}}));
-    EXPECT_EQ(tabPerf[0].DatePerf, dh(2008, 5, 17, 10, 20, 30));
+    EXPECT_EQ(tabPerf[0].DatePerf, DateHeure(2008, 5, 17, 10, 20, 30));
     EXPECT_EQ(tabPerf[1].DatePerf, maintenant) << "no name, no time: now";
 
     ASSERT_TRUE(
@@ -255,7 +252,7 @@ TEST_F(Import, Kml22WithGxTrackAndPointPlacemarks) {
     ASSERT_TRUE(lire(2, fixture("gx_track.kml"))) << messages.texts().toStdString();
     ASSERT_EQ(tabPerf.size(), 1u);
     const Performance& p = tabPerf[0];
-    EXPECT_EQ(p.DatePerf, dh(2008, 5, 17, 10, 20, 30));
+    EXPECT_EQ(p.DatePerf, DateHeure(2008, 5, 17, 10, 20, 30));
     EXPECT_EQ(rangs(p.tabGPS), (Rangs{{4500000, 550000, 210, 0}, {4501000, 550000, 212, 1111}}));
     EXPECT_EQ(rangs(p.tabWP), (Rangs{{4520000, 560000, 0, 0, 1}}));
     EXPECT_EQ(p.NomsWP, QStringList{QString::fromUtf8("Départ")});
@@ -264,7 +261,7 @@ TEST_F(Import, Kml22WithGxTrackAndPointPlacemarks) {
 TEST_F(Import, KmlCoordinatesOnOneLineSeparatedByBlanks) {
     ASSERT_TRUE(lire(2, fixture("one_line.kml")));
     ASSERT_EQ(tabPerf.size(), 1u);
-    EXPECT_EQ(tabPerf[0].DatePerf, dh(2009, 6, 1, 7, 0, 0));
+    EXPECT_EQ(tabPerf[0].DatePerf, DateHeure(2009, 6, 1, 7, 0, 0));
     EXPECT_EQ(rangs(tabPerf[0].tabGPS), (Rangs{{4500000, 550000, 210, 0},
                                                {4501000, 550000, 212, 1111},
                                                {4502000, 550000, 214, 2222},
@@ -278,7 +275,7 @@ TEST_F(Import, KmlDatesFromNameDescriptionOrNow) {
                                         "<coordinates>1,2</coordinates></LineString>"
                                         "</Placemark></kml>")));
     ASSERT_EQ(tabPerf.size(), 1u);
-    EXPECT_EQ(tabPerf[0].DatePerf, dh(2008, 5, 17, 10, 20, 30));
+    EXPECT_EQ(tabPerf[0].DatePerf, DateHeure(2008, 5, 17, 10, 20, 30));
     ASSERT_TRUE(lire(2, ecrire("n.kml", "<kml><Placemark><LineString><coordinates>1,2 3,4"
                                         "</coordinates></LineString></Placemark></kml>")));
     EXPECT_EQ(tabPerf[0].DatePerf, maintenant);

@@ -1,3 +1,4 @@
+#include "common/date_time.h"
 #include "common/messages_recorder.h"
 #include "trackfiles/export_data.h"
 #include "trackfiles/preformat_name.h"
@@ -12,16 +13,12 @@
 #include <unistd.h>
 
 namespace {
-QDateTime dh(int y, int mo, int d, int h, int mi, int s) {
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
-}
-
 // 17 May 2008 10:20:30, 00:19:45 6', 5 km, 45.67 km/h at most; a point at
 // 45.12345 N 5.5 E 210 m and one at 0.5 S 5.0001 W 3 m below the sea; waypoint
 // number 12, value 7.
 Performance exemple() {
     Performance p;
-    p.DatePerf = dh(2008, 5, 17, 10, 20, 30);
+    p.DatePerf = DateHeure(2008, 5, 17, 10, 20, 30);
     p.Temps = 11856;
     p.Distance = 5000;
     p.VitMax = Currency::fromInt(4567);
@@ -58,7 +55,7 @@ struct Export : ::testing::Test {
     void SetUp() override {
         env.perfCourante = &perf;
         env.cheminImport = &cheminImport;
-        env.moment = dh(2009, 1, 2, 3, 4, 5);
+        env.moment = DateHeure(2009, 1, 2, 3, 4, 5);
     }
     QByteArray texte(int format) {
         const auto t = ExportData(format, false, {}, false, false, env);
@@ -227,9 +224,9 @@ LigneGrille ligne(QDateTime date, const char* temps, const char* distance, const
 } // namespace
 
 TEST_F(Export, GridRowsTxtEachRowItsOwnPerformance) {
-    VecteurLignes grille({ligne(dh(2008, 5, 17, 10, 20, 30), "11856", "5000", "4567",
+    VecteurLignes grille({ligne(DateHeure(2008, 5, 17, 10, 20, 30), "11856", "5000", "4567",
                                 "4512345,550000,210;4512350,550010,212;", "4520000,560000,7,,12;"),
-                          ligne(dh(2008, 5, 18, 9, 0, 0), "600", "100", "0", "1,2;3,4,5;")});
+                          ligne(DateHeure(2008, 5, 18, 9, 0, 0), "600", "100", "0", "1,2;3,4,5;")});
     env.grille = &grille;
     const auto t = ExportData(1, false, {}, true, true, env);
     ASSERT_TRUE(t);
@@ -243,8 +240,8 @@ TEST_F(Export, GridRowsTxtEachRowItsOwnPerformance) {
 
 TEST_F(Export, AssembledTxtNumbersAllPointsInOneSectionWithTheSums) {
     VecteurLignes grille(
-        {ligne(dh(2008, 5, 17, 10, 0, 0), "100", "1000", "50", "1,2,3;4,5,6;7,8,9;", "10,20,1,,3;"),
-         ligne(dh(2008, 5, 18, 10, 0, 0), "200", "2000", "60", "11,12;13,14;",
+        {ligne(DateHeure(2008, 5, 17, 10, 0, 0), "100", "1000", "50", "1,2,3;4,5,6;7,8,9;", "10,20,1,,3;"),
+         ligne(DateHeure(2008, 5, 18, 10, 0, 0), "200", "2000", "60", "11,12;13,14;",
                "30,40,2,,5,Sommet;")});
     env.grille = &grille;
     const auto t = ExportData(1, false, {}, false, true, env);
@@ -257,8 +254,8 @@ TEST_F(Export, AssembledTxtNumbersAllPointsInOneSectionWithTheSums) {
 }
 
 TEST_F(Export, GridTracksJoinAllRowsPointsDatedNow) {
-    VecteurLignes grille({ligne(dh(2008, 5, 17, 10, 0, 0), "1", "1", "", "4512345,550000,210;"),
-                          ligne(dh(2008, 5, 18, 10, 0, 0), "1", "1", "", "100000,-200000;")});
+    VecteurLignes grille({ligne(DateHeure(2008, 5, 17, 10, 0, 0), "1", "1", "", "4512345,550000,210;"),
+                          ligne(DateHeure(2008, 5, 18, 10, 0, 0), "1", "1", "", "100000,-200000;")});
     env.grille = &grille;
     const auto kml = ExportData(2, false, {}, true, true, env);
     ASSERT_TRUE(kml);
@@ -270,7 +267,7 @@ TEST_F(Export, GridTracksJoinAllRowsPointsDatedNow) {
 }
 
 TEST_F(Export, MoreThanTenGridRowsAskFirst) {
-    std::vector<LigneGrille> dix(10, ligne(dh(2008, 5, 17, 10, 0, 0), "1", "1", "", "1,2,3;"));
+    std::vector<LigneGrille> dix(10, ligne(DateHeure(2008, 5, 17, 10, 0, 0), "1", "1", "", "1,2,3;"));
     VecteurLignes grille10(dix);
     env.grille = &grille10;
     EXPECT_TRUE(ExportData(4, false, {}, true, true, env));
@@ -304,14 +301,14 @@ TEST_F(Export, EmptyGridGivesTheFixedLinesOnly) {
 }
 
 TEST_F(Export, BadStoredTextsAndOverflowingSumsAreReported) {
-    VecteurLignes mauvais({ligne(dh(2008, 5, 17, 10, 0, 0), "1", "1", "", "45x,5;")});
+    VecteurLignes mauvais({ligne(DateHeure(2008, 5, 17, 10, 0, 0), "1", "1", "", "45x,5;")});
     env.grille = &mauvais;
     EXPECT_FALSE(ExportData(2, false, {}, true, true, env));
     ASSERT_EQ(messages.count(), 1);
     EXPECT_TRUE(messages.last().text.startsWith("ERR-001.110 (13) Type incompatible"));
 
-    VecteurLignes enorme({ligne(dh(2008, 5, 17, 10, 0, 0), "2147483647", "1", "", ""),
-                          ligne(dh(2008, 5, 18, 10, 0, 0), "1", "1", "", "")});
+    VecteurLignes enorme({ligne(DateHeure(2008, 5, 17, 10, 0, 0), "2147483647", "1", "", ""),
+                          ligne(DateHeure(2008, 5, 18, 10, 0, 0), "1", "1", "", "")});
     env.grille = &enorme;
     messages.clear();
     EXPECT_FALSE(ExportData(1, false, {}, false, true, env));
@@ -323,7 +320,7 @@ TEST_F(Export, BadStoredTextsAndOverflowingSumsAreReported) {
 
 TEST(NomPreformate, TagsOfTheSelectedRow) {
     MessagesRecorder messages;
-    const LignePreformatage l{"Velo", "Alpes", "  Col du Lautaret ", dh(2008, 5, 17, 10, 20, 30)};
+    const LignePreformatage l{"Velo", "Alpes", "  Col du Lautaret ", DateHeure(2008, 5, 17, 10, 20, 30)};
     EXPECT_EQ(NomPreformate("{Date AAAA-MM-JJ}_{Sport}", true, l, messages), "2008-05-17_Velo");
     EXPECT_EQ(NomPreformate("{Date AAAAMMJJ}-{Lieu}-{Sous-lieu}", true, l, messages),
               "20080517-Alpes-Col du Lautaret");
