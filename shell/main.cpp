@@ -1,7 +1,7 @@
 // The desktop program: one instance per user, one main window.
 #include "shell/main_window.h"
 #include "shell/message_boxes.h"
-#include "shell/settings_store.h"
+#include "common/settings_store.h"
 #include "shell/single_instance.h"
 
 #include <QApplication>

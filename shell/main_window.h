@@ -4,7 +4,7 @@
 #include "common/performance.h"
 #include "database/database.h"
 #include "shell/common_dialog.h"
-#include "shell/settings.h"
+#include "common/settings.h"
 
 #include <QMainWindow>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A settings store in memory for the main window's tests: values as texts,
 // booleans as "True"/"False", and the order of the writes.
-#include "shell/settings_store.h"
+#include "common/settings_store.h"
 
 #include <QMap>
 #include <QStringList>

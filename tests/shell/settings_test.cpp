@@ -1,5 +1,5 @@
 #include "common/messages_recorder.h"
-#include "shell/settings.h"
+#include "common/settings.h"
 
 #include <QDir>
 #include <QFile>

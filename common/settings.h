@@ -1,7 +1,7 @@
 #pragma once
 // The user's settings held by the main window, loaded at start-up and saved
 // when it closes.
-#include "shell/settings_store.h"
+#include "common/settings_store.h"
 
 #include <QString>
 
