@@ -1,7 +1,9 @@
 // strivon-cli receive [--port DEVICE] [--waypoints] [--force500] [--debug]
 // Runs the exchange with the watch without a window: the wait panel's texts go
 // to standard error, and on success standard output gets "model <id>" then
-// the dump of what was decoded. Ctrl-C is the wait panel's Stop: the exchange
+// the dump of what was decoded (exit code 3 when a later part of a list of
+// more than 126 performances did not come: the dump holds the earlier ones).
+// Ctrl-C is the wait panel's Stop: the exchange
 // ends, closes the port, and the command fails.
 #include "cli/command.h"
 #include "cli/dump.h"
@@ -16,6 +18,9 @@
 #include <csignal>
 
 namespace {
+
+// Exit code of a reception that kept only part of the watch's list.
+constexpr int kReceptionIncomplete = 3;
 
 std::atomic<bool> g_interrupted{false};
 
@@ -106,7 +111,9 @@ int run(const QStringList& args) {
     case Issue::Performances:
         Out("model " + result.modele);
         PrintPerformances(result.tabPerf);
-        return 0;
+        // A later part of a long list failed: what came is printed, and the
+        // program's message on standard error says what is missing.
+        return result.nonRecuesDe > 0 ? kReceptionIncomplete : 0;
     case Issue::WayPoints:
         Out("model " + result.modele);
         for (int k = 1; k <= result.tabWPMontre.rows(); ++k)

@@ -69,7 +69,10 @@ private:
     void connecterEtRecevoir(ResultatReception& result, const QString& port, int& line);
     Issue recevoirWayPoints(ResultatReception& result);
     Issue recevoirPerformances(ResultatReception& result);
+    Issue recevoirLot(const std::vector<QByteArray>& ids, PerformanceList& perfs);
     Issue recevoirTransfert(const QByteArray& request, const QByteArray& next, QByteArray& text);
+    // Tells the user that the performances de to a of the watch's list are missing.
+    void signalerNonRecues(ResultatReception& result, int de, int a, size_t recues);
     // Shows why the link went away, when it did.
     bool lienPerdu();
     DecodeEnv decodeEnv() {
@@ -171,8 +174,9 @@ Echange::Issue Echange::recevoirWayPoints(ResultatReception& result) {
 // A 300 sends every performance on one request. A 500 or 700 first lists its
 // performances, then sends those a request names. One request names at most
 // 126 performances (its length byte 2c + 3 must fit in a byte): a longer list
-// is fetched in successive requests of 126, each received and decoded in turn,
-// and the performances are kept only when every request succeeded.
+// is fetched in successive requests of 126, each received and decoded in turn.
+// When a request after the first fails, what came before is kept and the user
+// is told which performances are missing; a Stop keeps nothing.
 Echange::Issue Echange::recevoirPerformances(ResultatReception& result) {
     if (m_modele == kModele300) {
         QByteArray text;
@@ -200,24 +204,44 @@ Echange::Issue Echange::recevoirPerformances(ResultatReception& result) {
     do {
         const size_t count = std::min(ids.size() - first, size_t(kMaxPerformancesParDemande));
         const std::vector<QByteArray> batch(ids.begin() + first, ids.begin() + first + count);
-        // The watch's first answer to the request only acknowledges it.
-        QByteArray accuse;
-        if (!EnvoiCommande(*m_link, TrameDemandePerformances(batch), accuse, false, m_messages,
-                           m_attendre))
-            return Issue::Echec;
-        QByteArray text;
-        const Issue issue = recevoirTransfert(TrameSuivante(), TrameSuivante(), text);
-        if (issue != Issue::Performances)
-            return issue;
         PerformanceList perfs;
-        DecodeEnv env = decodeEnv();
-        if (!DecodeBuf500(text, perfs, env))
-            return Issue::Echec;
+        const Issue issue = recevoirLot(batch, perfs);
+        if (issue != Issue::Performances) {
+            if (first == 0 || issue == Issue::Arret)
+                return issue;
+            signalerNonRecues(result, int(first) + 1, int(ids.size()), all.size());
+            break;
+        }
         std::move(perfs.begin(), perfs.end(), std::back_inserter(all));
         first += count;
     } while (first < ids.size());
     result.tabPerf = std::move(all);
     return Issue::Performances;
+}
+
+// One request of a 500/700: the performances it names, received and decoded.
+Echange::Issue Echange::recevoirLot(const std::vector<QByteArray>& ids, PerformanceList& perfs) {
+    // The watch's first answer to the request only acknowledges it.
+    QByteArray accuse;
+    if (!EnvoiCommande(*m_link, TrameDemandePerformances(ids), accuse, false, m_messages,
+                       m_attendre))
+        return Issue::Echec;
+    QByteArray text;
+    const Issue issue = recevoirTransfert(TrameSuivante(), TrameSuivante(), text);
+    if (issue != Issue::Performances)
+        return issue;
+    DecodeEnv env = decodeEnv();
+    return DecodeBuf500(text, perfs, env) ? Issue::Performances : Issue::Echec;
+}
+
+void Echange::signalerNonRecues(ResultatReception& result, int de, int a, size_t recues) {
+    result.nonRecuesDe = de;
+    result.nonRecuesA = a;
+    const QString manquantes =
+        de == a ? QStringLiteral("la performance %1 n'a pas été reçue").arg(de)
+                : QStringLiteral("les performances %1 à %2 n'ont pas été reçues").arg(de).arg(a);
+    m_messages.warning(QStringLiteral("Réception incomplète : ") + manquantes +
+                       QStringLiteral(" (%1 reçues sur %2).").arg(recues).arg(a));
 }
 
 // The reception cycle: every 500 ms what came is added to the answer; when it

@@ -40,6 +40,12 @@ struct ResultatReception {
     Issue issue = Issue::Echec;
     QString modele; // "strivon300", "strivon500", "strivon700" once identified
     PerformanceList tabPerf;
+    // A 500/700 with more than 126 performances sends them in several
+    // transfers. When a later one fails, tabPerf keeps what came before
+    // (issue Performances, the user told); the performances nonRecuesDe to
+    // nonRecuesA of the watch's list (from 1) are missing. 0: nothing missing.
+    int nonRecuesDe = 0;
+    int nonRecuesA = 0;
     WaypointTable tabWPMontre{5};
 };
 

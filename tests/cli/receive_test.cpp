@@ -75,6 +75,23 @@ TEST(CliReceive, FailuresExitWithTheProgramsMessage) {
     EXPECT_EQ(RunCli({"receive", "--bogus"}).exitCode, 2);
 }
 
+TEST(CliReceive, ALaterPartThatFailsPrintsWhatCameAndExitsThree) {
+    const QStringList data{"--performances", "128", "--points", "1", "--seed", "2"};
+    WatchSimulatorProcess sim(QStringList{"--model", "500", "--fault-transfer", "2", "--fault",
+                                          "cut", "--fault-at", "0"} +
+                              data);
+    const CliResult r = RunCli({"receive", "--port", sim.port()});
+    EXPECT_EQ(r.exitCode, 3) << r.err.toStdString();
+    // The first 126 performances with their points, as decode prints them.
+    const QStringList expected =
+        WatchSimulatorProcess::expected(QStringList{"--model", "500", "--dump"} + data);
+    ASSERT_EQ(expected.size(), 2 * 128);
+    EXPECT_EQ(r.outText(), "model strivon500\n" + joined(expected.mid(0, 2 * 126)));
+    EXPECT_TRUE(r.errText().contains("Réception incomplète : les performances 127 à 128 n'ont "
+                                     "pas été reçues (126 reçues sur 128).\n"))
+        << r.err.toStdString();
+}
+
 TEST(CliReceive, CtrlCIsStop) {
     WatchSimulatorProcess sim(
         {"--model", "500", "--performances", "4", "--points", "300", "--fault", "slow"});

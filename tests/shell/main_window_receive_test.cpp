@@ -94,3 +94,17 @@ TEST_F(MainWindowReceive, WaypointTransferIsListedAsWayPoints) {
         EXPECT_EQ(w.GxGridGPS->topLevelItem(i - 1)->text(1),
                   QStringLiteral("%1").arg(w.tabWPMontre.value(5, i), 3, 10, QLatin1Char('0')));
 }
+
+TEST_F(MainWindowReceive, ALaterPartThatFailsListsWhatCameAndSaysWhatIsMissing) {
+    WatchSimulatorProcess sim({"--model", "500", "--performances", "127", "--points", "1",
+                               "--fault-transfer", "2", "--fault", "cut", "--fault-at", "0"});
+    store.values["PortStrivon"] = sim.port();
+    frmMain w(store, messages);
+    w.cmdRecevoir_Click();
+    ASSERT_EQ(messages.count(), 1) << messages.texts().toStdString();
+    EXPECT_EQ(messages.last().text,
+              "Réception incomplète : la performance 127 n'a pas été reçue (126 reçues sur 127).");
+    EXPECT_EQ(w.tabPerf.size(), 126u);
+    EXPECT_EQ(w.GxGridGPS->topLevelItemCount(), 126);
+    EXPECT_EQ(w.GxGridGPS->headerItem()->text(1), "Performances");
+}

@@ -256,6 +256,71 @@ TEST_F(Exchange, MoreThan126PerformancesAreAskedFor126AtATime) {
     EXPECT_EQ(requests[1][8], 102); // 1126 = 4 * 256 + 102
 }
 
+// When a later request fails, the performances of the earlier ones are kept
+// and the user is told which ones are missing; the first request failing keeps
+// its usual outcome.
+TEST_F(Exchange, ALaterRequestThatFailsKeepsWhatCameAndSaysWhatIsMissing) {
+    struct Case {
+        int performances;
+        QStringList fault;
+        QString firstMessage; // what the failure itself says first, empty when silent
+        QString missing;
+    };
+    const QString incomplete130 =
+        "Réception incomplète : les performances 127 à 130 n'ont pas été reçues (126 reçues sur "
+        "130).";
+    const Case cases[] = {
+        // The second transfer cut in its first record: the decoder's report.
+        {130, {"--fault", "cut", "--fault-at", "20"}, "ERR-001.138(", incomplete130},
+        // The second transfer never comes.
+        {130, {"--fault", "cut", "--fault-at", "0"}, {}, incomplete130},
+        // The watch goes away during the second transfer.
+        {130, {"--fault", "vanish", "--fault-at", "20"}, "ERR-002.020(5): Port ", incomplete130},
+        {127, {"--fault", "cut", "--fault-at", "0"}, {},
+         "Réception incomplète : la performance 127 n'a pas été reçue (126 reçues sur 127)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault.join(' ').toStdString());
+        messages.clear();
+        const QStringList data{"--performances", QString::number(c.performances), "--points", "1",
+                               "--seed", "7"};
+        WatchSimulatorProcess sim(QStringList{"--model", "500", "--fault-transfer", "2"} + data +
+                                  c.fault);
+        const ResultatReception r = receive(sim);
+        ASSERT_EQ(r.issue, Issue::Performances) << messages.texts().toStdString();
+        ASSERT_EQ(r.tabPerf.size(), 126u);
+        EXPECT_EQ(r.nonRecuesDe, 127);
+        EXPECT_EQ(r.nonRecuesA, c.performances);
+        const QStringList expected =
+            WatchSimulatorProcess::expected(QStringList{"--model", "500", "--dump"} + data)
+                .filter(QRegularExpression("^perf "));
+        for (int i = 0; i < 126; ++i)
+            EXPECT_EQ(expected[i].section(' ', 2, 3), DateStockage(r.tabPerf[size_t(i)].DatePerf));
+
+        ASSERT_EQ(messages.count(), c.firstMessage.isEmpty() ? 1 : 2)
+            << messages.texts().toStdString();
+        if (!c.firstMessage.isEmpty()) {
+            EXPECT_TRUE(messages.entries().front().text.startsWith(c.firstMessage))
+                << messages.texts().toStdString();
+        }
+        EXPECT_EQ(messages.last().text, c.missing);
+        EXPECT_EQ(messages.last().icon, Messages::Icon::Warning);
+        expectEndedCleanly();
+        sim.stop();
+    }
+}
+
+TEST_F(Exchange, TheFirstRequestFailingStillKeepsNothing) {
+    WatchSimulatorProcess sim({"--model", "500", "--performances", "130", "--points", "1",
+                               "--fault-transfer", "1", "--fault", "cut", "--fault-at", "20"});
+    const ResultatReception r = receive(sim);
+    EXPECT_EQ(r.issue, Issue::Echec);
+    EXPECT_TRUE(r.tabPerf.empty());
+    EXPECT_EQ(r.nonRecuesDe, 0);
+    ASSERT_EQ(messages.count(), 1) << messages.texts().toStdString();
+    EXPECT_TRUE(messages.last().text.startsWith("ERR-001.138("));
+}
+
 TEST_F(Exchange, WaypointsOfA300AreTakenAsSent) {
     parametres.wayPoints = true;
     WatchSimulatorProcess sim({"--model", "300", "--data", dataFile(kWaypoints)});

@@ -72,6 +72,7 @@ bool readOptions(const QCommandLineParser& parser, SimOptions& o) {
     if (!known)
         return fail("défaut inconnu : " + fault);
     o.faultAt = parser.isSet("fault-at") ? parser.value("fault-at").toLongLong() : -1;
+    o.faultTransfer = std::max(0, parser.value("fault-transfer").toInt());
     o.pace = parser.isSet("pace");
     o.pieceBytes = std::max(1, parser.value("piece-bytes").toInt());
     o.pieceGapMs = std::max(0, parser.value("piece-gap-ms").toInt());
@@ -102,6 +103,9 @@ int main(int argc, char** argv) {
         {"dump-waypoints", "affiche les waypoints que le programme doit décoder et s'arrête"},
         {"fault", "none, silent, unknown-name, cut, garbage, vanish ou slow", "fault", "none"},
         {"fault-at", "octet du transfert où cut et vanish frappent (défaut : le milieu)", "n"},
+        {"fault-transfer",
+         "cut, garbage et vanish ne frappent que ce transfert (1 : le premier ; défaut 0 : tous)",
+         "n", "0"},
         {"pace", "envoie à la vitesse de la ligne"},
         {"piece-bytes", "slow : octets par morceau", "n", "16"},
         {"piece-gap-ms", "slow : pause entre deux morceaux", "ms", "40"},

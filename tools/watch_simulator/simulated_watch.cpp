@@ -245,9 +245,11 @@ void SimulatedWatch::answer(const QByteArray& frame, int speed) {
 }
 
 void SimulatedWatch::startTransfer(std::vector<QByteArray> parts, bool sendFirstPart) {
-    if (m_options.fault == SimFault::Garbage && !parts.empty())
+    ++m_transfers;
+    const bool strikes = m_options.faultTransfer == 0 || m_options.faultTransfer == m_transfers;
+    if (strikes && m_options.fault == SimFault::Garbage && !parts.empty())
         parts.front().prepend(garbage(64));
-    if (m_options.fault == SimFault::Cut || m_options.fault == SimFault::Vanish) {
+    if (strikes && (m_options.fault == SimFault::Cut || m_options.fault == SimFault::Vanish)) {
         qint64 total = 0;
         for (const QByteArray& part : parts)
             total += part.size();
@@ -271,7 +273,8 @@ void SimulatedWatch::sendNextPart() {
     if (m_nextPart >= m_parts.size())
         return; // nothing more: the transfer is over
     send(m_parts[m_nextPart++]);
-    if (m_nextPart == m_parts.size()) {
+    const bool strikes = m_options.faultTransfer == 0 || m_options.faultTransfer == m_transfers;
+    if (strikes && m_nextPart == m_parts.size()) {
         if (m_options.fault == SimFault::Cut)
             m_mute = true;
         if (m_options.fault == SimFault::Vanish)

@@ -31,6 +31,7 @@ struct SimOptions {
     WatchData data;
     SimFault fault = SimFault::None;
     qint64 faultAt = -1;  // byte of the transfer where Cut and Vanish strike; -1: its middle
+    int faultTransfer = 0; // Cut, Garbage, Vanish strike this transfer only (1 the first); 0: all
     bool pace = false;    // send at the line's speed (10 bits a byte)
     int pieceBytes = 16;  // Slow: bytes a piece
     int pieceGapMs = 40;  // Slow: time between pieces
@@ -78,6 +79,7 @@ private:
 
     std::vector<QByteArray> m_parts; // the transfer being sent
     size_t m_nextPart = 0;
+    int m_transfers = 0;         // transfers started so far
     bool m_mute = false;         // after a cut: answers nothing more
     bool m_exitWhenSent = false; // Vanish: leave once the cut is sent
     size_t m_replayCursor = 0;
