@@ -1,6 +1,9 @@
-// strivon-cli decode --model 300|500|700 [--waypoints] FILE
+// strivon-cli decode --model 300|500|700 [--waypoints] [--debug] FILE
 // Decodes a transfer saved as byte text (as in the debug files) and prints
 // the dump; a decoding failure prints the program's message on standard error.
+// The desktop program's data folder is never written: with --debug a failure
+// writes its debug file (buf.txt, bufWP.txt) into the current folder, without
+// it none is written.
 #include "cli/command.h"
 #include "cli/dump.h"
 #include "cli/output.h"
@@ -8,11 +11,14 @@
 #include "common/progress.h"
 #include "watch/decoders.h"
 
+#include <QDir>
+
 namespace {
 
 int run(const QStringList& args) {
     QString model;
     bool waypoints = false;
+    bool debug = false;
     QString path;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -20,6 +26,8 @@ int run(const QStringList& args) {
             model = args[++i];
         else if (a == "--waypoints")
             waypoints = true;
+        else if (a == "--debug")
+            debug = true;
         else if (!a.startsWith("--") && path.isEmpty())
             path = a;
         else
@@ -35,6 +43,8 @@ int run(const QStringList& args) {
     StderrMessages messages;
     NullProgress progress;
     DecodeEnv env{messages, progress};
+    env.debugFiles = debug;
+    env.dataFolder = QDir::currentPath();
     if (waypoints) {
         WaypointTable table(5);
         if (!DecodeWayPoints(*text, "strivon" + model, table, env))
@@ -50,7 +60,7 @@ int run(const QStringList& args) {
     return 0;
 }
 
-const CommandRegistration registration({"decode", "decode --model 300|500|700 [--waypoints] FILE",
-                                        run});
+const CommandRegistration
+    registration({"decode", "decode --model 300|500|700 [--waypoints] [--debug] FILE", run});
 
 } // namespace

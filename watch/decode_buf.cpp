@@ -60,7 +60,7 @@ bool DecodeBuf(const QByteArray& text, PerformanceList& tabPerf, DecodeEnv& env)
             const int64_t b = r.readInteger();
             if (a == 0 && (b == 18 || b == 20)) {
                 pacer.flush();
-                if (env.debug)
+                if (env.debug && env.debugFiles)
                     EcrireFichierDebug(DossierDebug(env), kDebugFile, text);
                 return true;
             }
@@ -105,9 +105,8 @@ bool DecodeBuf(const QByteArray& text, PerformanceList& tabPerf, DecodeEnv& env)
             pacer.report(r.start());
         }
     } catch (const SectionFailure& f) {
-        const QString folder = DossierDebug(env);
-        EcrireFichierDebug(folder, kDebugFile, text);
-        env.messages.critical(MessageSection("ERR-001.010", i, f.section, folder, kDebugFile));
+        const QString fichier = FichierEchec(env, kDebugFile, text);
+        env.messages.critical(MessageSection("ERR-001.010", i, f.section, fichier));
     } catch (const RuntimeError& e) {
         env.messages.critical(MessageErreurA(
             "ERR-001.108", e, " dans la fonction DecodeBuf de la Feuille frmMain (ligne ", line));

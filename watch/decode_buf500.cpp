@@ -36,7 +36,7 @@ bool DecodeBuf500(const QByteArray& text, PerformanceList& tabPerf, DecodeEnv& e
         auto complete = [&] {
             pacer.flush();
             env.progress.MAJProgressBar(-1);
-            if (env.debug)
+            if (env.debug && env.debugFiles)
                 EcrireFichierDebug(DossierDebug(env), kDebugFile, text);
             return true;
         };
@@ -117,9 +117,8 @@ bool DecodeBuf500(const QByteArray& text, PerformanceList& tabPerf, DecodeEnv& e
             r.skip(int64_t(length) + 1);
         }
     } catch (const SectionFailure& f) {
-        const QString folder = DossierDebug(env);
-        EcrireFichierDebug(folder, kDebugFile, text);
-        env.messages.critical(MessageSection("ERR-001.010", i, f.section, folder, kDebugFile));
+        const QString fichier = FichierEchec(env, kDebugFile, text);
+        env.messages.critical(MessageSection("ERR-001.010", i, f.section, fichier));
     } catch (const RuntimeError& e) {
         RapportErreurExecution(env, "ERR-001.138", e,
                                " dans la fonction DecodeBuf500 de la Feuille frmMain (ligne ", line,

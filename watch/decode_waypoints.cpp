@@ -37,7 +37,7 @@ bool DecodeWayPoints(const QByteArray& text, const QString& modelId, WaypointTab
             line = 30;
             const int64_t v = r.readInteger();
             if (r.sep() >= r.size() || v == 119) {
-                if (env.debug)
+                if (env.debug && env.debugFiles)
                     EcrireFichierDebug(DossierDebug(env), kDebugFile, text);
                 return true;
             }
@@ -59,9 +59,8 @@ bool DecodeWayPoints(const QByteArray& text, const QString& modelId, WaypointTab
             tabWPMontre.setValue(2, count, unitsAsSent ? lon : lon / 10);
         }
     } catch (const SectionFailure& f) {
-        const QString folder = DossierDebug(env);
-        EcrireFichierDebug(folder, kDebugFile, text);
-        env.messages.critical(MessageSection("ERR-001.023", count, f.section, folder, kDebugFile));
+        const QString fichier = FichierEchec(env, kDebugFile, text);
+        env.messages.critical(MessageSection("ERR-001.023", count, f.section, fichier));
     } catch (const RuntimeError& e) {
         RapportErreurExecution(env, "ERR-001.125", e,
                                " dans la fonction DecodeWayPoints de la Feuille frmMain (ligne ",

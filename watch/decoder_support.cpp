@@ -10,23 +10,29 @@ QString DossierDebug(const DecodeEnv& env) {
     return env.dataFolder.isEmpty() ? DossierDonnees() : env.dataFolder;
 }
 
-void EcrireFichierDebug(const QString& folder, const QString& fileName, const QByteArray& text) {
+bool EcrireFichierDebug(const QString& folder, const QString& fileName, const QByteArray& text) {
     QFile file(folder + '/' + fileName);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        file.write(text);
-        file.write("\r\n");
-    }
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    // A full disk shows only when the buffered bytes are flushed.
+    return file.write(text) == text.size() && file.write("\r\n") == 2 && file.flush();
 }
 
-QString MessageFichierGenere(const QString& folder, const QString& fileName) {
-    return "\r\nUn fichier permettant de corriger l'erreur a été généré dans " + folder + '/' +
-           fileName + "\r\nMerci de le joindre à votre demande";
+QString FichierEchec(const DecodeEnv& env, const QString& fileName, const QByteArray& text) {
+    if (!env.debugFiles)
+        return {};
+    const QString folder = DossierDebug(env);
+    const QString path = folder + '/' + fileName;
+    if (!EcrireFichierDebug(folder, fileName, text))
+        return "\r\nLe fichier permettant de corriger l'erreur n'a pas pu être écrit dans " + path;
+    return "\r\nUn fichier permettant de corriger l'erreur a été généré dans " + path +
+           "\r\nMerci de le joindre à votre demande";
 }
 
 QString MessageSection(const QString& code, int count, const QString& section,
-                       const QString& folder, const QString& fileName) {
+                       const QString& fichier) {
     return code + " Erreur de décodage :\r\nPerformance : " + QString::number(count) +
-           "\r\nSection : " + section + MessageFichierGenere(folder, fileName);
+           "\r\nSection : " + section + fichier;
 }
 
 void OuvrirPanneauDecodage(DecodeEnv& env, const QByteArray& text) {
@@ -39,10 +45,8 @@ void OuvrirPanneauDecodage(DecodeEnv& env, const QByteArray& text) {
 void RapportErreurExecution(DecodeEnv& env, const QString& code, const RuntimeError& e,
                             const QString& words, int line, const QString& fileName,
                             const QByteArray& text) {
-    const QString folder = DossierDebug(env);
-    EcrireFichierDebug(folder, fileName, text);
-    env.messages.critical(MessageErreurA(code, e, words, line) +
-                          MessageFichierGenere(folder, fileName));
+    const QString fichier = FichierEchec(env, fileName, text);
+    env.messages.critical(MessageErreurA(code, e, words, line) + fichier);
 }
 
 ProgressPacer::ProgressPacer(Progress& progress, int64_t length)

@@ -13,15 +13,19 @@
 QString DossierDebug(const DecodeEnv& env);
 
 // Writes the whole received text followed by CR LF to folder/fileName,
-// overwriting it.
-void EcrireFichierDebug(const QString& folder, const QString& fileName, const QByteArray& text);
+// overwriting it. False when the file could not be written whole.
+bool EcrireFichierDebug(const QString& folder, const QString& fileName, const QByteArray& text);
 
-// "ERR-001.010 Erreur de décodage :" ... with the record count and section.
+// The debug file of a decoding failure: writes it (unless the decoder writes
+// no files) and returns what the failure report says about it: CR LF "Un
+// fichier permettant de corriger l'erreur a été généré dans " ... once it is
+// written, that it could not be written, or nothing when none was asked for.
+QString FichierEchec(const DecodeEnv& env, const QString& fileName, const QByteArray& text);
+
+// "ERR-001.010 Erreur de décodage :" ... with the record count and section,
+// followed by what FichierEchec said.
 QString MessageSection(const QString& code, int count, const QString& section,
-                       const QString& folder, const QString& fileName);
-
-// CR LF "Un fichier permettant de corriger l'erreur a été généré dans " ...
-QString MessageFichierGenere(const QString& folder, const QString& fileName);
+                       const QString& fichier);
 
 // Opens the wait panel of a performance decoding: "Décodage des données",
 // the user's button style, a bar whose full value is the text's length.
@@ -29,7 +33,7 @@ void OuvrirPanneauDecodage(DecodeEnv& env, const QByteArray& text);
 
 // The run-time failure report of the 500/700 and waypoint decoders: writes
 // the debug file, then shows code + "(n) description" + words + line + ")"
-// followed by where the debug file is.
+// followed by what FichierEchec said.
 void RapportErreurExecution(DecodeEnv& env, const QString& code, const RuntimeError& e,
                             const QString& words, int line, const QString& fileName,
                             const QByteArray& text);

@@ -21,6 +21,7 @@ struct DecodeEnv {
     bool debug = false;    // debug mode: write buf.txt / bufWP.txt after a success too
     int buttonStyle = 1;   // look of the wait panel's Stop button
     QString dataFolder;    // where the debug files go; empty: the data folder
+    bool debugFiles = true; // false: no debug file at all, even after a failure
 };
 
 // A complete 300 transfer (layouts 2.6 and 2.7) into tabPerf (4 columns per point).

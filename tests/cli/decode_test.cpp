@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -55,19 +56,51 @@ TEST(CliDecode, DumpsA500TransferAndWaypoints) {
     EXPECT_EQ(r.outText(), "wp 1 45791083 -3418807 9 0 3\n") << "a 300 sends 1/100 000 degree";
 }
 
-TEST(CliDecode, FailurePrintsTheProgramMessageOnly) {
+// A failure never writes into the desktop program's data folder: without
+// --debug no debug file is written, with it the file goes into the current
+// folder and the message says where.
+TEST(CliDecode, FailurePrintsTheProgramMessageAndWritesOnlyWhenAsked) {
     QTemporaryDir dir;
     const QString path = writeText(dir, "bad.txt", "12 0 18 \n");
-    const CliResult r = RunCli({"decode", "--model", "300", path});
+    const QString section =
+        "ERR-001.010 Erreur de décodage :\r\nPerformance : 0\r\nSection : En-tête";
+    // The program's own debug file, which decode must leave alone.
+    QDir().mkpath(dataFolder());
+    QFile own(dataFolder() + "/buf.txt");
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write("the program's own\r\n");
+    own.close();
+
+    // strivon-cli runs in the test's current folder: the temporary one.
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(before); });
+
+    CliResult r = RunCli({"decode", "--model", "300", path});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.out.isEmpty());
-    EXPECT_EQ(r.errText(), "ERR-001.010 Erreur de décodage :\r\nPerformance : 0\r\nSection : "
-                           "En-tête\r\nUn fichier permettant de corriger l'erreur a été généré "
-                           "dans " +
-                               dataFolder() + "/buf.txt\r\nMerci de le joindre à votre demande\n");
-    QFile debug(dataFolder() + "/buf.txt");
+    EXPECT_EQ(r.errText(), section + "\n");
+    EXPECT_FALSE(QFile::exists(dir.filePath("buf.txt")));
+
+    r = RunCli({"decode", "--debug", "--model", "300", path});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.errText(), section +
+                               "\r\nUn fichier permettant de corriger l'erreur a été généré "
+                               "dans " +
+                               dir.path() + "/buf.txt\r\nMerci de le joindre à votre demande\n");
+    QFile debug(dir.filePath("buf.txt"));
     ASSERT_TRUE(debug.open(QIODevice::ReadOnly));
     EXPECT_EQ(debug.readAll(), "12 0 18 \r\n");
+
+    // Nor is a waypoint failure's file written without --debug.
+    const QString wp = writeText(dir, "w.txt", "120 0 0 \n");
+    r = RunCli({"decode", "--model", "500", "--waypoints", wp});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_FALSE(QFile::exists(dir.filePath("bufWP.txt")));
+
+    ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+    EXPECT_EQ(own.readAll(), "the program's own\r\n");
+    EXPECT_FALSE(QFile::exists(dataFolder() + "/bufWP.txt"));
 }
 
 TEST(CliDecode, WrongCallsExitTwoWithUsage) {

@@ -396,6 +396,73 @@ TEST_F(Decoding, FailuresOf500) {
     EXPECT_EQ(debugText("buf.txt"), text + "\r\n");
 }
 
+// A debug file that cannot be written (no such folder, a full disk, a folder
+// in its place) is not said to be generated: the report says it could not be
+// written, and nothing else changes.
+TEST_F(Decoding, ADebugFileThatCannotBeWrittenIsNotSaidToBeGenerated) {
+    struct Case {
+        const char* what;
+        QString folder;
+    };
+    const QString full = folder.path() + "/full";
+    ASSERT_TRUE(QDir(folder.path()).mkpath("full"));
+    const bool devFull = QFile::exists("/dev/full");
+    if (devFull) {
+        ASSERT_TRUE(QFile::link("/dev/full", full + "/buf.txt"));
+        ASSERT_TRUE(QFile::link("/dev/full", full + "/bufWP.txt"));
+    }
+    const QString blocked = folder.path() + "/blocked";
+    ASSERT_TRUE(QDir(blocked).mkpath("buf.txt"));
+    ASSERT_TRUE(QDir(blocked).mkpath("bufWP.txt"));
+    std::vector<Case> cases{{"no such folder", folder.path() + "/absent"},
+                            {"a folder in its place", blocked}};
+    if (devFull)
+        cases.push_back({"a full disk", full});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        env.dataFolder = c.folder;
+        const QString notWritten =
+            "\r\nLe fichier permettant de corriger l'erreur n'a pas pu être écrit dans " +
+            c.folder + '/';
+        messages.clear();
+        EXPECT_FALSE(DecodeBuf("12 0 18 ", list, env));
+        EXPECT_FALSE(DecodeBuf500("129 0 0 ", list, env));
+        EXPECT_FALSE(DecodeWayPoints("120 0 0 5 ", "strivon300", waypoints, env));
+        EXPECT_FALSE(DecodeWayPoints("119 0 0 ", "strivon300", waypoints, env));
+        ASSERT_EQ(messages.count(), 4);
+        const QString section = "Performance : 0\r\nSection : En-tête";
+        EXPECT_EQ(messages.entries()[0].text,
+                  "ERR-001.010 Erreur de décodage :\r\n" + section + notWritten + "buf.txt");
+        EXPECT_EQ(messages.entries()[1].text,
+                  "ERR-001.010 Erreur de décodage :\r\n" + section + notWritten + "buf.txt");
+        EXPECT_EQ(messages.entries()[2].text,
+                  "ERR-001.023 Erreur de décodage :\r\n" + section + notWritten + "bufWP.txt");
+        EXPECT_TRUE(messages.entries()[3].text.startsWith("ERR-001.125("));
+        EXPECT_TRUE(messages.entries()[3].text.endsWith(notWritten + "bufWP.txt"))
+            << messages.entries()[3].text.toStdString();
+        for (const auto& m : messages.entries())
+            EXPECT_FALSE(m.text.contains("généré"));
+
+        // In debug mode a success still succeeds, silently.
+        env.debug = true;
+        EXPECT_TRUE(DecodeBuf("128 0 18 ", list, env));
+        env.debug = false;
+        EXPECT_EQ(messages.count(), 4);
+    }
+}
+
+TEST_F(Decoding, NoDebugFileWhenNoneMayBeWritten) {
+    env.debugFiles = false;
+    env.debug = true;
+    EXPECT_FALSE(DecodeBuf("12 0 18 ", list, env));
+    EXPECT_EQ(messages.last().text,
+              "ERR-001.010 Erreur de décodage :\r\nPerformance : 0\r\nSection : En-tête");
+    EXPECT_TRUE(DecodeBuf("128 0 18 ", list, env));
+    EXPECT_TRUE(DecodeWayPoints("119 0 0 119 ", "strivon300", waypoints, env));
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+}
+
 // --- Waypoint answers ---
 
 Bytes waypointRecord(int numberChar, int value, int32_t lat, int32_t lon) {
