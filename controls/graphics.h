@@ -32,6 +32,11 @@ constexpr int32_t LongDepuisCouleur(QRgb c) {
     return int32_t(qRed(c)) | (int32_t(qGreen(c)) << 8) | (int32_t(qBlue(c)) << 16);
 }
 
+// The system's grey-text colour (captions of disabled buttons, the combos'
+// text): the classic scheme's (109, 109, 109), whatever the style's palette
+// gives for disabled text, which is far too pale on the controls' gradients.
+constexpr QRgb kGrisTexte = RGB(109, 109, 109);
+
 // Rounds to the nearest integer, halves to the even neighbour.
 int Arrondi(double v);
 

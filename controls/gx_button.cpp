@@ -448,7 +448,7 @@ void GxButton::dessineCaption(bool survol) {
     const QPalette& pal = palette();
     QRgb couleur;
     if (!isEnabled())
-        couleur = pal.color(QPalette::Disabled, QPalette::Text).rgb();
+        couleur = kGrisTexte;
     else if (m_pressed)
         couleur = pal.color(QPalette::Active, QPalette::ButtonText).rgb();
     else if (survol)

@@ -258,7 +258,7 @@ void GxCombo::Dessine() {
     const int W = width(), H = height();
     const int fw = m_fleche->width(), fh = m_fleche->height();
     const QPalette& pal = palette();
-    const QRgb gris = pal.color(QPalette::Disabled, QPalette::Text).rgb();
+    const QRgb gris = kGrisTexte;
     const QRgb surbrillance = pal.color(QPalette::Active, QPalette::Highlight).rgb();
     s.fill(kBlanc);
 

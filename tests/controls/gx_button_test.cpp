@@ -163,12 +163,15 @@ TEST(GxButton, DisabledButtonRaisesNothingAndDrawsGreyWithoutBevel) {
             }
         return m;
     };
+    // Full blocks cover whole pixels: their colour is the grey-text colour
+    // itself, (109, 109, 109).
+    f.b->setEnabled(false);
+    f.b->setCaption(QStringLiteral("\u2588\u2588"));
+    EXPECT_EQ(plusSombre(f.b->surface()), 3 * 109);
     f.b->setCaption(QStringLiteral("Ouvrir"));
-    const QColor gris = f.b->palette().color(QPalette::Disabled, QPalette::Text);
-    const int sommeGris = gris.red() + gris.green() + gris.blue();
-    EXPECT_GE(plusSombre(f.b->surface()), sommeGris - 3);
+    EXPECT_GE(plusSombre(f.b->surface()), 3 * 109);
     f.b->setEnabled(true);
-    EXPECT_LT(plusSombre(f.b->surface()), sommeGris - 30);
+    EXPECT_LT(plusSombre(f.b->surface()), 3 * 109 - 30);
 }
 
 TEST(GxButton, LookOnePressedReversesItsGradient) {

@@ -65,6 +65,38 @@ TEST(GxCombo, ListOpensToItsRowsAndAClickChoosesThePointedItem) {
     EXPECT_EQ(f.c->Text(), "Base");
 }
 
+// Counts the pixels of exactly that colour in the rectangle.
+int compte(const QImage& s, const QRect& r, QRgb c) {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += pixel(s, x, y) == c;
+    return n;
+}
+
+// The text of the closed combo and the rows not pointed at are drawn in the
+// system's grey-text colour (109, 109, 109), legible on the light gradient;
+// full blocks cover whole pixels, so that colour shows exactly.
+TEST(GxCombo, TextIsDrawnInTheGreyTextColour) {
+    Fenetre f;
+    f.c->StringToCbo(QStringLiteral("\u2588\u2588;\u2588\u2588;"));
+    f.c->setText(QStringLiteral("\u2588\u2588"));
+    const int hc = f.c->hauteurFermee(), r = f.c->hauteurLigne();
+    const QRgb gris = RGB(109, 109, 109);
+    const QRect ferme(3, 3, 60, hc - 6);
+    EXPECT_GT(compte(f.c->surface(), ferme, gris), 10);
+    EXPECT_EQ(compte(f.c->surface(), ferme, RGB(190, 190, 190)), 0);
+
+    clique(f.c->fleche(), {3, 3});
+    ASSERT_TRUE(f.c->isOpen());
+    bouge(f.c, {40, hc + r / 2}); // row 1 pointed: drawn in RGB(132,132,132)
+    ASSERT_EQ(f.c->Item(), 1);
+    const QRect ligne1(5, hc, 60, r), ligne2(5, hc + r, 60, r);
+    EXPECT_GT(compte(f.c->surface(), ligne1, RGB(132, 132, 132)), 10);
+    EXPECT_GT(compte(f.c->surface(), ligne2, gris), 10);
+    EXPECT_EQ(compte(f.c->surface(), ligne2, RGB(190, 190, 190)), 0);
+}
+
 TEST(GxCombo, OpenListDrawsTheChosenRowAndClosesOnFocusLoss) {
     Fenetre f;
     f.parent.activateWindow();
