@@ -18,7 +18,9 @@
 namespace {
 constexpr QRgb kFond = RGB(236, 233, 216);
 constexpr int kLargeur = 1180;
-constexpr int kHauteur = 1270;
+constexpr int kHauteur = 1400;
+constexpr int kLargeurImage = 110;
+constexpr int kHauteurImage = 36;
 
 void envoie(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton b, Qt::MouseButtons bs) {
     QMouseEvent e(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), b, bs, Qt::NoModifier);
@@ -57,9 +59,14 @@ public:
         return c;
     }
 
+    // Puts the control's top-left corner at (x, y). QWidget::render puts
+    // there the top-left corner of what it draws, the control's shape: a shape
+    // that does not reach the control's left or top edge (look 3's rounded
+    // corners on a slanted form) would otherwise be drawn too far left or up.
     void pose(QWidget* w, int x, int y) {
+        const QPoint coin = w->mask().isEmpty() ? QPoint() : w->mask().boundingRect().topLeft();
         QPainter p(&m_image);
-        w->render(&p, QPoint(x, y), QRegion(), QWidget::DrawChildren);
+        w->render(&p, QPoint(x, y) + coin, QRegion(), QWidget::DrawChildren);
         p.end();
         delete w;
     }
@@ -91,6 +98,26 @@ GxButton* bouton(Galerie& g, int look, int form, int w = 90, int h = 23) {
     return b;
 }
 
+// Buttons with a picture: the caption goes in the box below the picture, so
+// the buttons are tall enough for both, and wide enough for the slanted forms.
+int lignesImages(Galerie& g, int y) {
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(RGB(255, 0, 0));
+    for (int i = 3; i < 13; ++i)
+        DrawLine(image, 3, i, 13, i, i < 8 ? RGB(0, 128, 0) : RGB(0, 60, 115));
+    for (int look = 1; look <= 3; ++look) {
+        g.legende(QStringLiteral("image, look %1").arg(look), 10, y + 11);
+        for (int form = 0; form <= 3; ++form) {
+            GxButton* b = bouton(g, look, form, kLargeurImage, kHauteurImage);
+            b->setPicture(image);
+            b->setCaption(QStringLiteral("Image"));
+            g.pose(b, 120 + form * (kLargeurImage + 10), y);
+        }
+        y += kHauteurImage + 6;
+    }
+    return y + 6;
+}
+
 int sectionBoutons(Galerie& g, int y) {
     g.titre(QStringLiteral("GxButton : looks 1-3, formes 0-3"), 10, y);
     y += 20;
@@ -101,13 +128,7 @@ int sectionBoutons(Galerie& g, int y) {
     for (int i = 0; i < 8; ++i)
         g.legende(etats[i], 120 + i * 100, y);
     g.legende(QStringLiteral("flèches"), 920, y);
-    g.legende(QStringLiteral("image"), 1040, y);
     y += 16;
-    QImage image(16, 16, QImage::Format_RGB32);
-    image.fill(RGB(255, 0, 0));
-    for (int i = 3; i < 13; ++i) {
-        DrawLine(image, 3, i, 13, i, i < 8 ? RGB(0, 128, 0) : RGB(0, 60, 115));
-    }
     for (int look = 1; look <= 3; ++look) {
         for (int form = 0; form <= 3; ++form) {
             g.legende(QStringLiteral("look %1, forme %2").arg(look).arg(form), 10, y + 5);
@@ -136,15 +157,11 @@ int sectionBoutons(Galerie& g, int y) {
                 f->setGxArrowDirection(d);
                 g.pose(f, 920 + (d - 1) * 27, y);
             }
-            GxButton* b = bouton(g, look, form, 70, 23);
-            b->setPicture(image);
-            b->setGxAlignement(TexteFlags::GaucheComplet);
-            b->setCaption(QStringLiteral("    Image"));
-            g.pose(b, 1040, y);
             y += 30;
         }
         y += 6;
     }
+    y = lignesImages(g, y);
     g.legende(QStringLiteral("look 3, moins de 30 × 15 : normal, survol, enfoncé"), 10, y + 5);
     for (int etat = 0; etat < 3; ++etat) {
         GxButton* b = bouton(g, 3, 0, 25, 25);
@@ -306,7 +323,8 @@ int sectionAttente(Galerie& g, int y) {
     f2->setIsTexte(true);
     f2->setText(QStringLiteral("Distance : 42,2 km\r\nDurée : 01:12:33 4'"));
     g.pose(f2, 800, yy + 30);
-    y += 160;
+    // The status bar goes below the frames, whose last line is their outline.
+    y = std::max(y + 160, yy + 30 + 90 + 8);
 
     auto* s = g.nouveau<GxStatusBar>(700, 21);
     for (int i = 1; i <= 5; ++i)
