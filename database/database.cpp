@@ -1,5 +1,7 @@
 #include "database/database.h"
 
+#include "database/engine_error.h"
+
 #include <QFile>
 
 #include <sqlite3.h>
@@ -7,11 +9,6 @@
 namespace {
 // How long a statement waits for another program's lock before failing.
 constexpr int busyTimeoutMs = 1000;
-
-RuntimeError sqliteError(sqlite3* db, int code) {
-    const char* message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-    return {code & 0xff, QString::fromUtf8(message)};
-}
 
 // UCASE(text): upper case of a text, accented letters included; NULL stays NULL.
 void ucase(sqlite3_context* context, int, sqlite3_value** argv) {
@@ -31,7 +28,7 @@ std::shared_ptr<Database> Database::open(const QString& path, bool create) {
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const RuntimeError error = sqliteError(db, rc);
+        const RuntimeError error = ErreurMoteur(db, rc);
         sqlite3_close_v2(db);
         throw error;
     }
@@ -47,7 +44,7 @@ Database::~Database() {
 }
 
 RuntimeError Database::lastError() const {
-    return sqliteError(m_db, sqlite3_errcode(m_db));
+    return ErreurMoteur(m_db, sqlite3_errcode(m_db));
 }
 
 void Database::bind(sqlite3_stmt* statement, int index, const QVariant& value) {
@@ -88,7 +85,7 @@ void Database::bind(sqlite3_stmt* statement, int index, const QVariant& value) {
         }
     }
     if (rc != SQLITE_OK)
-        throw sqliteError(m_db, rc);
+        throw ErreurMoteur(m_db, rc);
 }
 
 sqlite3_stmt* Database::prepare(const QString& sql) {
@@ -97,7 +94,7 @@ sqlite3_stmt* Database::prepare(const QString& sql) {
     const char* tail = nullptr;
     const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &statement, &tail);
     if (rc != SQLITE_OK)
-        throw sqliteError(m_db, rc);
+        throw ErreurMoteur(m_db, rc);
     if (!statement) // only blanks or a comment
         throw RuntimeError(SQLITE_MISUSE, QStringLiteral("Instruction SQL vide"));
     return statement;
@@ -124,7 +121,7 @@ void Database::execute(const QString& sql, const QVariantList& values) {
         rc = sqlite3_step(statement);
     while (rc == SQLITE_ROW);
     if (rc != SQLITE_DONE) {
-        const RuntimeError error = sqliteError(m_db, rc);
+        const RuntimeError error = ErreurMoteur(m_db, rc);
         sqlite3_finalize(statement);
         throw error;
     }

@@ -1,5 +1,6 @@
 #include "database/migration.h"
 
+#include "database/engine_error.h"
 #include "database/schema.h"
 
 #include <QDate>
@@ -23,10 +24,6 @@ QString statementText(sqlite3_stmt* statement) {
     if (text.size() > longueurMax)
         text = text.left(longueurMax) + QStringLiteral("…");
     return text;
-}
-
-QString errorText(Database& db) {
-    return QString::fromUtf8(sqlite3_errmsg(db.handle()));
 }
 
 struct Stopped {};
@@ -114,8 +111,9 @@ bool copyTable(JetFile& jet, Database& db, const TableSchema& table, const QStri
                 for (size_t i = 0; i < plan.jetColumns.size(); ++i)
                     db.bind(statement, int(i) + 1,
                             ValeurMigration(plan.jetTypes[i], row[size_t(plan.jetColumns[i])]));
-                if (sqlite3_step(statement) != SQLITE_DONE)
-                    error = errorText(db);
+                const int rc = sqlite3_step(statement);
+                if (rc != SQLITE_DONE)
+                    error = ErreurMoteur(db.handle(), rc).description;
             } catch (const RuntimeError& e) {
                 error = e.description;
             }

@@ -1,13 +1,10 @@
 #include "database/recordset.h"
 
+#include "database/engine_error.h"
+
 #include <sqlite3.h>
 
 namespace {
-RuntimeError stepError(sqlite3_stmt* statement, int rc) {
-    sqlite3* db = sqlite3_db_handle(statement);
-    return {rc & 0xff, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc))};
-}
-
 Recordset::FieldType typeOf(int sqliteType) {
     switch (sqliteType) {
     case SQLITE_INTEGER:
@@ -72,7 +69,7 @@ void Recordset::step() {
     }
     m_eof = true;
     if (rc != SQLITE_DONE) {
-        const RuntimeError error = stepError(m_statement, rc);
+        const RuntimeError error = ErreurMoteur(sqlite3_db_handle(m_statement), rc);
         close();
         throw error;
     }
