@@ -47,52 +47,11 @@ RuntimeError Database::lastError() const {
     return ErreurMoteur(m_db, sqlite3_errcode(m_db));
 }
 
-void Database::bind(sqlite3_stmt* statement, int index, const QVariant& value) {
-    int rc = SQLITE_OK;
-    if (!value.isValid() || value.isNull()) {
-        rc = sqlite3_bind_null(statement, index);
-    } else {
-        switch (value.typeId()) {
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Long:
-        case QMetaType::LongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Char:
-        case QMetaType::SChar:
-        case QMetaType::UChar:
-            rc = sqlite3_bind_int64(statement, index, value.toLongLong());
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            rc = sqlite3_bind_double(statement, index, value.toDouble());
-            break;
-        case QMetaType::QByteArray: {
-            const QByteArray bytes = value.toByteArray();
-            rc = sqlite3_bind_blob64(statement, index, bytes.constData(),
-                                     sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            // Texts keep every character, NUL included: the length is given.
-            const QByteArray utf8 = value.toString().toUtf8();
-            rc = sqlite3_bind_text64(statement, index, utf8.constData(),
-                                     sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
-            break;
-        }
-        }
-    }
-    if (rc != SQLITE_OK)
-        throw ErreurMoteur(m_db, rc);
-}
-
-sqlite3_stmt* Database::prepare(const QString& sql) {
+Statement Database::prepare(const QString& sql) {
     const QByteArray text = sql.toUtf8();
-    sqlite3_stmt* statement = nullptr;
-    const char* tail = nullptr;
-    const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &statement, &tail);
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &raw, nullptr);
+    Statement statement(raw); // owned from here, whatever happens next
     if (rc != SQLITE_OK)
         throw ErreurMoteur(m_db, rc);
     if (!statement) // only blanks or a comment
@@ -100,32 +59,16 @@ sqlite3_stmt* Database::prepare(const QString& sql) {
     return statement;
 }
 
-sqlite3_stmt* Database::prepare(const QString& sql, const QVariantList& values) {
-    sqlite3_stmt* statement = prepare(sql);
-    try {
-        if (sqlite3_bind_parameter_count(statement) != values.size())
-            throw RuntimeError(SQLITE_RANGE, QStringLiteral("Nombre de valeurs incorrect"));
-        for (int i = 0; i < values.size(); ++i)
-            bind(statement, i + 1, values[i]);
-    } catch (...) {
-        sqlite3_finalize(statement);
-        throw;
-    }
+Statement Database::prepare(const QString& sql, const QVariantList& values) {
+    Statement statement = prepare(sql);
+    statement.bindAll(values);
     return statement;
 }
 
 void Database::execute(const QString& sql, const QVariantList& values) {
-    sqlite3_stmt* statement = prepare(sql, values);
-    int rc;
-    do
-        rc = sqlite3_step(statement);
-    while (rc == SQLITE_ROW);
-    if (rc != SQLITE_DONE) {
-        const RuntimeError error = ErreurMoteur(m_db, rc);
-        sqlite3_finalize(statement);
-        throw error;
+    Statement statement = prepare(sql, values);
+    while (statement.step()) {
     }
-    sqlite3_finalize(statement);
 }
 
 Recordset Database::query(const QString& sql, const QVariantList& values) {

@@ -111,7 +111,7 @@ void checkTables(Database& db) {
         for (int f = 0; f < table.fieldCount; ++f)
             fields += (f ? "," : "") + QLatin1String(table.fields[size_t(f)]);
         // Preparing the statement is enough to know every name is there.
-        sqlite3_finalize(db.prepare("SELECT " + fields + " FROM " + QLatin1String(table.name)));
+        db.prepare("SELECT " + fields + " FROM " + QLatin1String(table.name));
     }
 }
 

@@ -326,6 +326,7 @@ TEST_F(MigrationFailureTest, TheFailingRowIsQuotedWithItsValues) {
               "(3,1,1,0,600,150,0.9,0.0,'','2010-01-02 03:04:05','','',2,'',0,0,150,181,0)");
     EXPECT_EQ(refusing.values().back(), -1);
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM main.sqlite_master").toInt(), 0);
+    EXPECT_EQ(sqlite3_next_stmt(db->handle(), nullptr), nullptr) << "the INSERT is released";
 }
 
 int denyVersionInsert(void*, int action, const char* table, const char*, const char*, const char*) {
