@@ -6,9 +6,10 @@
 // database is created; a performance whose start is already stored is
 // skipped; a track text over 100 000 characters keeps every other point.
 // Prints "stored KEY YYYY-MM-DD HH:MM:SS" or "skipped YYYY-MM-DD HH:MM:SS"
-// per performance. Exit 0; 1 when the input cannot be read, the database
-// cannot be opened, or a performance could not be stored (the program's
-// message on standard error).
+// per performance, once all are written. Exit 0; 1 when the input cannot be
+// read, the database cannot be opened, or a performance could not be stored
+// (the program's message on standard error): the store is then undone as a
+// whole, names created included.
 #include "cli/command.h"
 #include "cli/output.h"
 #include "cli/transfer_file.h"
@@ -115,15 +116,22 @@ int run(const QStringList& args) {
     if (!db)
         return 1;
 
-    int code = 0;
+    // One transaction for the whole store: the names created and the
+    // performances land together or not at all, whatever stops the command.
+    QStringList lignes; // printed once everything is written
+    int line = 0;
     try {
+        line = 5;
+        Database::Transaction transaction(*db);
         std::optional<Qualification> q; // the names are looked up (or created) on first use
         for (const Performance& perf : *liste) {
             const QString date = DateStockage(perf.DatePerf);
+            line = 10;
             if (PerformancePresente(*db, perf.DatePerf)) {
-                Out("skipped " + date);
+                lignes << "skipped " + date;
                 continue;
             }
+            line = 20;
             if (!q)
                 q = qualification(*db, a);
             Qualification pourCelleCi = *q;
@@ -134,16 +142,24 @@ int run(const QStringList& args) {
             if (perf.KCal > 0)
                 pourCelleCi.KCal = QString::number(perf.KCal);
             const int64_t cle = ImportBDD(*db, perf, pourCelleCi, messages);
-            if (cle > 0)
-                Out("stored " + QString::number(cle) + ' ' + date);
-            else
-                code = 1;
+            if (cle <= 0) { // reported; nothing of this store is kept
+                Err(QStringLiteral("Aucune performance enregistrée"));
+                return 1;
+            }
+            lignes << "stored " + QString::number(cle) + ' ' + date;
         }
+        line = 30;
+        transaction.commit();
     } catch (const RuntimeError& e) {
-        Err(QString::number(e.number) + " (" + e.description + ")");
+        messages.critical(MessageErreurA(
+            QStringLiteral("ERR-001.111 "), e,
+            QStringLiteral(" dans la fonction ImportBDD de la Feuille frmMain (ligne "), line));
+        Err(QStringLiteral("Aucune performance enregistrée"));
         return 1;
     }
-    return code;
+    for (const QString& ligne : lignes)
+        Out(ligne);
+    return 0;
 }
 
 const CommandRegistration

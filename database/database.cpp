@@ -1,5 +1,7 @@
 #include "database/database.h"
 
+#include "database/engine_error.h"
+
 #include <QFile>
 
 #include <sqlite3.h>
@@ -7,11 +9,6 @@
 namespace {
 // How long a statement waits for another program's lock before failing.
 constexpr int busyTimeoutMs = 1000;
-
-RuntimeError sqliteError(sqlite3* db, int code) {
-    const char* message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-    return {code & 0xff, QString::fromUtf8(message)};
-}
 
 // UCASE(text): upper case of a text, accented letters included; NULL stays NULL.
 void ucase(sqlite3_context* context, int, sqlite3_value** argv) {
@@ -31,7 +28,7 @@ std::shared_ptr<Database> Database::open(const QString& path, bool create) {
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const RuntimeError error = sqliteError(db, rc);
+        const RuntimeError error = ErreurMoteur(db, rc);
         sqlite3_close_v2(db);
         throw error;
     }
@@ -47,88 +44,31 @@ Database::~Database() {
 }
 
 RuntimeError Database::lastError() const {
-    return sqliteError(m_db, sqlite3_errcode(m_db));
+    return ErreurMoteur(m_db, sqlite3_errcode(m_db));
 }
 
-void Database::bind(sqlite3_stmt* statement, int index, const QVariant& value) {
-    int rc = SQLITE_OK;
-    if (!value.isValid() || value.isNull()) {
-        rc = sqlite3_bind_null(statement, index);
-    } else {
-        switch (value.typeId()) {
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Long:
-        case QMetaType::LongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Char:
-        case QMetaType::SChar:
-        case QMetaType::UChar:
-            rc = sqlite3_bind_int64(statement, index, value.toLongLong());
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            rc = sqlite3_bind_double(statement, index, value.toDouble());
-            break;
-        case QMetaType::QByteArray: {
-            const QByteArray bytes = value.toByteArray();
-            rc = sqlite3_bind_blob64(statement, index, bytes.constData(),
-                                     sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            // Texts keep every character, NUL included: the length is given.
-            const QByteArray utf8 = value.toString().toUtf8();
-            rc = sqlite3_bind_text64(statement, index, utf8.constData(),
-                                     sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
-            break;
-        }
-        }
-    }
-    if (rc != SQLITE_OK)
-        throw sqliteError(m_db, rc);
-}
-
-sqlite3_stmt* Database::prepare(const QString& sql) {
+Statement Database::prepare(const QString& sql) {
     const QByteArray text = sql.toUtf8();
-    sqlite3_stmt* statement = nullptr;
-    const char* tail = nullptr;
-    const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &statement, &tail);
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &raw, nullptr);
+    Statement statement(raw); // owned from here, whatever happens next
     if (rc != SQLITE_OK)
-        throw sqliteError(m_db, rc);
+        throw ErreurMoteur(m_db, rc);
     if (!statement) // only blanks or a comment
         throw RuntimeError(SQLITE_MISUSE, QStringLiteral("Instruction SQL vide"));
     return statement;
 }
 
-sqlite3_stmt* Database::prepare(const QString& sql, const QVariantList& values) {
-    sqlite3_stmt* statement = prepare(sql);
-    try {
-        if (sqlite3_bind_parameter_count(statement) != values.size())
-            throw RuntimeError(SQLITE_RANGE, QStringLiteral("Nombre de valeurs incorrect"));
-        for (int i = 0; i < values.size(); ++i)
-            bind(statement, i + 1, values[i]);
-    } catch (...) {
-        sqlite3_finalize(statement);
-        throw;
-    }
+Statement Database::prepare(const QString& sql, const QVariantList& values) {
+    Statement statement = prepare(sql);
+    statement.bindAll(values);
     return statement;
 }
 
 void Database::execute(const QString& sql, const QVariantList& values) {
-    sqlite3_stmt* statement = prepare(sql, values);
-    int rc;
-    do
-        rc = sqlite3_step(statement);
-    while (rc == SQLITE_ROW);
-    if (rc != SQLITE_DONE) {
-        const RuntimeError error = sqliteError(m_db, rc);
-        sqlite3_finalize(statement);
-        throw error;
+    Statement statement = prepare(sql, values);
+    while (statement.step()) {
     }
-    sqlite3_finalize(statement);
 }
 
 Recordset Database::query(const QString& sql, const QVariantList& values) {

@@ -6,6 +6,7 @@
 // Every failure is thrown as a RuntimeError carrying SQLite's code and message,
 // for the calling routine's error trap to report.
 #include "database/recordset.h"
+#include "database/statement.h"
 
 #include <QString>
 #include <QVariant>
@@ -15,7 +16,6 @@
 #include <memory>
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 class Database {
 public:
@@ -43,13 +43,10 @@ public:
     // The raw handle, for the rare caller that needs an SQLite call of its own.
     sqlite3* handle() const { return m_db; }
 
-    // Prepares a statement for the caller to bind (with bind()), step and
-    // release with sqlite3_finalize; throws on failure.
-    sqlite3_stmt* prepare(const QString& sql);
+    // Prepares a statement, owned by the result; throws on failure.
+    Statement prepare(const QString& sql);
     // Prepares a statement and binds one value to each of its parameters.
-    sqlite3_stmt* prepare(const QString& sql, const QVariantList& values);
-    // Binds one value to parameter index (from 1) of a prepared statement.
-    void bind(sqlite3_stmt* statement, int index, const QVariant& value);
+    Statement prepare(const QString& sql, const QVariantList& values);
     // The error of the last failed call, as the program reports it.
     RuntimeError lastError() const;
 

@@ -4,8 +4,15 @@
 #include "database/migration.h"
 #include "database/schema.h"
 
+#include "common/pause.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QRandomGenerator>
 
 #include <sqlite3.h>
 
@@ -16,23 +23,42 @@ void checkName(const QString& name) {
         throw RuntimeError(52, QStringLiteral("Nom ou numéro de fichier incorrect"));
 }
 
-// A file is built under a temporary name and takes its real name only once
-// complete, so a failure never leaves a half-made database behind.
+// A file is built under a temporary name of its own and takes its real name
+// only once complete, so a failure never leaves a half-made database behind
+// and two programs building the same database never touch each other's file.
+QString temporaryName(const QString& path, const QString& purpose) {
+    return path + '.' + purpose + '-' + QString::number(QCoreApplication::applicationPid()) + '-' +
+           QString::number(QRandomGenerator::global()->generate64(), 36);
+}
+
 void removeTemporary(const QString& temporary) {
     QFile::remove(temporary);
     QFile::remove(temporary + QStringLiteral("-journal"));
 }
 
+// What a program killed while building the file left behind. Only called with
+// the name locked, when nobody else can be building it.
+void removeLeftovers(const QString& path) {
+    const QFileInfo info(path);
+    const QDir folder = info.dir();
+    const QStringList patterns{info.fileName() + QStringLiteral(".creation-*"),
+                               info.fileName() + QStringLiteral(".migration-*")};
+    for (const QString& leftover : folder.entryList(patterns, QDir::Files | QDir::Hidden))
+        QFile::remove(folder.filePath(leftover));
+}
+
+// The rename never replaces a file: a database that is already there stays
+// as it is and the new copy is dropped.
 void giveFinalName(const QString& temporary, const QString& path) {
     if (!QFile::rename(temporary, path)) {
         removeTemporary(temporary);
-        throw RuntimeError::accesFichier();
+        if (!QFileInfo::exists(path))
+            throw RuntimeError::accesFichier();
     }
 }
 
 void create(const QString& path) {
-    const QString temporary = path + QStringLiteral(".creation");
-    removeTemporary(temporary);
+    const QString temporary = temporaryName(path, QStringLiteral("creation"));
     try {
         const DatabasePtr db = Database::open(temporary, true);
         Database::Transaction transaction(*db);
@@ -51,8 +77,7 @@ void create(const QString& path) {
 bool migrate(const QString& jetPath, const QString& path, const QString& baseName,
              Messages& messages, Progress& progress) {
     JetFile jet(jetPath);
-    const QString temporary = path + QStringLiteral(".migration");
-    removeTemporary(temporary);
+    const QString temporary = temporaryName(path, QStringLiteral("migration"));
     DatabasePtr db;
     try {
         db = Database::open(temporary, true);
@@ -86,9 +111,37 @@ void checkTables(Database& db) {
         for (int f = 0; f < table.fieldCount; ++f)
             fields += (f ? "," : "") + QLatin1String(table.fields[size_t(f)]);
         // Preparing the statement is enough to know every name is there.
-        sqlite3_finalize(db.prepare("SELECT " + fields + " FROM " + QLatin1String(table.name)));
+        db.prepare("SELECT " + fields + " FROM " + QLatin1String(table.name));
     }
 }
+
+// Held while a database is created or migrated, so that a second program
+// opening the same name at the same time waits, then finds the finished file.
+// The lock of a program that died is taken over at once; a live holder is
+// waited for at most waitMs, serving the window system meanwhile.
+class CreationLock {
+public:
+    CreationLock(const QString& path, const QString& baseName, int waitMs)
+        : m_lock(path + QStringLiteral(".verrou")) {
+        m_lock.setStaleLockTime(0); // only a dead holder's lock is stale
+        const QDeadlineTimer deadline(waitMs);
+        while (!m_lock.tryLock(50)) {
+            // A folder where no lock can be made cannot take the new file
+            // either: the creation itself reports that.
+            if (m_lock.error() != QLockFile::LockFailedError)
+                return;
+            if (deadline.hasExpired())
+                throw RuntimeError(
+                    SQLITE_BUSY,
+                    "La base de données " + baseName +
+                        " est en cours de création par un autre programme ; réessayez plus tard");
+            serviceEvents();
+        }
+    }
+
+private:
+    QLockFile m_lock;
+};
 
 int readVersion(Database& db) {
     Recordset rs = db.query(QStringLiteral("SELECT V_VERSION FROM VERSION"));
@@ -111,7 +164,7 @@ QString CheminBaseJet(const QString& folder, const QString& name) {
 }
 
 DatabasePtr GestionDB(const QString& name, const QString& folder, Messages& messages,
-                      Progress& progress) {
+                      Progress& progress, int lockWaitMs) {
     int line = 0;
     try {
         line = 10;
@@ -119,13 +172,19 @@ DatabasePtr GestionDB(const QString& name, const QString& folder, Messages& mess
         const QString path = CheminBase(folder, name);
         const QString jetPath = CheminBaseJet(folder, name);
         if (!QFileInfo::exists(path)) {
-            if (QFileInfo::exists(jetPath)) {
-                line = 20;
-                if (!migrate(jetPath, path, NomBase(name), messages, progress))
-                    return nullptr;
-            } else {
-                line = 30;
-                create(path);
+            line = 15;
+            const CreationLock lock(path, NomBase(name), lockWaitMs);
+            // Another program may have made the file while this one waited.
+            if (!QFileInfo::exists(path)) {
+                removeLeftovers(path);
+                if (QFileInfo::exists(jetPath)) {
+                    line = 20;
+                    if (!migrate(jetPath, path, NomBase(name), messages, progress))
+                        return nullptr;
+                } else {
+                    line = 30;
+                    create(path);
+                }
             }
         }
         line = 40;

@@ -24,5 +24,12 @@ QString CheminBaseJet(const QString& folder, const QString& name);
 // used only while a legacy file is copied (texts and Max set, then
 // MAJProgressBar(0) per table, MAJProgressBar(row) per row, MAJProgressBar(-1)
 // at the end).
+//
+// While a file is created or copied its name is locked (a lock file beside
+// it): a second program opening the same name meanwhile waits up to
+// lockWaitMs for the first to finish, then opens the finished file; past that
+// time it shows the "ERR-004.001 (" message saying the database is being
+// created by another program.
+constexpr int AttenteVerrouBaseMs = 60000;
 DatabasePtr GestionDB(const QString& name, const QString& folder, Messages& messages,
-                      Progress& progress);
+                      Progress& progress, int lockWaitMs = AttenteVerrouBaseMs);

@@ -4,30 +4,15 @@
 
 #include <QDate>
 
-#include <sqlite3.h>
-
 #include <cmath>
 #include <vector>
 
 namespace {
 constexpr const char* tablesCopiees[] = {"STRIVON", "SPORT", "LIEU", "SOUS_LIEU", "TYPE"};
 
-// The statement text a failure message quotes: the INSERT with its values.
-// A track text can be very long; the message keeps its beginning.
-QString statementText(sqlite3_stmt* statement) {
-    constexpr int longueurMax = 2000;
-    char* expanded = sqlite3_expanded_sql(statement);
-    QString text =
-        expanded ? QString::fromUtf8(expanded) : QString::fromUtf8(sqlite3_sql(statement));
-    sqlite3_free(expanded);
-    if (text.size() > longueurMax)
-        text = text.left(longueurMax) + QStringLiteral("…");
-    return text;
-}
-
-QString errorText(Database& db) {
-    return QString::fromUtf8(sqlite3_errmsg(db.handle()));
-}
+// A failure message quotes the INSERT with its values; a track text can be
+// very long, so the message keeps its beginning.
+constexpr int longueurMaxInstruction = 2000;
 
 struct Stopped {};
 
@@ -93,43 +78,30 @@ bool copyTable(JetFile& jet, Database& db, const TableSchema& table, const QStri
                          " : " + error + "\r\nSQL Command : " + statement);
         return false;
     };
-    sqlite3_stmt* statement = nullptr;
+    Statement statement;
     std::vector<JetValue> row;
-    try {
-        for (int r = 1; jet.nextRow(row); ++r) {
-            progress.setTexteInfos(QString::number(r) + '/' + QString::number(progress.max()));
-            progress.MAJProgressBar(r);
-            if (progress.stopAsked())
-                throw Stopped{};
-            if (!statement) {
-                try {
-                    statement = db.prepare(plan.sql);
-                } catch (const RuntimeError& e) {
-                    return refused(e.description, plan.sql);
-                }
-            }
-            sqlite3_reset(statement);
-            QString error;
+    for (int r = 1; jet.nextRow(row); ++r) {
+        progress.setTexteInfos(QString::number(r) + '/' + QString::number(progress.max()));
+        progress.MAJProgressBar(r);
+        if (progress.stopAsked())
+            throw Stopped{};
+        if (!statement) {
             try {
-                for (size_t i = 0; i < plan.jetColumns.size(); ++i)
-                    db.bind(statement, int(i) + 1,
-                            ValeurMigration(plan.jetTypes[i], row[size_t(plan.jetColumns[i])]));
-                if (sqlite3_step(statement) != SQLITE_DONE)
-                    error = errorText(db);
+                statement = db.prepare(plan.sql);
             } catch (const RuntimeError& e) {
-                error = e.description;
-            }
-            if (!error.isEmpty()) {
-                refused(error, statementText(statement));
-                sqlite3_finalize(statement);
-                return false;
+                return refused(e.description, plan.sql);
             }
         }
-    } catch (...) {
-        sqlite3_finalize(statement);
-        throw;
+        statement.reset();
+        try {
+            for (size_t i = 0; i < plan.jetColumns.size(); ++i)
+                statement.bind(int(i) + 1,
+                               ValeurMigration(plan.jetTypes[i], row[size_t(plan.jetColumns[i])]));
+            statement.step();
+        } catch (const RuntimeError& e) {
+            return refused(e.description, statement.expandedSql(longueurMaxInstruction));
+        }
     }
-    sqlite3_finalize(statement);
     return true;
 }
 

@@ -1,13 +1,10 @@
 #include "database/recordset.h"
 
+#include "database/engine_error.h"
+
 #include <sqlite3.h>
 
 namespace {
-RuntimeError stepError(sqlite3_stmt* statement, int rc) {
-    sqlite3* db = sqlite3_db_handle(statement);
-    return {rc & 0xff, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc))};
-}
-
 Recordset::FieldType typeOf(int sqliteType) {
     switch (sqliteType) {
     case SQLITE_INTEGER:
@@ -24,58 +21,50 @@ Recordset::FieldType typeOf(int sqliteType) {
 }
 } // namespace
 
-Recordset::Recordset(sqlite3_stmt* statement) : m_statement(statement) {
+Recordset::Recordset(Statement statement) : m_statement(std::move(statement)) {
     m_eof = false;
     step();
 }
 
-Recordset::~Recordset() {
-    close();
-}
-
 Recordset::Recordset(Recordset&& other) noexcept
-    : m_statement(other.m_statement), m_types(std::move(other.m_types)), m_eof(other.m_eof),
-      m_count(other.m_count) {
-    other.m_statement = nullptr;
+    : m_statement(std::move(other.m_statement)), m_types(std::move(other.m_types)),
+      m_eof(other.m_eof), m_count(other.m_count) {
     other.m_eof = true;
 }
 
 Recordset& Recordset::operator=(Recordset&& other) noexcept {
     if (this != &other) {
-        close();
-        m_statement = other.m_statement;
+        m_statement = std::move(other.m_statement);
         m_types = std::move(other.m_types);
         m_eof = other.m_eof;
         m_count = other.m_count;
-        other.m_statement = nullptr;
         other.m_eof = true;
     }
     return *this;
 }
 
 void Recordset::close() {
-    if (m_statement)
-        sqlite3_finalize(m_statement);
-    m_statement = nullptr;
+    m_statement.finalize();
     m_eof = true;
 }
 
 void Recordset::step() {
-    const int rc = sqlite3_step(m_statement);
-    if (rc == SQLITE_ROW) {
-        ++m_count;
-        const int n = sqlite3_column_count(m_statement);
-        m_types.resize(size_t(n));
-        for (int i = 0; i < n; ++i)
-            m_types[size_t(i)] = typeOf(sqlite3_column_type(m_statement, i));
+    bool record = false;
+    try {
+        record = m_statement.step();
+    } catch (...) {
+        close();
+        throw;
+    }
+    if (!record) {
+        m_eof = true;
         return;
     }
-    m_eof = true;
-    if (rc != SQLITE_DONE) {
-        const RuntimeError error = stepError(m_statement, rc);
-        close();
-        throw error;
-    }
+    ++m_count;
+    const int n = sqlite3_column_count(raw());
+    m_types.resize(size_t(n));
+    for (int i = 0; i < n; ++i)
+        m_types[size_t(i)] = typeOf(sqlite3_column_type(raw(), i));
 }
 
 void Recordset::moveNext() {
@@ -85,7 +74,7 @@ void Recordset::moveNext() {
 }
 
 int Recordset::fieldCount() const {
-    return m_statement ? sqlite3_column_count(m_statement) : 0;
+    return m_statement ? sqlite3_column_count(raw()) : 0;
 }
 
 void Recordset::checkField(int i) const {
@@ -95,14 +84,14 @@ void Recordset::checkField(int i) const {
 
 QString Recordset::fieldName(int i) const {
     checkField(i);
-    return QString::fromUtf8(sqlite3_column_name(m_statement, i));
+    return QString::fromUtf8(sqlite3_column_name(raw(), i));
 }
 
 int Recordset::fieldIndex(const QString& name) const {
     const int n = fieldCount();
     for (int i = 0; i < n; ++i)
-        if (QString::fromUtf8(sqlite3_column_name(m_statement, i))
-                .compare(name, Qt::CaseInsensitive) == 0)
+        if (QString::fromUtf8(sqlite3_column_name(raw(), i)).compare(name, Qt::CaseInsensitive) ==
+            0)
             return i;
     return -1;
 }
@@ -117,16 +106,16 @@ Recordset::FieldType Recordset::fieldType(int i) const {
 QVariant Recordset::value(int i) const {
     switch (fieldType(i)) {
     case FieldType::Integer:
-        return QVariant(qint64(sqlite3_column_int64(m_statement, i)));
+        return QVariant(qint64(sqlite3_column_int64(raw(), i)));
     case FieldType::Float:
-        return QVariant(sqlite3_column_double(m_statement, i));
+        return QVariant(sqlite3_column_double(raw(), i));
     case FieldType::Text: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, i));
-        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(m_statement, i)));
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw(), i));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(raw(), i)));
     }
     case FieldType::Blob: {
-        const auto* data = static_cast<const char*>(sqlite3_column_blob(m_statement, i));
-        return QVariant(QByteArray(data, sqlite3_column_bytes(m_statement, i)));
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(raw(), i));
+        return QVariant(QByteArray(data, sqlite3_column_bytes(raw(), i)));
     }
     case FieldType::Null:
         break;
@@ -144,11 +133,11 @@ QVariant Recordset::value(const QString& name) const {
 QString Recordset::text(int i) const {
     if (fieldType(i) == FieldType::Null)
         return {};
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, i));
-    return QString::fromUtf8(text, sqlite3_column_bytes(m_statement, i));
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw(), i));
+    return QString::fromUtf8(text, sqlite3_column_bytes(raw(), i));
 }
 
 int64_t Recordset::integer(int i) const {
     fieldType(i); // checks the index and the current record
-    return sqlite3_column_int64(m_statement, i);
+    return sqlite3_column_int64(raw(), i);
 }

@@ -3,14 +3,13 @@
 // for the current record, each field's name, type and value (NULL for an
 // empty field). The statement is released by close() or on destruction.
 #include "common/runtime_error.h"
+#include "database/statement.h"
 
 #include <QString>
 #include <QVariant>
 
 #include <cstdint>
 #include <vector>
-
-struct sqlite3_stmt;
 
 class Recordset {
 public:
@@ -19,8 +18,7 @@ public:
 
     Recordset() = default;
     // Takes a prepared statement and steps to the first record.
-    explicit Recordset(sqlite3_stmt* statement);
-    ~Recordset();
+    explicit Recordset(Statement statement);
     Recordset(Recordset&& other) noexcept;
     Recordset& operator=(Recordset&& other) noexcept;
     Recordset(const Recordset&) = delete;
@@ -52,7 +50,9 @@ private:
     void step();
     void checkField(int i) const;
 
-    sqlite3_stmt* m_statement = nullptr;
+    sqlite3_stmt* raw() const { return m_statement.m_statement; }
+
+    Statement m_statement;
     // Types of the current record's fields, read before any conversion.
     std::vector<FieldType> m_types;
     bool m_eof = true;

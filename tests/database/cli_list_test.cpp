@@ -78,7 +78,8 @@ TEST_F(CliListTest, ADatabaseThatCannotBeOpenedExitsOneWithTheMessage) {
     bad.close();
     EXPECT_EQ(run({"--db", "X"}), 1);
     EXPECT_EQ(out, "");
-    EXPECT_EQ(err, "ERR-004.001 (26) file is not a database dans la fonction GestionDB du Module "
+    EXPECT_EQ(err, "ERR-004.001 (26) Le fichier n'est pas une base de données dans la fonction "
+                   "GestionDB du Module "
                    "modGestionDB (ligne 50)\n");
     EXPECT_EQ(run({"--base"}), 2);
 }

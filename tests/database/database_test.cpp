@@ -20,7 +20,7 @@ TEST_F(EngineTest, OpeningAMissingFileWithoutCreateFailsWithSqliteCode) {
         FAIL() << "no error";
     } catch (const RuntimeError& e) {
         EXPECT_EQ(e.number, SQLITE_CANTOPEN);
-        EXPECT_EQ(e.description, "unable to open database file");
+        EXPECT_EQ(e.description, "Impossible d'ouvrir le fichier de la base de données");
     }
     EXPECT_FALSE(QFile::exists(file("absent.db")));
 }

@@ -113,7 +113,7 @@ TEST_F(GestionDBTest, FailuresShowTheModuleMessageAndGiveNoDatabase) {
              f.open(QIODevice::WriteOnly);
              f.write(QByteArray(4096, 'x'));
          },
-         "ERR-004.001 (26) file is not a database" + words + "50)"},
+         "ERR-004.001 (26) Le fichier n'est pas une base de données" + words + "50)"},
         {"no VERSION row",
          [](const QString& path) {
              const DatabasePtr db = Database::open(path, true);
@@ -169,7 +169,8 @@ TEST_F(GestionDBTest, ANameCannotLeadOutOfTheDataFolder) {
 TEST_F(GestionDBTest, AFolderThatCannotHoldTheFileLeavesNothing) {
     EXPECT_FALSE(GestionDB("Base", file("absent/dossier"), messages, progress));
     EXPECT_EQ(messages.last().text,
-              "ERR-004.001 (14) unable to open database file" + words + "30)");
+              "ERR-004.001 (14) Impossible d'ouvrir le fichier de la base de données" + words +
+                  "30)");
     EXPECT_TRUE(QDir(folder()).isEmpty());
 }
 
@@ -179,7 +180,9 @@ TEST_F(GestionDBTest, ADatabaseLockedByAnotherProgramIsReportedNotWaitedForever)
     other->execute("BEGIN EXCLUSIVE");
     other->execute("INSERT INTO SPORT(P_SPORT) VALUES('x')");
     EXPECT_FALSE(GestionDB("Base", folder(), messages, progress));
-    EXPECT_EQ(messages.last().text.left(44), "ERR-004.001 (5) database is locked dans la f");
+    EXPECT_EQ(messages.last().text,
+              "ERR-004.001 (5) La base de données est occupée par un autre programme" + words +
+                  "50)");
     other->execute("ROLLBACK");
 }
 } // namespace

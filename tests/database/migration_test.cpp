@@ -243,13 +243,15 @@ TEST_F(MigrationTest, TruncatedFilesAreRefusedWithTheModuleMessage) {
 }
 
 TEST_F(MigrationTest, AnSqliteFileThatCannotBeMadeIsReported) {
-    copyFixture("Strivon.mdb");
-    // Something that is not a file already holds the working name.
-    ASSERT_TRUE(QDir(folder()).mkpath("Strivon.db.migration/occupé"));
-    EXPECT_FALSE(GestionDB("Base", folder(), messages, progress));
+    // A name whose files fit in the folder, but not the copy's working file,
+    // whose name is longer.
+    const QString name(238, QLatin1Char('n'));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(STRIVON_TEST_FIXTURES "/database/Strivon.mdb"),
+                            CheminBaseJet(folder(), name)));
+    EXPECT_FALSE(GestionDB(name, folder(), messages, progress));
     EXPECT_EQ(shown(), "Erreur de création de la base SQLITE");
     EXPECT_EQ(messages.last().icon, Messages::Icon::Warning);
-    EXPECT_FALSE(QFile::exists(file("Strivon.db")));
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{NomBase(name) + ".mdb"});
 }
 
 // A wait panel through which the test installs a refusal once the copy has begun.
@@ -324,6 +326,7 @@ TEST_F(MigrationFailureTest, TheFailingRowIsQuotedWithItsValues) {
               "(3,1,1,0,600,150,0.9,0.0,'','2010-01-02 03:04:05','','',2,'',0,0,150,181,0)");
     EXPECT_EQ(refusing.values().back(), -1);
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM main.sqlite_master").toInt(), 0);
+    EXPECT_EQ(sqlite3_next_stmt(db->handle(), nullptr), nullptr) << "the INSERT is released";
 }
 
 int denyVersionInsert(void*, int action, const char* table, const char*, const char*, const char*) {

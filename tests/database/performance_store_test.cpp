@@ -184,7 +184,8 @@ TEST_F(StoreTest, TheStartDateAloneTellsAStoredPerformance) {
 TEST_F(StoreTest, ARefusedWriteIsReportedAndWritesNothing) {
     db->execute("PRAGMA query_only = 1");
     EXPECT_EQ(ImportBDD(*db, performance(), qualification(), messages), 0);
-    EXPECT_EQ(shown(), "ERR-001.111 (8) attempt to write a readonly database dans la fonction "
+    EXPECT_EQ(shown(), "ERR-001.111 (8) Écriture impossible : la base de données est en lecture "
+                       "seule dans la fonction "
                        "ImportBDD de la Feuille frmMain (ligne 40)");
     EXPECT_EQ(messages.last().icon, Messages::Icon::Critical);
     db->execute("PRAGMA query_only = 0");
@@ -215,8 +216,9 @@ TEST_F(StoreTest, ADamagedFileIsReportedWithoutCrash) {
     db = openBase();
     ASSERT_TRUE(db);
     EXPECT_EQ(ImportBDD(*db, performance(), qualification(), messages), 0);
-    EXPECT_EQ(shown(), "ERR-001.111 (11) database disk image is malformed dans la fonction "
-                       "ImportBDD de la Feuille frmMain (ligne 40)");
+    EXPECT_EQ(shown(),
+              "ERR-001.111 (11) Le fichier de la base de données est endommagé dans la fonction "
+              "ImportBDD de la Feuille frmMain (ligne 40)");
 }
 
 TEST_F(StoreTest, UpdateRewritesTheQualificationOfWideKeys) {
@@ -236,7 +238,8 @@ TEST_F(StoreTest, UpdateRewritesTheQualificationOfWideKeys) {
     db->execute("PRAGMA query_only = 1");
     q.Commentaire = "jamais";
     EXPECT_FALSE(MajPerformance(*db, 70000, q, messages));
-    EXPECT_EQ(shown(), "ERR-001.112 (8) attempt to write a readonly database dans la fonction "
+    EXPECT_EQ(shown(), "ERR-001.112 (8) Écriture impossible : la base de données est en lecture "
+                       "seule dans la fonction "
                        "MajPerformance de la Feuille frmMain (ligne 10)");
     EXPECT_EQ(db->scalar("SELECT K_COMMENT FROM STRIVON").toString(), "L'autre");
 }

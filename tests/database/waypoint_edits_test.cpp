@@ -110,12 +110,13 @@ TEST_F(WaypointEditsTest, FailuresLeaveTheStoredTextUnchanged) {
     db->execute("PRAGMA query_only = 1");
     messages.clear();
     EXPECT_FALSE(RenommerWP(*db, 1, wp("4579200", "-341800"), "Col", messages));
-    EXPECT_EQ(shown(), "ERR-001.131 8 (attempt to write a readonly database) dans la fonction "
+    EXPECT_EQ(shown(), "ERR-001.131 8 (Écriture impossible : la base de données est en lecture "
+                       "seule) dans la fonction "
                        "mnuRenommeWP_Click (ligne 10)");
     messages.clear();
     EXPECT_FALSE(SupprimerWayPoints(*db, 1, messages));
     EXPECT_TRUE(messages.last().text.startsWith(
-        "ERR-001.129 8 (attempt to write a readonly database) dans la "
+        "ERR-001.129 8 (Écriture impossible : la base de données est en lecture seule) dans la "
         "fonction mnuSupWP_Click de la Feuille frmMain (ligne "));
     db->execute("PRAGMA query_only = 0");
     EXPECT_EQ(stored(1), "4579108,-341880,12,,1;4579200,-341800,0,,2,Pont;");

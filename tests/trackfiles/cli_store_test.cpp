@@ -1,5 +1,7 @@
 // strivon-cli store, run as a process, checked on the database file it wrote.
 #include "common/data_folder.h"
+#include "common/messages_recorder.h"
+#include "common/progress.h"
 #include "database/database.h"
 #include "database/gestion_db.h"
 #include "support/run_cli.h"
@@ -120,4 +122,63 @@ TEST(CliStore, WrongCallsAndUnreadableInput) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.errText().startsWith("ERR-001.109 (53) Fichier introuvable"));
     EXPECT_TRUE(r.out.isEmpty());
+}
+
+// A store that fails part way keeps nothing: no performance, and none of the
+// sport, place, sub-place and type rows it created for them.
+TEST(CliStore, AFailureLeavesNothingOfTheStoreBehind) {
+    QTemporaryDir dossier;
+    const QString deux =
+        ecrire(dossier, "deux.gpx", gpx({"2008-05-17:10:20:30", "2008-05-18:09:00:00"}));
+    struct Cas {
+        const char* quoi;
+        const char* refusee; // start refused by the database
+    };
+    for (const Cas& c :
+         {Cas{"first", "2008-05-17 10:20:30"}, Cas{"second", "2008-05-18 09:00:00"}}) {
+        SCOPED_TRACE(c.quoi);
+        const QString nom = QStringLiteral("Refus") + QLatin1String(c.quoi);
+        {
+            MessagesRecorder messages;
+            NullProgress progress;
+            const DatabasePtr db = GestionDB(nom, DossierDonnees(), messages, progress);
+            ASSERT_TRUE(db);
+            db->execute(QStringLiteral("CREATE TRIGGER refus BEFORE INSERT ON STRIVON WHEN "
+                                       "NEW.K_DATE_PERF = '%1' BEGIN SELECT RAISE(FAIL, "
+                                       "'refusé'); END")
+                            .arg(QLatin1String(c.refusee)));
+        }
+        const CliResult r =
+            RunCli({"store", "--db", nom, "--sport", "Vélo", "--lieu", "Alpes", "--souslieu",
+                    "Lautaret", "--type", "Sortie", "--format", "gpx", deux});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.errText(), "ERR-001.111 (19) refusé dans la fonction ImportBDD de la Feuille "
+                               "frmMain (ligne 40)\nAucune performance enregistrée\n");
+        EXPECT_EQ(r.outText(), "");
+        const DatabasePtr db = base(nom.toLatin1().constData());
+        for (const char* table : {"STRIVON", "SPORT", "LIEU", "SOUS_LIEU", "TYPE"})
+            EXPECT_EQ(champ(*db, QStringLiteral("SELECT COUNT(*) FROM ") + table), "0") << table;
+    }
+}
+
+// A database that refuses every write (another program holds it) is reported
+// in the program's layout, and nothing is written.
+TEST(CliStore, ABusyDatabaseIsReportedInTheProgramsLayout) {
+    QTemporaryDir dossier;
+    const QString un = ecrire(dossier, "un.gpx", gpx({"2008-05-17:10:20:30"}));
+    MessagesRecorder messages;
+    NullProgress progress;
+    const DatabasePtr autre = GestionDB("Occupee", DossierDonnees(), messages, progress);
+    ASSERT_TRUE(autre);
+    autre->execute("BEGIN IMMEDIATE");
+    const CliResult r = RunCli(
+        {"store", "--db", "Occupee", "--sport", "Vélo", "--lieu", "Alpes", "--format", "gpx", un});
+    autre->execute("ROLLBACK");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.errText().startsWith("ERR-001.111 (5) ")) << r.errText().toStdString();
+    EXPECT_TRUE(r.errText().endsWith(" dans la fonction ImportBDD de la Feuille frmMain (ligne "
+                                     "5)\nAucune performance enregistrée\n"))
+        << r.errText().toStdString();
+    EXPECT_EQ(r.outText(), "");
+    EXPECT_EQ(champ(*autre, "SELECT COUNT(*) FROM SPORT"), "0");
 }
