@@ -290,7 +290,7 @@ void TrajetDessin::dessinePoints() {
                 const QString text = QString::number(alt) + QStringLiteral(" m");
                 const int tw = TailleTexte(m_font, text).width();
                 DrawLabel(m_plan, m_font, text, Arrondi(p.x() - tw / 2.0), p.y() - th, tw, th,
-                          TexteFlags::Gauche, RGB(0, 255, 0));
+                          TexteFlags::LigneSimple, RGB(0, 255, 0));
             }
         }
         if (TrajetAltMin && alt == MinAltCurrent) {
@@ -300,7 +300,7 @@ void TrajetDessin::dessinePoints() {
                 const QString text = QString::number(alt) + QStringLiteral(" m");
                 const int tw = TailleTexte(m_font, text).width();
                 DrawLabel(m_plan, m_font, text, Arrondi(p.x() - tw / 2.0), p.y(), tw, th,
-                          TexteFlags::Gauche, RGB(0, 0, 255));
+                          TexteFlags::LigneSimple, RGB(0, 0, 255));
             }
         }
     }
@@ -363,7 +363,7 @@ void TrajetDessin::dessineEchelles() {
     const QString zero = QStringLiteral("0");
     QSize t0 = TailleTexte(m_font, zero);
     DrawLabel(m_fond, m_font, zero, Arrondi(L - t0.height() / 2.0), Wo, t0.width(), t0.height(),
-              TexteFlags::Gauche, kNoir);
+              TexteFlags::LigneSimple, kNoir);
     const double k = KilometresEchelle(bornes());
     const std::vector<int> gauche = GraduationsPlan(k, Ho, true);
     const std::vector<int> bas = GraduationsPlan(k, Wo, false);
@@ -374,11 +374,11 @@ void TrajetDessin::dessineEchelles() {
     const QString t = kilometres(k);
     QSize tt = TailleTexte(m_font, t);
     DrawLabel(m_fond, m_font, t, L - tt.width() - 1, 0, tt.width(), tt.height(),
-              TexteFlags::Gauche, kNoir);
+              TexteFlags::LigneSimple, kNoir);
     const QString tkm = t + QStringLiteral("km");
     tt = TailleTexte(m_font, tkm);
     DrawLabel(m_fond, m_font, tkm, L + Wo - tt.width(), Ho, tt.width(), tt.height(),
-              TexteFlags::Gauche, kNoir);
+              TexteFlags::LigneSimple, kNoir);
 
     // The profile's labels and ticks, when it was drawn.
     if (m_q == 0)
@@ -386,19 +386,19 @@ void TrajetDessin::dessineEchelles() {
     const int n = m_gps.rows();
     const int La = m_cadreProfil.left(), WoP = m_cadreProfil.width(), HoP = m_cadreProfil.height();
     const int wa = zoneProfil().width();
-    DrawLabel(m_fond, m_font, zero, La, HoP, t0.width(), t0.height(), TexteFlags::Gauche, kNoir);
+    DrawLabel(m_fond, m_font, zero, La, HoP, t0.width(), t0.height(), TexteFlags::LigneSimple, kNoir);
     const double km = distance(n) / 1000.0;
     const QString tp = kilometres(km) + QStringLiteral("km");
     tt = TailleTexte(m_font, tp);
     DrawLabel(m_fond, m_font, tp, n > wa ? La + WoP - 25 : La + n, HoP, tt.width(), tt.height(),
-              TexteFlags::Gauche, kNoir);
+              TexteFlags::LigneSimple, kNoir);
     const QString amin = QString::number(m_amin), amax = QString::number(m_amax);
     tt = TailleTexte(m_font, amin);
     DrawLabel(m_fond, m_font, amin, La - tt.width() - 1, HoP - tt.height(), tt.width(),
-              tt.height(), TexteFlags::Gauche, kNoir);
+              tt.height(), TexteFlags::LigneSimple, kNoir);
     tt = TailleTexte(m_font, amax);
     DrawLabel(m_fond, m_font, amax, La - tt.width() - 1, 0, tt.width(), tt.height(),
-              TexteFlags::Gauche, kNoir);
+              TexteFlags::LigneSimple, kNoir);
     // Kilometres at point positions, over the width the curve was drawn on.
     for (const int x : GraduationsProfil(km, std::min(n, wa)))
         DrawAALine(m_fond, La + x, HoP + 2, La + x, HoP - 1, kNoir);
@@ -419,7 +419,7 @@ void TrajetDessin::dessineWayPoints() {
         if (m_w - p.x() < 20)
             x -= 10;
         const int y = m_h - p.y() < 20 ? p.y() - 15 : p.y() + 5;
-        DrawLabel(m_plan, m_font, text, x, y, tw, th, TexteFlags::Gauche, kNoir);
+        DrawLabel(m_plan, m_font, text, x, y, tw, th, TexteFlags::LigneSimple, kNoir);
     }
 }
 
