@@ -257,11 +257,11 @@ void TrajetDessin::dessineUneFois() {
         }
         m_dessine = true;
     } catch (const RuntimeError& e) {
-        critique(MessageErreurA(QStringLiteral("ERR-001.114 "), e,
-                                QStringLiteral(" dans Feuille GxTrajet.DrawTrajet (ligne "), line));
+        critique(MessageErreurB(QStringLiteral("ERR-001.114 "), e,
+                                QStringLiteral(") dans Feuille GxTrajet.DrawTrajet (ligne "), line));
     } catch (const std::exception& e) {
-        critique(MessageErreurA(QStringLiteral("ERR-001.114 "), depuisStd(e),
-                                QStringLiteral(" dans Feuille GxTrajet.DrawTrajet (ligne "), line));
+        critique(MessageErreurB(QStringLiteral("ERR-001.114 "), depuisStd(e),
+                                QStringLiteral(") dans Feuille GxTrajet.DrawTrajet (ligne "), line));
     }
 }
 
