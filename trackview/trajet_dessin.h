@@ -70,6 +70,9 @@ public:
     // drawing is running, it stops that download, which then gives way to a
     // drawing with the properties as they are now.
     void DrawTrajet();
+    // Draws the profile picture again from the current track and range (the
+    // profile half of DrawTrajet, after one has laid the track out).
+    void DessineProfil() { dessineProfil(); }
     // Clears the plane and the profile; the pictures stay.
     void Cls();
     // True after a DrawTrajet that had an extent to fit, until Cls.
