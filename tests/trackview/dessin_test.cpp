@@ -267,3 +267,26 @@ TEST(LecturePointeur, StatusPanelTexts) {
     EXPECT_FALSE(LecturePointeur(Performance{}, 1, false));
 }
 } // namespace
+
+namespace {
+TEST(VueHauteDensite, PicturesAreMadeInDevicePixels) {
+    TrajetDessin vue;
+    vue.setTaille(400, 202, 2);
+    vue.MinLongCurrent = 0;
+    vue.MaxLongCurrent = 2000;
+    vue.MinLatCurrent = 5999000;
+    vue.MaxLatCurrent = 6001000;
+    vue.setTabGPS(piste({{6000000, 0, 0, 0}, {6000000, 2000, 0, 2000}}));
+    vue.DrawTrajet();
+    const QImage& plan = vue.imagePlan();
+    ASSERT_EQ(plan.size(), QSize(400, 400));
+    EXPECT_EQ(plan.devicePixelRatio(), 2);
+    // The same logical pixels as at ratio 1, each a 2 x 2 square.
+    EXPECT_EQ(GetPixel(plan, 100, 100), RGB(255, 0, 0));
+    EXPECT_EQ(plan.pixel(201, 201) | 0xff000000u, RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(plan, 100, 101), kFond);
+    const QImage ecran = vue.Image();
+    EXPECT_EQ(ecran.size(), QSize(800, 404));
+    EXPECT_EQ(ecran.pixel(203, 203) | 0xff000000u, RGB(255, 0, 0));
+}
+} // namespace
