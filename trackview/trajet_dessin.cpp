@@ -437,6 +437,23 @@ void TrajetDessin::signaleSansSource() {
 }
 
 bool TrajetDessin::getGIFMap() {
+    try {
+        return carte();
+    } catch (const RuntimeError& e) {
+        m_progress->MAJProgressBar(-1);
+        critique(MessageErreurB(
+            QStringLiteral("ERR-001.132 "), e,
+            QStringLiteral(") dans Contrôle utilisateur GxTrajet.getGIFMap (ligne "), 10));
+    } catch (const std::exception& e) {
+        m_progress->MAJProgressBar(-1);
+        critique(MessageErreurB(
+            QStringLiteral("ERR-001.132 "), depuisStd(e),
+            QStringLiteral(") dans Contrôle utilisateur GxTrajet.getGIFMap (ligne "), 10));
+    }
+    return false;
+}
+
+bool TrajetDessin::carte() {
     const int plan = TrajetPlan;
     if (plan < 2 || plan > 5)
         return false;

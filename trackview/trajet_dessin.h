@@ -124,6 +124,7 @@ private:
     void disposer();
     void dessineUneFois();
     bool getGIFMap();
+    bool carte();
     bool DrawGoogleCarte(const BornesTuile& premiere, const std::array<QString, 9>& chemins);
     void nouveauPlan();
     void dessinePoints();
