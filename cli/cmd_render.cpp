@@ -145,9 +145,9 @@ int run(const QStringList& args) {
     return 0;
 }
 
-const CommandRegistration registration(
-    {"render",
-     "render (--db NOM --perf CLE | --format txt|kml|gpx|csv FICHIER [--index N]) "
-     "[--size LxH] [--map 1..5] [--scale] SORTIE.png|SORTIE.bmp",
-     run, true});
+const CommandRegistration
+    registration({"render",
+                  "render (--db NOM --perf CLE | --format txt|kml|gpx|csv FICHIER [--index N]) "
+                  "[--size LxH] [--map 1..5] [--scale] SORTIE.png|SORTIE.bmp",
+                  run, true});
 } // namespace

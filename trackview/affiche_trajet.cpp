@@ -78,7 +78,8 @@ std::optional<LecturesPointeur> LecturePointeur(const Performance& perf, double 
         const int32_t alt = perf.tabGPS.columns() > 2 ? perf.tabGPS.value(3, i) : 0;
         const int32_t dist = perf.tabGPS.columns() > 3 ? perf.tabGPS.value(4, i) : 0;
         l.altitude = QString::number(alt) + QStringLiteral(" m");
-        l.distance = uniteNautique ? FormatMille(dist) : QString::number(dist) + QStringLiteral(" m");
+        l.distance =
+            uniteNautique ? FormatMille(dist) : QString::number(dist) + QStringLiteral(" m");
     }
     return l;
 }

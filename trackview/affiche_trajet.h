@@ -23,8 +23,8 @@ void AfficheWayPointsTrajet(TrajetDessin& vue, const WaypointTable& table,
 // track): panels 2 and 3 always, 4 and 5 only when the performance's
 // altitudes are usable (MaxAlt > 0, MinAlt < MaxAlt).
 struct LecturesPointeur {
-    QString latitude;  // panel 2
-    QString longitude; // panel 3
+    QString latitude;                // panel 2
+    QString longitude;               // panel 3
     std::optional<QString> altitude; // panel 4
     std::optional<QString> distance; // panel 5
 };

@@ -42,9 +42,9 @@ class TileSource {
 public:
     struct Demande {
         FondCarte fond = FondCarte::Rue;
-        Tuile tuile;       // street and terrain
-        QString cle;       // satellite quadrant key
-        QString chemin;    // where to write it (with EcrireTuileCache)
+        Tuile tuile;    // street and terrain
+        QString cle;    // satellite quadrant key
+        QString chemin; // where to write it (with EcrireTuileCache)
     };
 
     virtual ~TileSource() = default;

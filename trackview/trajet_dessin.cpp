@@ -258,10 +258,12 @@ void TrajetDessin::dessineUneFois() {
         m_dessine = true;
     } catch (const RuntimeError& e) {
         critique(MessageErreurB(QStringLiteral("ERR-001.114 "), e,
-                                QStringLiteral(") dans Feuille GxTrajet.DrawTrajet (ligne "), line));
+                                QStringLiteral(") dans Feuille GxTrajet.DrawTrajet (ligne "),
+                                line));
     } catch (const std::exception& e) {
         critique(MessageErreurB(QStringLiteral("ERR-001.114 "), depuisStd(e),
-                                QStringLiteral(") dans Feuille GxTrajet.DrawTrajet (ligne "), line));
+                                QStringLiteral(") dans Feuille GxTrajet.DrawTrajet (ligne "),
+                                line));
     }
 }
 
@@ -386,7 +388,8 @@ void TrajetDessin::dessineEchelles() {
     const int n = m_gps.rows();
     const int La = m_cadreProfil.left(), WoP = m_cadreProfil.width(), HoP = m_cadreProfil.height();
     const int wa = zoneProfil().width();
-    DrawLabel(m_fond, m_font, zero, La, HoP, t0.width(), t0.height(), TexteFlags::LigneSimple, kNoir);
+    DrawLabel(m_fond, m_font, zero, La, HoP, t0.width(), t0.height(), TexteFlags::LigneSimple,
+              kNoir);
     const double km = distance(n) / 1000.0;
     const QString tp = kilometres(km) + QStringLiteral("km");
     tt = TailleTexte(m_font, tp);
@@ -394,8 +397,8 @@ void TrajetDessin::dessineEchelles() {
               TexteFlags::LigneSimple, kNoir);
     const QString amin = QString::number(m_amin), amax = QString::number(m_amax);
     tt = TailleTexte(m_font, amin);
-    DrawLabel(m_fond, m_font, amin, La - tt.width() - 1, HoP - tt.height(), tt.width(),
-              tt.height(), TexteFlags::LigneSimple, kNoir);
+    DrawLabel(m_fond, m_font, amin, La - tt.width() - 1, HoP - tt.height(), tt.width(), tt.height(),
+              TexteFlags::LigneSimple, kNoir);
     tt = TailleTexte(m_font, amax);
     DrawLabel(m_fond, m_font, amax, La - tt.width() - 1, 0, tt.width(), tt.height(),
               TexteFlags::LigneSimple, kNoir);
@@ -476,8 +479,8 @@ bool TrajetDessin::carte() {
             return false;
         nouveauPlan();
         const int u = c->agrandi;
-        DrawStretchedPicture(m_plan, *img, Arrondi(-u / 2.0), Arrondi(-u / 2.0),
-                             z.width() + u, z.height() + u, Arrondi(z.width() + u / 2.0),
+        DrawStretchedPicture(m_plan, *img, Arrondi(-u / 2.0), Arrondi(-u / 2.0), z.width() + u,
+                             z.height() + u, Arrondi(z.width() + u / 2.0),
                              Arrondi(z.height() + u / 2.0));
         return true;
     }
@@ -509,9 +512,8 @@ bool TrajetDessin::carte() {
 bool TrajetDessin::DrawGoogleCarte(const BornesTuile& premiere,
                                    const std::array<QString, 9>& chemins) {
     const QRect z = zonePlan();
-    const std::optional<PlacementMosaique> pl =
-        PlaceMosaique(bornes(), premiere, z.width(), z.height(), m_cadrePlan.width(),
-                      m_cadrePlan.height());
+    const std::optional<PlacementMosaique> pl = PlaceMosaique(
+        bornes(), premiere, z.width(), z.height(), m_cadrePlan.width(), m_cadrePlan.height());
     if (!pl)
         return false;
     // The plane picture has the plane's own size, whatever the screen.
@@ -533,8 +535,8 @@ bool TrajetDessin::DrawGoogleCarte(const BornesTuile& premiere,
             const QString text = QStringLiteral(
                 "ERR-001.132 : Erreur de téléchargement des images, voulez-vous vider le cache "
                 "des images");
-            if (m_messages &&
-                m_messages->ask(Messages::Icon::Critical, text, QStringLiteral("Erreur format image")))
+            if (m_messages && m_messages->ask(Messages::Icon::Critical, text,
+                                              QStringLiteral("Erreur format image")))
                 ViderCache(*m_messages);
             return true;
         }
@@ -542,8 +544,8 @@ bool TrajetDessin::DrawGoogleCarte(const BornesTuile& premiere,
         // then stretched over one q x q step of the mosaic: the source
         // rectangle says the same without making the scaled picture.
         const double bx = double(tuile.width()) / (q - 1), by = double(tuile.height()) / (q - 1);
-        p.drawImage(QRectF(pl->ox + double(q) * (i % 3), pl->oy + double(q) * (i / 3), q, q),
-                    tuile, QRectF(bx, by, tuile.width() - 2 * bx, tuile.height() - 2 * by));
+        p.drawImage(QRectF(pl->ox + double(q) * (i % 3), pl->oy + double(q) * (i / 3), q, q), tuile,
+                    QRectF(bx, by, tuile.width() - 2 * bx, tuile.height() - 2 * by));
     }
     return true;
 }
@@ -579,7 +581,8 @@ std::optional<QPointF> TrajetDessin::PointeurProfil(double x, double y) {
     } catch (const RuntimeError& e) {
         critique(MessageErreurB(
             QStringLiteral("ERR-001.104 "), e,
-            QStringLiteral(") dans la fonction picAltitude_MouseMove de la Feuille GxTrajet (ligne "),
+            QStringLiteral(
+                ") dans la fonction picAltitude_MouseMove de la Feuille GxTrajet (ligne "),
             line));
     }
     return std::nullopt;

@@ -35,12 +35,12 @@ public:
     int32_t MinLongCurrent = 0, MaxLongCurrent = 0;
     int32_t MinLatCurrent = 0, MaxLatCurrent = 0;
     int32_t MinAltCurrent = 0, MaxAltCurrent = 0;
-    int TrajetPlan = 1;     // background 1-5
-    int TrajetCol = 1;      // 1-9 into TabCouleurTrajet
+    int TrajetPlan = 1; // background 1-5
+    int TrajetCol = 1;  // 1-9 into TabCouleurTrajet
     bool TrajetStart = false;
     bool TrajetAltMax = false;
     bool TrajetAltMin = false;
-    int FixAltitude = 0;    // >= 1: the profile runs from 0 to this many metres
+    int FixAltitude = 0; // >= 1: the profile runs from 0 to this many metres
 
     // Copies the table; a table without a cell (1, 1) gives an empty copy.
     void setTabGPS(const GpsTable& table);
@@ -108,7 +108,7 @@ public:
     QImage ImagePlanEcran() const;
 
     // The colours of the view.
-    static constexpr QRgb kFond = 0xffc0c0ffu;      // RGB(192,192,255)
+    static constexpr QRgb kFond = 0xffc0c0ffu; // RGB(192,192,255)
     static constexpr QRgb kFondControle = 0xfff0f0f0u;
     static constexpr QRgb kCadre = 0xff404040u;
     static constexpr QRgb kCroix = 0xffffffffu;
@@ -154,8 +154,8 @@ private:
     TileSource* m_source = nullptr;
     bool m_sansSourceSignale = false;
 
-    bool m_enCours = false;    // a DrawTrajet is running
-    bool m_redemande = false;  // a DrawTrajet came while it ran
+    bool m_enCours = false;   // a DrawTrajet is running
+    bool m_redemande = false; // a DrawTrajet came while it ran
 
     // What was drawn.
     QImage m_plan, m_profil, m_fond;

@@ -10,7 +10,9 @@
 namespace {
 constexpr double kPi = std::numbers::pi;
 
-double radians(double units) { return units / 100000.0 * kPi / 180.0; }
+double radians(double units) {
+    return units / 100000.0 * kPi / 180.0;
+}
 
 // Rounded to a whole number kept within +/- 2^30, so that a point far outside
 // the bounds still gives a pixel the drawing code can clip.
@@ -120,10 +122,9 @@ int64_t EchelleProfil(int ha, int32_t amin, int32_t amax) {
 
 int HauteurProfil(int ha, int32_t alt, int32_t amin, int64_t q) {
     // Exact in ten-thousandths: ha x 10000 - (alt - amin) x q.
-    const long double v =
-        (static_cast<long double>(ha) * 10000.0L -
-         (static_cast<long double>(alt) - static_cast<long double>(amin)) * q) /
-        10000.0L;
+    const long double v = (static_cast<long double>(ha) * 10000.0L -
+                           (static_cast<long double>(alt) - static_cast<long double>(amin)) * q) /
+                          10000.0L;
     return pixelBorne(double(v));
 }
 
@@ -222,9 +223,12 @@ Tuile NumeroTuile(int32_t lon, int32_t lat, int z) {
 }
 
 namespace {
-int32_t degres(double deg) { return int32_t(std::clamp<int64_t>(arrondi64(deg * 100000.0),
-                                                                 INT32_MIN, INT32_MAX)); }
-double latitudeMercator(double y) { return std::asin(std::tanh(y)) * 180.0 / kPi; }
+int32_t degres(double deg) {
+    return int32_t(std::clamp<int64_t>(arrondi64(deg * 100000.0), INT32_MIN, INT32_MAX));
+}
+double latitudeMercator(double y) {
+    return std::asin(std::tanh(y)) * 180.0 / kPi;
+}
 } // namespace
 
 BornesTuile BornesDeTuile(const Tuile& t) {
@@ -287,7 +291,8 @@ std::optional<Mosaique> CalculeMosaique(FondCarte fond, const Bornes& b) {
         const Tuile t0 = NumeroTuile(b.minLong, b.maxLat, z);
         m.premiere = BornesDeTuile(t0);
         const int64_t n = int64_t(1) << z;
-        const QString prefixe = fond == FondCarte::Rue ? QStringLiteral("lo") : QStringLiteral("tlo");
+        const QString prefixe =
+            fond == FondCarte::Rue ? QStringLiteral("lo") : QStringLiteral("tlo");
         for (int j = 0; j < 9; ++j) {
             // Columns wrap around the date line; rows beyond the poles have no tile.
             const int64_t col = (t0.colonne + j % 3) % n;

@@ -37,10 +37,10 @@ std::optional<BornesTable> CalculBornes(const IntTable& table);
 // extent shrunk by the cosine of the mid-latitude), the governing direction
 // filling the plane, the other centred.
 struct Projection {
-    double r = 1;    // cos(mid-latitude)
-    double sx = 0;   // latitude units per pixel needed east-west
-    double sy = 0;   // latitude units per pixel needed north-south
-    double s = 0;    // the scale used; 0: nothing can be drawn
+    double r = 1;  // cos(mid-latitude)
+    double sx = 0; // latitude units per pixel needed east-west
+    double sy = 0; // latitude units per pixel needed north-south
+    double s = 0;  // the scale used; 0: nothing can be drawn
     int mx = 0, my = 0;
     int hp = 0;
     Bornes b;
@@ -127,11 +127,11 @@ enum class FondCarte { Aucun = 1, Statique = 2, Rue = 3, Satellite = 4, Terrain 
 // An entry without a name lies outside the world (no tile there).
 struct Mosaique {
     std::array<QString, 9> noms;
-    std::array<QString, 9> cles;  // satellite keys
-    std::array<Tuile, 9> tuiles;  // street and terrain tiles
+    std::array<QString, 9> cles; // satellite keys
+    std::array<Tuile, 9> tuiles; // street and terrain tiles
     BornesTuile premiere;
-    int niveau = 0;   // tile level z (street, terrain), depth + 1 (satellite)
-    int inverse = 0;  // reverse level 17 - z in the file names (street, terrain)
+    int niveau = 0;  // tile level z (street, terrain), depth + 1 (satellite)
+    int inverse = 0; // reverse level 17 - z in the file names (street, terrain)
 };
 // The mosaic of a street, terrain or satellite background for the bounds;
 // nothing when the area is too small for a tile level (zoom beyond 16).
@@ -142,8 +142,8 @@ std::optional<Mosaique> CalculeMosaique(FondCarte fond, const Bornes& b);
 struct PlacementMosaique {
     int ox = 0, oy = 0, q = 0;
 };
-std::optional<PlacementMosaique> PlaceMosaique(const Bornes& b, const BornesTuile& premiere,
-                                               int wp, int hp, int wo, int ho);
+std::optional<PlacementMosaique> PlaceMosaique(const Bornes& b, const BornesTuile& premiere, int wp,
+                                               int hp, int wo, int ho);
 
 // The static map request's zoom and the enlargement that approximates the
 // fractional part of it.

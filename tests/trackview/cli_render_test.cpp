@@ -36,16 +36,16 @@ void verifiePlan(const QString& chemin) {
 TEST(CliRender, DrawsATrackFileAndAStoredPerformance) {
     QTemporaryDir dir;
     const QString gpx = ecrire(dir, "deux.gpx", kGpx);
-    CliResult r = RunCli({"render", "--format", "gpx", gpx, "--size", "404x202",
-                          dir.filePath("f.png")});
+    CliResult r =
+        RunCli({"render", "--format", "gpx", gpx, "--size", "404x202", dir.filePath("f.png")});
     ASSERT_EQ(r.exitCode, 0) << r.errText().toStdString();
     verifiePlan(dir.filePath("f.png"));
 
-    r = RunCli({"store", "--db", "Rendu", "--sport", "Velo", "--lieu", "Ici", "--format", "gpx",
-                gpx});
+    r = RunCli(
+        {"store", "--db", "Rendu", "--sport", "Velo", "--lieu", "Ici", "--format", "gpx", gpx});
     ASSERT_EQ(r.exitCode, 0) << r.errText().toStdString();
-    r = RunCli({"render", "--db", "Rendu", "--perf", "1", "--size", "404x202",
-                dir.filePath("b.bmp")});
+    r = RunCli(
+        {"render", "--db", "Rendu", "--perf", "1", "--size", "404x202", dir.filePath("b.bmp")});
     ASSERT_EQ(r.exitCode, 0) << r.errText().toStdString();
     QFile bmp(dir.filePath("b.bmp"));
     ASSERT_TRUE(bmp.open(QIODevice::ReadOnly));
@@ -62,11 +62,11 @@ TEST(CliRender, WrongCalls) {
     QTemporaryDir dir;
     const QString gpx = ecrire(dir, "deux.gpx", kGpx);
     const QList<QStringList> appels = {
-        {"render", "--format", "gpx", gpx},                                 // no picture
-        {"render", "--format", "gpx", gpx, dir.filePath("x.jpg")},          // not png/bmp
+        {"render", "--format", "gpx", gpx},                        // no picture
+        {"render", "--format", "gpx", gpx, dir.filePath("x.jpg")}, // not png/bmp
         {"render", "--format", "gpx", gpx, "--size", "0x10", dir.filePath("x.png")},
         {"render", "--format", "gpx", gpx, "--map", "6", dir.filePath("x.png")},
-        {"render", "--db", "Base", dir.filePath("x.png")},                  // no key
+        {"render", "--db", "Base", dir.filePath("x.png")}, // no key
         {"render", "--db", "Base", "--perf", "1", "--format", "gpx", gpx, dir.filePath("x.png")},
     };
     for (const QStringList& a : appels) {

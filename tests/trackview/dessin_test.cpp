@@ -77,7 +77,8 @@ TEST_F(Vue, TrackOnThePlaneAtItsProjectedPixels) {
 TEST_F(Vue, ProfileColumnsAndGradient) {
     // 100, 200, 300 m on 200 rows: q = 1, heights 200, 100 and 0.
     bornes(0, 2000, 5999000, 6001000, 100, 300);
-    vue.setTabGPS(piste({{6000000, 0, 100, 0}, {6000000, 1000, 200, 500}, {6000000, 2000, 300, 1000}}));
+    vue.setTabGPS(
+        piste({{6000000, 0, 100, 0}, {6000000, 1000, 200, 500}, {6000000, 2000, 300, 1000}}));
     vue.DrawTrajet();
     EXPECT_EQ(vue.echelleProfil(), 10000);
     const QImage& profil = vue.imageProfil();
@@ -93,7 +94,8 @@ TEST_F(Vue, ProfileColumnsAndGradient) {
 
 TEST_F(Vue, PointerOverAnUnsqueezedProfile) {
     bornes(0, 2000, 5999000, 6001000, 100, 300);
-    vue.setTabGPS(piste({{6000000, 0, 100, 0}, {6000000, 1000, 200, 500}, {6000000, 2000, 300, 1000}}));
+    vue.setTabGPS(
+        piste({{6000000, 0, 100, 0}, {6000000, 1000, 200, 500}, {6000000, 2000, 300, 1000}}));
     vue.DrawTrajet();
     EXPECT_FALSE(vue.PointeurProfil(3.5, 10)); // beyond the last point
     EXPECT_FALSE(vue.PointeurProfil(0, 10));
@@ -115,8 +117,9 @@ TEST_F(Vue, PointerOverAnUnsqueezedProfile) {
     EXPECT_NE(GetPixel(ecran, z.x() + 6, z.y() + 100), RGB(255, 255, 255));
     EXPECT_EQ(GetPixel(ecran, z.x() + 1, z.y() + 96), RGB(255, 255, 255));
     // The pictures themselves hold no cross.
-    EXPECT_NE(GetPixel(vue.imagePlan(), c.x() - vue.zonePlan().left() - 4,
-                       c.y() - vue.zonePlan().top()), RGB(255, 255, 255));
+    EXPECT_NE(
+        GetPixel(vue.imagePlan(), c.x() - vue.zonePlan().left() - 4, c.y() - vue.zonePlan().top()),
+        RGB(255, 255, 255));
 }
 
 TEST_F(Vue, LongTrackIsDrawnAtTheAreaWidth) {

@@ -103,12 +103,10 @@ TEST(Profil, PointerIndexStaysOnTheTrack) {
         int n, wa, index;
     };
     const Cas cas[] = {
-        {0.4, 150, 300, 1},    // rounded to 0
-        {150, 150, 300, 150},
-        {2.5, 150, 300, 2},    // halves to even
-        {0.01, 5000, 300, 1},  // squeezed, rounded to 0
-        {150, 5000, 300, 2500},
-        {299.99, 5000, 300, 5000},
+        {0.4, 150, 300, 1},                         // rounded to 0
+        {150, 150, 300, 150},   {2.5, 150, 300, 2}, // halves to even
+        {0.01, 5000, 300, 1},                       // squeezed, rounded to 0
+        {150, 5000, 300, 2500}, {299.99, 5000, 300, 5000},
     };
     for (const Cas& c : cas)
         EXPECT_EQ(IndexPointeur(c.x, c.n, c.wa), c.index) << c.x << " " << c.n;
