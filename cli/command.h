@@ -10,6 +10,7 @@ struct Command {
     QString name;
     QString usage; // one line per form, without the program name
     int (*run)(const QStringList& args);
+    bool gui = false; // draws pictures: runs with a (window-less) graphical application
 };
 
 struct CommandRegistration {

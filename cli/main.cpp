@@ -4,9 +4,11 @@
 #include "cli/output.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLocale>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 QList<Command>& registry() {
@@ -44,9 +46,16 @@ int UsageError(const QString& commandName, const QString& problem) {
 }
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    bool gui = false;
+    for (const Command& c : registry())
+        gui = gui || (argc > 1 && c.gui && c.name == QLatin1String(argv[1]));
+    if (gui)
+        qputenv("QT_QPA_PLATFORM", "offscreen"); // drawing needs no display
+    const std::unique_ptr<QCoreApplication> app =
+        gui ? std::make_unique<QGuiApplication>(argc, argv)
+            : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("strivon"));
-    QStringList args = app.arguments().mid(1);
+    QStringList args = app->arguments().mid(1);
     if (args.isEmpty()) {
         printUsage();
         return 2;

@@ -10,6 +10,8 @@
 #include "controls/gx_label.h"
 #include "controls/gx_status_bar.h"
 #include "trackfiles/google_earth.h"
+#include "trackview/affiche_trajet.h"
+#include "trackview/gx_trajet.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -98,8 +100,13 @@ void frmMain::buildControls() {
     leftHolder->setLayout(left);
     leftHolder->setFixedWidth(3195 / kTwipsPerPixel);
     lower->addWidget(leftHolder);
-    GxTrajet1 = new QWidget(central);
+    GxTrajet1 = new GxTrajet(central);
     GxTrajet1->setObjectName("GxTrajet1");
+    GxTrajet1->setMessages(&m_messages);
+    GxTrajet1->setDialogue(&m_dialogue);
+    connect(GxTrajet1, &GxTrajet::MouseMove, this, &frmMain::GxTrajet_MouseMove);
+    connect(GxTrajet1, &GxTrajet::ChangePlan, this,
+            [this](int plan) { m_reglages.TrajetMap = int16_t(plan); });
     lower->addWidget(GxTrajet1, 1);
     column->addLayout(lower, 1);
     setCentralWidget(central);
@@ -205,6 +212,7 @@ void frmMain::AppliqueAspect(bool sansRafraichir) {
         b->setButtonTheme(style);
     chkRecevoirWayPoints->setButtonStyle(style);
     cboBDD->setButtonStyle(style);
+    GxTrajet1->setButtonStyle(style);
 
     const QList<GxButton*> six{cmdOuvrir,      cmdEnregistrer, cmdImporter,
                                cmdGoogleEarth, cmdConvAlt,     cmdOptions};
@@ -329,4 +337,27 @@ void frmMain::Unload() {
 void frmMain::closeEvent(QCloseEvent* event) {
     Unload();
     event->accept();
+}
+
+void frmMain::GxTrajet_MouseMove(float X, float Y) {
+    Q_UNUSED(Y)
+    int line = 10;
+    try {
+        const std::optional<LecturesPointeur> l =
+            LecturePointeur(PerfCourante, X, m_reglages.UniteNautique);
+        if (!l)
+            return;
+        line = 20;
+        GxStatusBar1->setPanelText(2, l->latitude);
+        GxStatusBar1->setPanelText(3, l->longitude);
+        if (l->altitude)
+            GxStatusBar1->setPanelText(4, *l->altitude);
+        if (l->distance)
+            GxStatusBar1->setPanelText(5, *l->distance);
+    } catch (const RuntimeError& e) {
+        m_messages.critical(MessageErreurB(
+            QStringLiteral("ERR-001.113 "), e,
+            QStringLiteral(") dans la fonction GxTrajet_MouseMove de la Feuille frmMain (ligne "),
+            line));
+    }
 }

@@ -16,6 +16,7 @@ class GxCheckBox;
 class GxCombo;
 class GxLabel;
 class GxStatusBar;
+class GxTrajet;
 class QTreeWidget;
 class QTreeWidgetItem;
 struct PortStrivon;
@@ -107,7 +108,7 @@ public:
     QWidget* fraCboBDD = nullptr; // hosts the database combo; takes its height
     GxCombo* cboBDD = nullptr;
     QWidget* GxGrid1 = nullptr;   // the main performance list
-    QWidget* GxTrajet1 = nullptr; // the track view
+    GxTrajet* GxTrajet1 = nullptr; // the track view
     QWidget* fraCommentaire = nullptr;
     QWidget* fraDetails = nullptr;
     QTreeWidget* GxGridGPS = nullptr; // column 0 (hidden): record number
@@ -141,6 +142,9 @@ private:
     void setUpLists();
     void GxGridGPS_RowColChange();
     void GxGridWP_RowColChange();
+    // The pointer over the profile: point rounded(X) of the shown
+    // performance in the status bar's panels 2 to 5.
+    void GxTrajet_MouseMove(float X, float Y);
 
 
     SettingsStore& m_store;

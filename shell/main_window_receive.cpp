@@ -5,6 +5,8 @@
 #include "controls/gx_check_box.h"
 #include "controls/gx_label.h"
 #include "shell/main_window.h"
+#include "trackview/affiche_trajet.h"
+#include "trackview/gx_trajet.h"
 #include "watch/watch_exchange.h"
 
 #include <QHeaderView>
@@ -104,9 +106,10 @@ void frmMain::AddGPSWayPoints(const WaypointTable& table, const QStringList& nam
 
 void frmMain::GxGridGPS_RowColChange() {
     const QTreeWidgetItem* row = GxGridGPS->currentItem();
-    // Rows of a waypoints-only transfer are shown on the track view, which
-    // comes with its own work. The list's caption tells what its rows are,
-    // whatever the "WayPoints" box says now.
+    // The list's caption tells what its rows are, whatever the "WayPoints"
+    // box says now: the waypoints of a waypoints-only transfer are shown alone.
+    if (row && GxGridGPS->headerItem()->text(1) == QLatin1String("WayPoints"))
+        AfficheWayPointsTrajet(*GxTrajet1, tabWPMontre, m_reglages);
     if (!row || GxGridGPS->headerItem()->text(1) != QLatin1String("Performances"))
         return;
     const int index = row->text(0).toInt();
@@ -114,6 +117,7 @@ void frmMain::GxGridGPS_RowColChange() {
         return;
     PerfCourante = tabPerf[size_t(index - 1)];
     PerfDepuisListe = false;
+    AfficheTrajet(*GxTrajet1, PerfCourante, m_reglages);
     if (PerfCourante.tabWP.rows() == 0) {
         GxGridWP->hide();
     } else {
@@ -123,5 +127,5 @@ void frmMain::GxGridGPS_RowColChange() {
 }
 
 void frmMain::GxGridWP_RowColChange() {
-    // The waypoint is shown on the track view, which comes with its own work.
+    AfficheWayPointsTrajet(*GxTrajet1, PerfCourante.tabWP, m_reglages);
 }

@@ -8,6 +8,7 @@
 #include "controls/souris.h"
 #include "shell/main_window.h"
 #include "shell/single_instance.h"
+#include "trackview/gx_trajet.h"
 #include "memory_store.h"
 
 #include <QTreeWidget>
@@ -97,7 +98,7 @@ TEST(MainWindow, BusyStateKeepsQuitterAndTheExceptions) {
     for (QWidget* c : {static_cast<QWidget*>(w.cmdOuvrir), static_cast<QWidget*>(w.cmdRecevoir),
                        static_cast<QWidget*>(w.cmdConvAlt), static_cast<QWidget*>(w.cmdOptions),
                        static_cast<QWidget*>(w.cboBDD), static_cast<QWidget*>(w.GxGridGPS),
-                       w.GxGrid1, w.GxTrajet1})
+                       w.GxGrid1, static_cast<QWidget*>(w.GxTrajet1)})
         EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
     EXPECT_TRUE(w.cmdQuitter->isEnabled());
     EXPECT_TRUE(w.chkRecevoirWayPoints->isEnabled());

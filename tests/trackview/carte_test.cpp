@@ -1,0 +1,217 @@
+// Map backgrounds from the tile cache, and the seam to the tile source.
+#include "trackview/gx_trajet.h"
+#include "trackview/tile_cache.h"
+
+#include "common/messages_recorder.h"
+#include "controls/graphics.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+constexpr QRgb kFond = RGB(192, 192, 255);
+// One point at 45 N, 0 E widened by 500: street tiles of level 15.
+constexpr Bornes kPoint{-500, 500, 4499500, 4500500};
+
+QByteArray png(QRgb colour) {
+    QImage img(256, 256, QImage::Format_RGB32);
+    img.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "PNG");
+    return bytes;
+}
+
+QRgb couleurTuile(int j) {
+    return RGB(20 * j, 200 - 20 * j, 100);
+}
+
+void remplirCache(const Mosaique& m) {
+    for (size_t j = 0; j < 9; ++j)
+        ASSERT_TRUE(EcrireTuileCache(CheminCache(m.noms[j]), png(couleurTuile(int(j)))));
+}
+
+struct SourceFactice : TileSource {
+    std::function<void()> pendant;
+    int appels = 0;
+    bool arrete = false;
+    std::vector<Demande> demandes;
+    bool RecupereTuiles(const std::vector<Demande>& manquantes, Progress&) override {
+        ++appels;
+        demandes = manquantes;
+        if (pendant)
+            pendant();
+        if (arrete)
+            return false;
+        for (const Demande& d : manquantes)
+            EcrireTuileCache(d.chemin, png(RGB(1, 2, 3)));
+        return true;
+    }
+    std::optional<QImage> RecupereCarteStatique(int32_t, int32_t, int, int, int,
+                                                Progress&) override {
+        ++appels;
+        return std::nullopt;
+    }
+    void Stop() override { arrete = true; }
+};
+
+struct Carte : ::testing::Test {
+    TrajetDessin vue;
+    MessagesRecorder messages;
+    void SetUp() override {
+        ASSERT_TRUE(ViderCache(messages));
+        vue.setTaille(400, 200);
+        vue.setMessages(&messages);
+        vue.MinLongCurrent = kPoint.minLong;
+        vue.MaxLongCurrent = kPoint.maxLong;
+        vue.MinLatCurrent = kPoint.minLat;
+        vue.MaxLatCurrent = kPoint.maxLat;
+        GpsTable t(4);
+        t.addRow();
+        t.setValue(1, 1, 4500000);
+        vue.setTabGPS(t);
+        vue.TrajetPlan = 3;
+    }
+};
+
+TEST(CacheTuiles, WritesTheBodyAndAZeroByteUnderTheCacheFolder) {
+    const QString chemin = CheminCache(QStringLiteral("lo1la2z3.png"));
+    EXPECT_TRUE(chemin.endsWith(QStringLiteral("/strivon/cache/lo1la2z3.png")));
+    ASSERT_TRUE(EcrireTuileCache(chemin, "abc"));
+    ASSERT_TRUE(EcrireTuileCache(chemin, "de"));
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("de\0", 3));
+    // A failed write leaves nothing behind under the tile's name.
+    EXPECT_FALSE(EcrireTuileCache(DossierCache() + "/absent/lo1la1z1.png", "x"));
+    EXPECT_FALSE(QFile::exists(DossierCache() + "/absent/lo1la1z1.png"));
+    MessagesRecorder m;
+    EXPECT_TRUE(ViderCache(m));
+    EXPECT_TRUE(QDir(DossierCache()).isEmpty());
+    EXPECT_TRUE(DecodageTuilesDisponible());
+}
+
+TEST_F(Carte, AMosaicFromTheCacheNeedsNoSource) {
+    const auto m = CalculeMosaique(FondCarte::Rue, kPoint);
+    ASSERT_TRUE(m);
+    remplirCache(*m);
+    vue.DrawTrajet();
+    ASSERT_TRUE(vue.Dessine());
+    EXPECT_TRUE(messages.empty()) << messages.texts().toStdString();
+    const QImage& plan = vue.imagePlan();
+    for (const QPoint p : {QPoint(2, 2), QPoint(195, 2), QPoint(2, 195), QPoint(195, 195)})
+        EXPECT_NE(GetPixel(plan, p.x(), p.y()), kFond) << p.x() << "," << p.y();
+    // The north-west tile is at the top-left corner.
+    EXPECT_EQ(GetPixel(plan, 2, 2), couleurTuile(0));
+}
+
+TEST_F(Carte, ALargePlaneIsCoveredWhole) {
+    const auto m = CalculeMosaique(FondCarte::Rue, kPoint);
+    remplirCache(*m);
+    vue.setTaille(1700, 900);
+    vue.DrawTrajet();
+    ASSERT_EQ(vue.imagePlan().size(), QSize(898, 898));
+    EXPECT_NE(GetPixel(vue.imagePlan(), 890, 890), kFond);
+    EXPECT_NE(GetPixel(vue.imagePlan(), 890, 5), kFond);
+}
+
+TEST_F(Carte, MissingTilesWithoutASourceDrawThePlainPlaneAndSaySoOnce) {
+    vue.DrawTrajet();
+    vue.DrawTrajet();
+    ASSERT_TRUE(vue.Dessine());
+    EXPECT_EQ(GetPixel(vue.imagePlan(), 2, 2), kFond);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().icon, Messages::Icon::Information);
+}
+
+TEST_F(Carte, MissingTilesComeFromTheSource) {
+    SourceFactice source;
+    vue.setTileSource(&source);
+    vue.TrajetPlan = 5;
+    vue.DrawTrajet();
+    EXPECT_EQ(source.appels, 1);
+    ASSERT_EQ(source.demandes.size(), 9u);
+    EXPECT_TRUE(source.demandes[0].chemin.endsWith("/cache/tlo16383la11786z2.png"));
+    EXPECT_EQ(GetPixel(vue.imagePlan(), 2, 2), RGB(1, 2, 3));
+    // Cached now: no second fetch.
+    vue.DrawTrajet();
+    EXPECT_EQ(source.appels, 1);
+}
+
+TEST_F(Carte, ADrawDuringADownloadStopsItAndDrawsAfresh) {
+    SourceFactice source;
+    vue.setTileSource(&source);
+    source.pendant = [&] {
+        // The user picks another performance while the tiles come.
+        vue.TrajetPlan = 1;
+        vue.DrawTrajet();
+    };
+    vue.DrawTrajet();
+    EXPECT_TRUE(source.arrete);
+    EXPECT_EQ(source.appels, 1);
+    ASSERT_TRUE(vue.Dessine());
+    EXPECT_EQ(GetPixel(vue.imagePlan(), 2, 2), kFond);
+    EXPECT_TRUE(messages.empty()) << messages.texts().toStdString();
+}
+
+TEST_F(Carte, ABrokenTileOffersToPurgeTheCache) {
+    const auto m = CalculeMosaique(FondCarte::Rue, kPoint);
+    remplirCache(*m);
+    QFile f(CheminCache(m->noms[4]));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("<html>not a picture</html>");
+    f.close();
+    messages.answerNext(true);
+    vue.DrawTrajet();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().title, "Erreur format image");
+    EXPECT_EQ(messages.last().text,
+              "ERR-001.132 : Erreur de téléchargement des images, voulez-vous vider le cache "
+              "des images");
+    EXPECT_TRUE(QDir(DossierCache()).isEmpty());
+    // The tiles before the broken one were drawn.
+    EXPECT_EQ(GetPixel(vue.imagePlan(), 2, 2), couleurTuile(0));
+}
+
+TEST(GxTrajetWidget, DoubleClickCyclesTheBackgroundAndRightClickSaves) {
+    GxTrajet vue;
+    vue.resize(400, 200);
+    vue.MinLongCurrent = 0;
+    vue.MaxLongCurrent = 2000;
+    vue.MinLatCurrent = 5999000;
+    vue.MaxLatCurrent = 6001000;
+    GpsTable t(4);
+    t.setRows(2);
+    t.setValue(1, 1, 6000000);
+    t.setValue(1, 2, 6000000);
+    t.setValue(2, 2, 2000);
+    vue.setTabGPS(t);
+    QSignalSpy spy(&vue, &GxTrajet::ChangePlan);
+    vue.ChangeFond(); // not drawn yet: nothing
+    EXPECT_EQ(spy.count(), 0);
+    vue.TrajetPlan = 5;
+    vue.DrawTrajet();
+    vue.ChangeFond();
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(vue.TrajetPlan, 1);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(vue.EnregistrerImage(dir.filePath("plan.bmp")));
+    ASSERT_TRUE(vue.EnregistrerImage(dir.filePath("plan.PNG")));
+    QFile bmp(dir.filePath("plan.bmp"));
+    ASSERT_TRUE(bmp.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bmp.read(2), "BM");
+    QImage lu(dir.filePath("plan.PNG"), "PNG");
+    ASSERT_EQ(lu.size(), QSize(198, 198));
+    EXPECT_EQ(lu.pixel(99, 99) | 0xff000000u, RGB(255, 0, 0));
+}
+} // namespace

@@ -1,0 +1,295 @@
+// The track view drawn off screen: pixel checks on its pictures.
+#include "trackview/affiche_trajet.h"
+#include "trackview/gx_trajet.h"
+#include "trackview/tile_cache.h"
+
+#include "common/messages_recorder.h"
+#include "controls/graphics.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+constexpr QRgb kFond = RGB(192, 192, 255);
+
+GpsTable piste(std::initializer_list<std::array<int32_t, 4>> points) {
+    GpsTable t(4);
+    for (const auto& p : points) {
+        const int i = t.addRow();
+        for (int c = 0; c < 4; ++c)
+            t.setValue(c + 1, i, p[size_t(c)]);
+    }
+    return t;
+}
+
+// A view of 400 x 202 without scales: plane 202 x 202 (200 drawable), profile
+// from 203, 195 wide (193 drawable).
+struct Vue : ::testing::Test {
+    TrajetDessin vue;
+    MessagesRecorder messages;
+    void SetUp() override {
+        vue.setTaille(400, 202);
+        vue.setMessages(&messages);
+    }
+    void bornes(int32_t minLong, int32_t maxLong, int32_t minLat, int32_t maxLat,
+                int32_t minAlt = 0, int32_t maxAlt = 0) {
+        vue.MinLongCurrent = minLong;
+        vue.MaxLongCurrent = maxLong;
+        vue.MinLatCurrent = minLat;
+        vue.MaxLatCurrent = maxLat;
+        vue.MinAltCurrent = minAlt;
+        vue.MaxAltCurrent = maxAlt;
+    }
+};
+
+TEST_F(Vue, LayoutWithAndWithoutScales) {
+    EXPECT_EQ(vue.cadrePlan(), QRect(0, 0, 202, 202));
+    EXPECT_EQ(vue.cadreProfil(), QRect(203, 0, 195, 202));
+    vue.setTrajetEchelle(true);
+    EXPECT_EQ(vue.cadrePlan(), QRect(15, 0, 187, 192));
+    EXPECT_EQ(vue.cadreProfil(), QRect(218, 0, 180, 192));
+}
+
+TEST_F(Vue, TrackOnThePlaneAtItsProjectedPixels) {
+    // 60 N (r = 0.5) on 200 x 200: s = 2000 / 200 = 10, mx = (200 - 100) / 2 = 50.
+    bornes(0, 2000, 5999000, 6001000);
+    vue.setTabGPS(piste({{6000000, 0, 0, 0}, {6000000, 2000, 0, 2000}}));
+    vue.DrawTrajet();
+    ASSERT_TRUE(vue.Dessine());
+    ASSERT_EQ(vue.pixelsPoints().size(), 2u);
+    EXPECT_EQ(vue.pixelsPoints()[0], QPoint(50, 100));
+    EXPECT_EQ(vue.pixelsPoints()[1], QPoint(150, 100));
+    const QImage& plan = vue.imagePlan();
+    ASSERT_EQ(plan.size(), QSize(200, 200));
+    EXPECT_EQ(GetPixel(plan, 100, 100), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(plan, 100, 101), kFond);
+    EXPECT_EQ(GetPixel(plan, 100, 99), kFond);
+    // On screen the plane sits inside its frame.
+    const QImage ecran = vue.Image();
+    EXPECT_EQ(GetPixel(ecran, 101, 101), RGB(255, 0, 0));
+    EXPECT_TRUE(messages.empty()) << messages.texts().toStdString();
+}
+
+TEST_F(Vue, ProfileColumnsAndGradient) {
+    // 100, 200, 300 m on 200 rows: q = 1, heights 200, 100 and 0.
+    bornes(0, 2000, 5999000, 6001000, 100, 300);
+    vue.setTabGPS(
+        piste({{6000000, 0, 100, 0}, {6000000, 1000, 200, 500}, {6000000, 2000, 300, 1000}}));
+    vue.DrawTrajet();
+    EXPECT_EQ(vue.echelleProfil(), 10000);
+    const QImage& profil = vue.imageProfil();
+    ASSERT_EQ(profil.size(), QSize(3, 200));
+    EXPECT_EQ(GetPixel(profil, 0, 199), kFond);
+    EXPECT_EQ(GetPixel(profil, 1, 99), kFond);
+    EXPECT_NE(GetPixel(profil, 1, 100), kFond);
+    EXPECT_EQ(GetPixel(profil, 2, 0), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(profil, 2, 199), RGB(255, 0, 0));
+    // The track darkens towards the highest point: the last segment is black.
+    EXPECT_EQ(GetPixel(vue.imagePlan(), 140, 100), RGB(0, 0, 0));
+}
+
+TEST_F(Vue, PointerOverAnUnsqueezedProfile) {
+    bornes(0, 2000, 5999000, 6001000, 100, 300);
+    vue.setTabGPS(
+        piste({{6000000, 0, 100, 0}, {6000000, 1000, 200, 500}, {6000000, 2000, 300, 1000}}));
+    vue.DrawTrajet();
+    EXPECT_FALSE(vue.PointeurProfil(3.5, 10)); // beyond the last point
+    EXPECT_FALSE(vue.PointeurProfil(0, 10));
+    const auto ev = vue.PointeurProfil(2, 10);
+    ASSERT_TRUE(ev);
+    EXPECT_EQ(*ev, QPointF(2, 10));
+    ASSERT_TRUE(vue.croixPlan());
+    EXPECT_EQ(*vue.croixPlan(), vue.pixelsPoints()[1]);
+    const QImage ecran = vue.Image();
+    const QPoint c = vue.pixelsPoints()[1] + vue.zonePlan().topLeft();
+    EXPECT_EQ(GetPixel(ecran, c.x() - 4, c.y()), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(ecran, c.x() + 4, c.y()), RGB(255, 255, 255));
+    EXPECT_NE(GetPixel(ecran, c.x() + 5, c.y()), RGB(255, 255, 255));
+    // On the profile: the curve's height at point 2 is 100; the cross spans
+    // x from rounded(2 - 5) to rounded(2 + 4), end excluded.
+    const QPoint z = vue.zoneProfil().topLeft();
+    EXPECT_EQ(GetPixel(ecran, z.x() + 1, z.y() + 100), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(ecran, z.x() + 5, z.y() + 100), RGB(255, 255, 255));
+    EXPECT_NE(GetPixel(ecran, z.x() + 6, z.y() + 100), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(ecran, z.x() + 1, z.y() + 96), RGB(255, 255, 255));
+    // The pictures themselves hold no cross.
+    EXPECT_NE(
+        GetPixel(vue.imagePlan(), c.x() - vue.zonePlan().left() - 4, c.y() - vue.zonePlan().top()),
+        RGB(255, 255, 255));
+}
+
+TEST_F(Vue, LongTrackIsDrawnAtTheAreaWidth) {
+    GpsTable t(4);
+    const int n = 5000;
+    for (int i = 1; i <= n; ++i) {
+        t.addRow();
+        t.setValue(1, i, 4500000 + i);
+        t.setValue(2, i, 600000 + (i % 700));
+        t.setValue(3, i, 100 + i % 300);
+        t.setValue(4, i, i * 10);
+    }
+    bornes(600000, 600699, 4500001, 4505000, 100, 399);
+    vue.setTabGPS(t);
+    vue.DrawTrajet();
+    EXPECT_EQ(vue.imageProfil().width(), vue.zoneProfil().width());
+    const auto ev = vue.PointeurProfil(0.01, 3);
+    ASSERT_TRUE(ev);
+    EXPECT_NEAR(ev->x(), n * 0.01 / vue.zoneProfil().width(), 1e-9);
+    EXPECT_EQ(*vue.croixPlan(), vue.pixelsPoints()[0]); // clamped to point 1
+    const auto fin = vue.PointeurProfil(vue.zoneProfil().width() - 0.01, 3);
+    ASSERT_TRUE(fin);
+    EXPECT_EQ(*vue.croixPlan(), vue.pixelsPoints()[n - 1]);
+}
+
+TEST_F(Vue, ScaleLabelsAndTicksWithScales) {
+    vue.setTrajetEchelle(true);
+    // One degree east-west at the equator: 111 km, ticks on the plane's edges.
+    bornes(0, 100000, -1000, 1000, 100, 300);
+    vue.setTabGPS(piste({{0, 0, 100, 0}, {0, 100000, 300, 111000}}));
+    vue.DrawTrajet();
+    const QImage& fond = vue.imageFond();
+    // A bottom tick of the plane at L + rounded(Wo x 1 / 111.125) = 15 + 2.
+    EXPECT_NE(GetPixel(fond, 17, 193), RGB(240, 240, 240));
+    EXPECT_EQ(GetPixel(fond, 17, 196), RGB(240, 240, 240));
+    // The left edge holds the km text; the margins are otherwise plain.
+    EXPECT_EQ(GetPixel(fond, 395, 195), RGB(240, 240, 240));
+}
+
+TEST_F(Vue, WaypointsAloneDrawNoProfile) {
+    WaypointTable wp(5);
+    wp.addRow();
+    wp.setValue(1, 1, 6000000);
+    wp.setValue(2, 1, 1000);
+    wp.setValue(5, 1, 7);
+    Reglages r;
+    r.TrajetCol = 2;
+    AfficheWayPointsTrajet(vue, wp, r);
+    ASSERT_TRUE(vue.Dessine());
+    EXPECT_TRUE(vue.imageProfil().isNull());
+    const QPoint p = vue.pixelsWayPoints().at(0);
+    // The one waypoint, centred.
+    EXPECT_EQ(p, QPoint(100, 100));
+    EXPECT_EQ(GetPixel(vue.imagePlan(), p.x() - 4, p.y() + 4), RGB(0, 191, 255));
+    EXPECT_EQ(GetPixel(vue.imagePlan(), p.x() + 5, p.y()), kFond);
+}
+
+TEST_F(Vue, AltitudeMarkersAtTheHighestPoint) {
+    bornes(0, 2000, 5999000, 6001000, 100, 300);
+    vue.TrajetAltMax = true;
+    vue.setTabGPS(piste({{6000000, 0, 100, 0}, {6000000, 2000, 300, 0}}));
+    vue.DrawTrajet();
+    // The chevron's second line starts one pixel under the point.
+    EXPECT_EQ(GetPixel(vue.imagePlan(), 150, 101), RGB(0, 128, 16));
+    EXPECT_EQ(GetPixel(vue.imagePlan(), 145, 107), RGB(0, 128, 16));
+}
+
+TEST_F(Vue, BadInputDrawsSensiblyOrNothing) {
+    struct Cas {
+        const char* nom;
+        GpsTable points;
+    };
+    GpsTable grand(4);
+    for (int i = 1; i <= 1000; ++i) {
+        grand.addRow();
+        grand.setValue(1, i, 8400000 + i);
+        grand.setValue(2, i, i % 2 ? 17999000 : -17999000);
+    }
+    const Cas cas[] = {
+        {"un point", piste({{4500000, 500000, 300, 0}})},
+        {"points egaux", piste({{4500000, 500000, 300, 0}, {4500000, 500000, 300, 0}})},
+        {"altitudes nulles", piste({{4500000, 500000, 0, 0}, {4500100, 500100, 0, 0}})},
+        {"altitudes negatives", piste({{4500000, 500000, -20, 0}, {4500100, 500100, -5, 0}})},
+        {"pres du pole", piste({{8499000, 0, 10, 0}, {-8499000, 100, 20, 0}})},
+        {"ligne de changement de date", grand},
+    };
+    for (const Cas& c : cas) {
+        Performance p;
+        p.tabGPS = c.points;
+        p.NbPoints = c.points.rows();
+        Reglages r;
+        r.IconeStart = r.IconeAltMax = r.IconeAltMin = true;
+        r.TrajetMap = 3;
+        for (const bool echelle : {false, true}) {
+            r.TrajetEchelle = echelle;
+            AfficheTrajet(vue, p, r);
+            vue.PointeurProfil(1, 1);
+            EXPECT_TRUE(messages.entries().size() <= 1) << c.nom << messages.texts().toStdString();
+        }
+        // A single point sits in the middle of the plane.
+        if (c.points.rows() == 1) {
+            EXPECT_NEAR(vue.pixelsPoints().at(0).x(), vue.zonePlan().width() / 2.0, 1) << c.nom;
+            EXPECT_NEAR(vue.pixelsPoints().at(0).y(), vue.zonePlan().height() / 2.0, 1) << c.nom;
+        }
+    }
+    // Bounds of no extent draw nothing and leave the drawn flag as it was.
+    vue.Cls();
+    bornes(5, 5, 7, 7);
+    vue.DrawTrajet();
+    EXPECT_FALSE(vue.Dessine());
+    // A view of no size draws nothing.
+    vue.setTaille(0, 0);
+    bornes(0, 2000, 5999000, 6001000);
+    vue.DrawTrajet();
+    EXPECT_TRUE(vue.Image().width() >= 1);
+}
+
+TEST_F(Vue, ClsClearsTheAreasUntilThePointerBringsThemBack) {
+    bornes(0, 2000, 5999000, 6001000, 100, 300);
+    vue.setTabGPS(piste({{6000000, 0, 100, 0}, {6000000, 2000, 300, 0}}));
+    vue.DrawTrajet();
+    const QRgb avant = GetPixel(vue.Image(), 101, 101);
+    EXPECT_NE(avant, kFond);
+    vue.Cls();
+    EXPECT_FALSE(vue.Dessine());
+    EXPECT_EQ(GetPixel(vue.Image(), 101, 101), kFond);
+    ASSERT_TRUE(vue.PointeurProfil(1, 1));
+    EXPECT_EQ(GetPixel(vue.Image(), 101, 101), avant);
+}
+
+TEST(LecturePointeur, StatusPanelTexts) {
+    Performance p;
+    p.tabGPS = piste({{4550000, -25000, 120, 1852}, {4550100, -25100, 130, 1900}});
+    p.MinAlt = 120;
+    p.MaxAlt = 130;
+    auto l = LecturePointeur(p, 0.6, true);
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->latitude, "45.50000 N");
+    EXPECT_EQ(l->longitude, "-0.25000 E");
+    EXPECT_EQ(l->altitude, "120 m");
+    EXPECT_EQ(l->distance, "1,00 mille"); // the tests' regional settings are French
+    l = LecturePointeur(p, 7.4, false);
+    EXPECT_EQ(l->distance, "1900 m");
+    p.MaxAlt = 120;
+    l = LecturePointeur(p, 1, false);
+    EXPECT_FALSE(l->altitude);
+    EXPECT_FALSE(l->distance);
+    EXPECT_FALSE(LecturePointeur(Performance{}, 1, false));
+}
+} // namespace
+
+namespace {
+TEST(VueHauteDensite, PicturesAreMadeInDevicePixels) {
+    TrajetDessin vue;
+    vue.setTaille(400, 202, 2);
+    vue.MinLongCurrent = 0;
+    vue.MaxLongCurrent = 2000;
+    vue.MinLatCurrent = 5999000;
+    vue.MaxLatCurrent = 6001000;
+    vue.setTabGPS(piste({{6000000, 0, 0, 0}, {6000000, 2000, 0, 2000}}));
+    vue.DrawTrajet();
+    const QImage& plan = vue.imagePlan();
+    ASSERT_EQ(plan.size(), QSize(400, 400));
+    EXPECT_EQ(plan.devicePixelRatio(), 2);
+    // The same logical pixels as at ratio 1, each a 2 x 2 square.
+    EXPECT_EQ(GetPixel(plan, 100, 100), RGB(255, 0, 0));
+    EXPECT_EQ(plan.pixel(201, 201) | 0xff000000u, RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(plan, 100, 101), kFond);
+    const QImage ecran = vue.Image();
+    EXPECT_EQ(ecran.size(), QSize(800, 404));
+    EXPECT_EQ(ecran.pixel(203, 203) | 0xff000000u, RGB(255, 0, 0));
+}
+} // namespace

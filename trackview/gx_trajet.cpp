@@ -1,0 +1,126 @@
+#include "trackview/gx_trajet.h"
+
+#include "controls/gx_attente.h"
+#include "trackfiles/file_dialog.h"
+#include "trackview/tile_cache.h"
+
+#include <QFileDialog>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+GxTrajet::GxTrajet(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    // The wait panel of map downloads, centred on the plane.
+    m_attente = new GxAttente(this);
+    m_attente->setObjectName(QStringLiteral("GxAttente"));
+    m_attente->setSupport(this);
+    m_attente->hide();
+    setProgress(m_attente);
+    setTaille(width(), height(), devicePixelRatioF());
+}
+
+GxTrajet::~GxTrajet() = default;
+
+void GxTrajet::setButtonStyle(int style) {
+    m_attente->setButtonStyle(style);
+}
+
+void GxTrajet::aRepeindre() {
+    update();
+}
+
+void GxTrajet::avantDessin() {
+    const double ratio = std::max(1.0, std::round(devicePixelRatioF()));
+    if (largeur() != width() || hauteur() != height() || ratioPixels() != ratio)
+        setTaille(width(), height(), ratio);
+}
+
+void GxTrajet::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    Peindre(p);
+}
+
+void GxTrajet::resizeEvent(QResizeEvent*) {
+    setTaille(width(), height(), devicePixelRatioF());
+    // A drawn view is drawn again at its new size once the resizing settles.
+    if (Dessine() && !m_redessinPrevu) {
+        m_redessinPrevu = true;
+        QTimer::singleShot(0, this, [this] {
+            m_redessinPrevu = false;
+            if (Dessine())
+                DrawTrajet();
+        });
+    }
+}
+
+void GxTrajet::mouseMoveEvent(QMouseEvent* event) {
+    const QRect za = zoneProfil();
+    const QPointF pos = event->position();
+    if (!za.contains(pos.toPoint()))
+        return;
+    const std::optional<QPointF> ev = PointeurProfil(pos.x() - za.left(), pos.y() - za.top());
+    if (ev)
+        emit MouseMove(float(ev->x()), float(ev->y()));
+}
+
+void GxTrajet::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::RightButton || !Dessine() ||
+        !zonePlan().contains(event->position().toPoint()))
+        return;
+    QMenu menu(this);
+    QAction* enregistrer = menu.addAction(QStringLiteral("Enregistrer l'image"));
+    if (menu.exec(event->globalPosition().toPoint()) == enregistrer)
+        mnuEnregistrerImage_Click();
+}
+
+void GxTrajet::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !zonePlan().contains(event->position().toPoint()))
+        return;
+    ChangeFond();
+}
+
+void GxTrajet::ChangeFond() {
+    if (!Dessine())
+        return;
+    ++TrajetPlan;
+    if ((!DecodageTuilesDisponible() && TrajetPlan > 2) || TrajetPlan > 5)
+        TrajetPlan = 1;
+    DrawTrajet();
+    emit ChangePlan(TrajetPlan);
+}
+
+void GxTrajet::mnuEnregistrerImage_Click() {
+    const QString filtre = QStringLiteral("Fichier BITMAP (*.bmp)|*.bmp|");
+    QString nom;
+    if (m_dialogue) {
+        m_dialogue->Filter = filtre;
+        m_dialogue->FilterIndex = 1;
+        m_dialogue->Flags = DialogueFichier::kDemanderEcrasement;
+        m_dialogue->FileName.clear();
+        if (!m_dialogue->ShowSave())
+            return;
+        nom = m_dialogue->FileName;
+    } else {
+        nom = QFileDialog::getSaveFileName(this, QString(), QString(),
+                                           QStringLiteral("Fichier BITMAP (*.bmp)"));
+    }
+    if (nom.isEmpty())
+        return;
+    EnregistrerImage(nom);
+}
+
+bool GxTrajet::EnregistrerImage(const QString& path) {
+    const bool png = path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive);
+    if (ImagePlanEcran().save(path, png ? "PNG" : "BMP"))
+        return true;
+    const QString text = QStringLiteral("Impossible d'enregistrer l'image : ") + path;
+    if (messages())
+        messages()->warning(text);
+    return false;
+}

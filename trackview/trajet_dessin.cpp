@@ -1,0 +1,650 @@
+#include "trackview/trajet_dessin.h"
+
+#include "common/runtime_error.h"
+#include "common/shared_tables.h"
+#include "controls/graphics.h"
+#include "trackview/tile_cache.h"
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLocale>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace {
+constexpr QRgb kNoir = RGB(0, 0, 0);
+constexpr QRgb kRouge = RGB(255, 0, 0);
+
+QString kilometres(double k) {
+    return QLocale().toString(k, 'f', 1);
+}
+
+QString numeroWayPoint(int32_t n) {
+    const QString digits = QStringLiteral("%1").arg(std::abs(int64_t(n)), 3, 10, QLatin1Char('0'));
+    return n < 0 ? QLatin1Char('-') + digits : digits;
+}
+
+// A Windows-like error code for what the standard library may throw.
+RuntimeError depuisStd(const std::exception& e) {
+    if (dynamic_cast<const std::bad_alloc*>(&e))
+        return RuntimeError(7, QStringLiteral("Mémoire insuffisante"));
+    return RuntimeError(5, QStringLiteral("Argument ou appel de procédure incorrect"));
+}
+} // namespace
+
+QImage ImageDepart(int variante) {
+    QImage img(32, 32, QImage::Format_RGB32);
+    img.fill(kRouge);
+    // A flag on a pole: the pole stands on the anchor corner.
+    const QRgb pole = RGB(40, 40, 40), drapeau = RGB(0, 160, 60), bord = RGB(0, 90, 30);
+    auto rect = [&](int x, int y, int w, int h, QRgb c) { FillBox(img, x, y, w, h, c); };
+    switch (variante) {
+    case 1: // near the top edge: anchored top-right, pole down the right side
+        rect(30, 0, 2, 32, pole);
+        for (int i = 0; i < 12; ++i)
+            rect(30 - 2 * (12 - i), 18 + i / 2, 2 * (12 - i), 1, i == 0 ? bord : drapeau);
+        for (int i = 0; i < 12; ++i)
+            rect(30 - 2 * (12 - i), 30 - i / 2, 2 * (12 - i), 1, drapeau);
+        break;
+    case 2: // near the right edge: anchored bottom-right, flag to the left
+        rect(30, 0, 2, 32, pole);
+        for (int i = 0; i < 12; ++i) {
+            const int w = 24 - 2 * i;
+            rect(30 - w, i, w, 1, drapeau);
+            rect(30 - w, 22 - i, w, 1, drapeau);
+        }
+        break;
+    default: // normal: anchored bottom-left, flag to the right
+        rect(0, 0, 2, 32, pole);
+        for (int i = 0; i < 12; ++i) {
+            const int w = 24 - 2 * i;
+            rect(2, i, w, 1, drapeau);
+            rect(2, 22 - i, w, 1, drapeau);
+        }
+        break;
+    }
+    return img;
+}
+
+void DrawAltMarker(QImage& s, int x, int y, int kind, QRgb colour) {
+    const int k = kind == 2 ? -1 : 1;
+    DrawLine(s, x, y, x - 6, y + 6 * k, colour);
+    DrawLine(s, x, y + k, x - 6, y + 7 * k, colour);
+    DrawLine(s, x, y + 2 * k, x - 6, y + 8 * k, colour);
+    DrawLine(s, x + 1, y + k, x + 6, y + 6 * k, colour);
+    DrawLine(s, x + 1, y + 2 * k, x + 6, y + 7 * k, colour);
+    DrawLine(s, x + 1, y + 3 * k, x + 6, y + 8 * k, colour);
+}
+
+TrajetDessin::TrajetDessin()
+    : m_font(PolicePoints(QStringLiteral("Tahoma"), 6)), m_progress(&m_sansPanneau),
+      m_depart(ImageDepart(0)), m_departHaut(ImageDepart(1)), m_departDroite(ImageDepart(2)) {}
+
+TrajetDessin::~TrajetDessin() = default;
+
+void TrajetDessin::setProgress(Progress* progress) {
+    m_progress = progress ? progress : &m_sansPanneau;
+}
+
+void TrajetDessin::setTabGPS(const GpsTable& table) {
+    if (table.rows() < 1 || table.columns() < 1)
+        m_gps = GpsTable(std::max(4, table.columns()));
+    else
+        m_gps = table;
+}
+
+void TrajetDessin::setTabWP(const WaypointTable& table) {
+    if (table.rows() < 1 || table.columns() < 1)
+        m_wp = WaypointTable(5);
+    else
+        m_wp = table;
+}
+
+void TrajetDessin::setTrajetEchelle(bool echelle) {
+    m_echelle = echelle;
+    disposer();
+}
+
+void TrajetDessin::setTaille(int width, int height, double ratio) {
+    m_w = std::max(0, width);
+    m_h = std::max(0, height);
+    m_ratio = std::max(1.0, std::round(ratio));
+    disposer();
+}
+
+void TrajetDessin::disposer() {
+    const int h = m_h;
+    int gauche = 0, hauteurPlan = h, largeurPlan = h, gaucheProfil = 0;
+    if (m_echelle) {
+        gauche = 15;
+        hauteurPlan = h - 10;
+        largeurPlan = h - 15;
+        gaucheProfil = largeurPlan + 1 + 30;
+    } else {
+        gaucheProfil = largeurPlan + 1;
+    }
+    hauteurPlan = std::max(0, hauteurPlan);
+    largeurPlan = std::max(0, largeurPlan);
+    const int largeurProfil = std::max(0, m_w - gaucheProfil - 2);
+    m_cadrePlan = QRect(gauche, 0, largeurPlan, hauteurPlan);
+    m_cadreProfil = QRect(gaucheProfil, 0, largeurProfil, hauteurPlan);
+    // The margins are made anew; the scale labels come with the next drawing.
+    m_fond = nouvelleImage(m_w, m_h, kFondControle);
+    aRepeindre();
+}
+
+QImage TrajetDessin::nouvelleImage(int w, int h, QRgb fill) const {
+    if (w <= 0 || h <= 0)
+        return {};
+    const int64_t dw = int64_t(w) * int64_t(m_ratio), dh = int64_t(h) * int64_t(m_ratio);
+    if (dw > 32767 || dh > 32767)
+        throw RuntimeError(7, QStringLiteral("Mémoire insuffisante"));
+    QImage img(int(dw), int(dh), QImage::Format_RGB32);
+    if (img.isNull())
+        throw RuntimeError(7, QStringLiteral("Mémoire insuffisante"));
+    img.setDevicePixelRatio(m_ratio);
+    img.fill(fill);
+    return img;
+}
+
+Bornes TrajetDessin::bornes() const {
+    return {MinLongCurrent, MaxLongCurrent, MinLatCurrent, MaxLatCurrent};
+}
+
+int32_t TrajetDessin::altitude(int i) const {
+    return m_gps.columns() > 2 ? m_gps.value(3, i) : 0;
+}
+
+int32_t TrajetDessin::distance(int i) const {
+    return m_gps.columns() > 3 ? m_gps.value(4, i) : 0;
+}
+
+QRgb TrajetDessin::couleurTrajet() const {
+    const int i = std::clamp(TrajetCol, 1, 9);
+    const CouleurRGB c = TabCouleurTrajet[size_t(i)];
+    return RGB(c.r, c.g, c.b);
+}
+
+void TrajetDessin::critique(const QString& text) const {
+    if (m_messages)
+        m_messages->critical(text);
+    else
+        qWarning().noquote() << text;
+}
+
+void TrajetDessin::Cls() {
+    m_planAffiche = false;
+    m_profilAffiche = false;
+    m_croixPlan.reset();
+    m_croixProfil.reset();
+    m_dessine = false;
+    aRepeindre();
+}
+
+void TrajetDessin::DrawTrajet() {
+    if (m_enCours) {
+        // Called from the event loop of a running map download: that download
+        // stops, and the running drawing starts over with these properties.
+        m_redemande = true;
+        if (m_source)
+            m_source->Stop();
+        m_progress->setStopAsked(true);
+        return;
+    }
+    m_enCours = true;
+    avantDessin();
+    do {
+        m_redemande = false;
+        dessineUneFois();
+    } while (m_redemande);
+    m_enCours = false;
+    aRepeindre();
+}
+
+void TrajetDessin::nouveauPlan() {
+    const QRect z = zonePlan();
+    m_plan = nouvelleImage(z.width(), z.height(), kFond);
+}
+
+void TrajetDessin::dessineUneFois() {
+    int line = 10;
+    try {
+        m_croixPlan.reset();
+        m_croixProfil.reset();
+        m_planAffiche = false; // the plane is cleared
+        const bool carte = getGIFMap();
+        if (m_redemande)
+            return;
+        if (!carte)
+            nouveauPlan();
+        line = 20;
+        const QRect z = zonePlan();
+        const Projection proj = CalculeProjection(bornes(), z.width(), z.height());
+        if (!proj.valide() || m_plan.isNull())
+            return; // nothing to fit, or no plane to draw on
+        m_proj = proj;
+        line = 30;
+        if (m_gps.rows() >= 1) {
+            dessinePoints();
+            line = 40;
+            if (TrajetStart)
+                dessineDepart();
+            m_planAffiche = true;
+            line = 50;
+            dessineProfil();
+            line = 60;
+            m_fond = nouvelleImage(m_w, m_h, kFondControle);
+            if (m_echelle)
+                dessineEchelles();
+        } else {
+            // A waypoint table alone: no profile, no scale.
+            m_pixels.clear();
+            m_profil = QImage();
+            m_q = 0;
+            m_profilAffiche = false;
+            m_fond = nouvelleImage(m_w, m_h, kFondControle);
+        }
+        line = 70;
+        if (m_wp.rows() >= 1) {
+            dessineWayPoints();
+            m_planAffiche = true;
+        } else {
+            m_pixelsWP.clear();
+        }
+        m_dessine = true;
+    } catch (const RuntimeError& e) {
+        critique(MessageErreurB(QStringLiteral("ERR-001.114 "), e,
+                                QStringLiteral(") dans Feuille GxTrajet.DrawTrajet (ligne "),
+                                line));
+    } catch (const std::exception& e) {
+        critique(MessageErreurB(QStringLiteral("ERR-001.114 "), depuisStd(e),
+                                QStringLiteral(") dans Feuille GxTrajet.DrawTrajet (ligne "),
+                                line));
+    }
+}
+
+void TrajetDessin::dessinePoints() {
+    const int n = m_gps.rows();
+    const QRgb t = couleurTrajet();
+    const bool alts = AltitudesUtilisables(MinAltCurrent, MaxAltCurrent);
+    const int th = TailleTexte(m_font, QStringLiteral("A")).height();
+    bool labelMax = false, labelMin = false;
+    m_pixels.assign(size_t(n), QPoint());
+    for (int i = 1; i <= n; ++i) {
+        const QPoint p = m_proj.pixel(m_gps.value(1, i), m_gps.value(2, i));
+        m_pixels[size_t(i - 1)] = p;
+        const int32_t alt = altitude(i);
+        if (i > 1) {
+            const QPoint& a = m_pixels[size_t(i - 2)];
+            DrawAALine(m_plan, a.x(), a.y(), p.x(), p.y(),
+                       alts ? CouleurSegment(t, alt, MinAltCurrent, MaxAltCurrent) : t);
+        }
+        if (!alts)
+            continue;
+        if (TrajetAltMax && alt == MaxAltCurrent) {
+            DrawAltMarker(m_plan, p.x(), p.y(), 1, RGB(0, 128, 16));
+            if (!labelMax) {
+                labelMax = true;
+                const QString text = QString::number(alt) + QStringLiteral(" m");
+                const int tw = TailleTexte(m_font, text).width();
+                DrawLabel(m_plan, m_font, text, Arrondi(p.x() - tw / 2.0), p.y() - th, tw, th,
+                          TexteFlags::LigneSimple, RGB(0, 255, 0));
+            }
+        }
+        if (TrajetAltMin && alt == MinAltCurrent) {
+            DrawAltMarker(m_plan, p.x(), p.y(), 2, RGB(0, 0, 255));
+            if (!labelMin) {
+                labelMin = true;
+                const QString text = QString::number(alt) + QStringLiteral(" m");
+                const int tw = TailleTexte(m_font, text).width();
+                DrawLabel(m_plan, m_font, text, Arrondi(p.x() - tw / 2.0), p.y(), tw, th,
+                          TexteFlags::LigneSimple, RGB(0, 0, 255));
+            }
+        }
+    }
+}
+
+void TrajetDessin::dessineDepart() {
+    const QPoint p0 = m_pixels.front();
+    const int wp = zonePlan().width();
+    const int largeur = m_depart.width();
+    if (largeur > p0.y())
+        DrawTransparentPicture(m_plan, m_departHaut, m_departHaut.width(), m_departHaut.height(),
+                               p0.x() - m_departHaut.width(), p0.y(), kRouge);
+    else if (p0.x() > wp - largeur)
+        DrawTransparentPicture(m_plan, m_departDroite, m_departDroite.width(),
+                               m_departDroite.height(), p0.x() - m_departDroite.width(),
+                               p0.y() - m_departDroite.height(), kRouge);
+    else
+        DrawTransparentPicture(m_plan, m_depart, m_depart.width(), m_depart.height(), p0.x(),
+                               p0.y() - m_depart.height(), kRouge);
+}
+
+void TrajetDessin::dessineProfil() {
+    const int n = m_gps.rows();
+    const QRect z = zoneProfil();
+    const int wa = z.width(), ha = z.height();
+    if (FixAltitude >= 1) {
+        m_amax = FixAltitude;
+        m_amin = 0;
+    } else {
+        m_amax = MaxAltCurrent;
+        m_amin = MinAltCurrent;
+    }
+    m_profilAffiche = false; // the profile area is cleared
+    m_q = EchelleProfil(ha, m_amin, m_amax);
+    m_profil = QImage();
+    if (m_q == 0 || wa <= 0)
+        return;
+    // One column per point; a track with more points than the area has
+    // columns is drawn straight at the area's width, one point per column.
+    const bool serre = n > wa;
+    const int largeur = serre ? wa : n;
+    m_profil = nouvelleImage(largeur, ha, kFond);
+    GradientRect(m_profil, 0, 0, largeur, ha, RGB(0, 0, 0), RGB(255, 0, 0), true);
+    for (int c = 0; c < largeur; ++c) {
+        const int i =
+            serre ? std::min(n, int((int64_t(2 * c + 1) * n) / (2 * int64_t(wa))) + 1) : c + 1;
+        const int k = HauteurProfil(ha, altitude(i), m_amin, m_q);
+        // The line from (c, 0) towards (c, k), its end excluded.
+        if (k > 0)
+            FillBox(m_profil, c, 0, 1, std::min(k, ha), kFond);
+        else if (k < 0)
+            FillBox(m_profil, c, 0, 1, 1, kFond);
+    }
+    m_profilAffiche = true;
+}
+
+void TrajetDessin::dessineEchelles() {
+    // The plane's scale, in black on the view's own surface.
+    const int L = m_cadrePlan.left(), Wo = m_cadrePlan.width(), Ho = m_cadrePlan.height();
+    const QString zero = QStringLiteral("0");
+    QSize t0 = TailleTexte(m_font, zero);
+    DrawLabel(m_fond, m_font, zero, Arrondi(L - t0.height() / 2.0), Wo, t0.width(), t0.height(),
+              TexteFlags::LigneSimple, kNoir);
+    const double k = KilometresEchelle(bornes());
+    const std::vector<int> gauche = GraduationsPlan(k, Ho, true);
+    const std::vector<int> bas = GraduationsPlan(k, Wo, false);
+    for (const int y : gauche)
+        DrawAALine(m_fond, L - 3, y, L, y, kNoir);
+    for (const int x : bas)
+        DrawAALine(m_fond, L + x, Ho + 2, L + x, Ho - 1, kNoir);
+    const QString t = kilometres(k);
+    QSize tt = TailleTexte(m_font, t);
+    DrawLabel(m_fond, m_font, t, L - tt.width() - 1, 0, tt.width(), tt.height(),
+              TexteFlags::LigneSimple, kNoir);
+    const QString tkm = t + QStringLiteral("km");
+    tt = TailleTexte(m_font, tkm);
+    DrawLabel(m_fond, m_font, tkm, L + Wo - tt.width(), Ho, tt.width(), tt.height(),
+              TexteFlags::LigneSimple, kNoir);
+
+    // The profile's labels and ticks, when it was drawn.
+    if (m_q == 0)
+        return;
+    const int n = m_gps.rows();
+    const int La = m_cadreProfil.left(), WoP = m_cadreProfil.width(), HoP = m_cadreProfil.height();
+    const int wa = zoneProfil().width();
+    DrawLabel(m_fond, m_font, zero, La, HoP, t0.width(), t0.height(), TexteFlags::LigneSimple,
+              kNoir);
+    const double km = distance(n) / 1000.0;
+    const QString tp = kilometres(km) + QStringLiteral("km");
+    tt = TailleTexte(m_font, tp);
+    DrawLabel(m_fond, m_font, tp, n > wa ? La + WoP - 25 : La + n, HoP, tt.width(), tt.height(),
+              TexteFlags::LigneSimple, kNoir);
+    const QString amin = QString::number(m_amin), amax = QString::number(m_amax);
+    tt = TailleTexte(m_font, amin);
+    DrawLabel(m_fond, m_font, amin, La - tt.width() - 1, HoP - tt.height(), tt.width(), tt.height(),
+              TexteFlags::LigneSimple, kNoir);
+    tt = TailleTexte(m_font, amax);
+    DrawLabel(m_fond, m_font, amax, La - tt.width() - 1, 0, tt.width(), tt.height(),
+              TexteFlags::LigneSimple, kNoir);
+    // Kilometres at point positions, over the width the curve was drawn on.
+    for (const int x : GraduationsProfil(km, std::min(n, wa)))
+        DrawAALine(m_fond, La + x, HoP + 2, La + x, HoP - 1, kNoir);
+}
+
+void TrajetDessin::dessineWayPoints() {
+    const QRgb t = couleurTrajet();
+    const int th = TailleTexte(m_font, QStringLiteral("A")).height();
+    const int n = m_wp.rows();
+    m_pixelsWP.assign(size_t(n), QPoint());
+    for (int i = 1; i <= n; ++i) {
+        const QPoint p = m_proj.pixel(m_wp.value(1, i), m_wp.value(2, i));
+        m_pixelsWP[size_t(i - 1)] = p;
+        FillBox(m_plan, p.x() - 4, p.y() - 4, 9, 9, t);
+        const QString text = numeroWayPoint(m_wp.columns() >= 5 ? m_wp.value(5, i) : 0);
+        const int tw = TailleTexte(m_font, text).width();
+        int x = p.x() - 5;
+        if (m_w - p.x() < 20)
+            x -= 10;
+        const int y = m_h - p.y() < 20 ? p.y() - 15 : p.y() + 5;
+        DrawLabel(m_plan, m_font, text, x, y, tw, th, TexteFlags::LigneSimple, kNoir);
+    }
+}
+
+void TrajetDessin::signaleSansSource() {
+    if (m_sansSourceSignale)
+        return;
+    m_sansSourceSignale = true;
+    const QString text = QStringLiteral(
+        "Le téléchargement des cartes n'est pas disponible : le tracé est dessiné sans fond de "
+        "carte.");
+    if (m_messages)
+        m_messages->information(text);
+    else
+        qInfo().noquote() << text;
+}
+
+bool TrajetDessin::getGIFMap() {
+    try {
+        return carte();
+    } catch (const RuntimeError& e) {
+        m_progress->MAJProgressBar(-1);
+        critique(MessageErreurB(
+            QStringLiteral("ERR-001.132 "), e,
+            QStringLiteral(") dans Contrôle utilisateur GxTrajet.getGIFMap (ligne "), 10));
+    } catch (const std::exception& e) {
+        m_progress->MAJProgressBar(-1);
+        critique(MessageErreurB(
+            QStringLiteral("ERR-001.132 "), depuisStd(e),
+            QStringLiteral(") dans Contrôle utilisateur GxTrajet.getGIFMap (ligne "), 10));
+    }
+    return false;
+}
+
+bool TrajetDessin::carte() {
+    const int plan = TrajetPlan;
+    if (plan < 2 || plan > 5)
+        return false;
+    if (plan >= 3 && !DecodageTuilesDisponible())
+        return false;
+    const QRect z = zonePlan();
+    const Bornes b = bornes();
+    if (plan == 2) {
+        const std::optional<CarteStatique> c = CalculeCarteStatique(b, z.width(), z.height());
+        if (!c)
+            return false;
+        if (!m_source) {
+            signaleSansSource();
+            return false;
+        }
+        const std::optional<QImage> img = m_source->RecupereCarteStatique(
+            c->latCentre, c->longCentre, c->zoomEntier, z.width(), z.height(), *m_progress);
+        m_progress->MAJProgressBar(-1);
+        if (m_redemande || !img || img->isNull())
+            return false;
+        nouveauPlan();
+        const int u = c->agrandi;
+        DrawStretchedPicture(m_plan, *img, Arrondi(-u / 2.0), Arrondi(-u / 2.0), z.width() + u,
+                             z.height() + u, Arrondi(z.width() + u / 2.0),
+                             Arrondi(z.height() + u / 2.0));
+        return true;
+    }
+    const std::optional<Mosaique> m = CalculeMosaique(FondCarte(plan), b);
+    if (!m)
+        return false;
+    std::array<QString, 9> chemins;
+    std::vector<TileSource::Demande> manquantes;
+    for (size_t j = 0; j < 9; ++j) {
+        if (m->noms[j].isEmpty())
+            continue;
+        chemins[j] = CheminCache(m->noms[j]);
+        if (!QFileInfo::exists(chemins[j]))
+            manquantes.push_back({FondCarte(plan), m->tuiles[j], m->cles[j], chemins[j]});
+    }
+    if (!manquantes.empty()) {
+        if (!m_source) {
+            signaleSansSource();
+            return false;
+        }
+        const bool ok = m_source->RecupereTuiles(manquantes, *m_progress);
+        m_progress->MAJProgressBar(-1);
+        if (m_redemande || !ok)
+            return false;
+    }
+    return DrawGoogleCarte(m->premiere, chemins);
+}
+
+bool TrajetDessin::DrawGoogleCarte(const BornesTuile& premiere,
+                                   const std::array<QString, 9>& chemins) {
+    const QRect z = zonePlan();
+    const std::optional<PlacementMosaique> pl = PlaceMosaique(
+        bornes(), premiere, z.width(), z.height(), m_cadrePlan.width(), m_cadrePlan.height());
+    if (!pl)
+        return false;
+    // The plane picture has the plane's own size, whatever the screen.
+    nouveauPlan();
+    if (m_plan.isNull())
+        return false;
+    const int q = pl->q;
+    QPainter p(&m_plan);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (int i = 0; i < 9; ++i) {
+        const QString& chemin = chemins[size_t(i)];
+        if (chemin.isEmpty())
+            continue;
+        QImageReader reader(chemin);
+        reader.setDecideFormatFromContent(true);
+        QImage tuile = reader.read();
+        if (tuile.isNull()) {
+            p.end();
+            const QString text = QStringLiteral(
+                "ERR-001.132 : Erreur de téléchargement des images, voulez-vous vider le cache "
+                "des images");
+            if (m_messages && m_messages->ask(Messages::Icon::Critical, text,
+                                              QStringLiteral("Erreur format image")))
+                ViderCache(*m_messages);
+            return true;
+        }
+        // Scaled to (q - 1) x (q - 1) with its outer one-pixel ring dropped,
+        // then stretched over one q x q step of the mosaic: the source
+        // rectangle says the same without making the scaled picture.
+        const double bx = double(tuile.width()) / (q - 1), by = double(tuile.height()) / (q - 1);
+        p.drawImage(QRectF(pl->ox + double(q) * (i % 3), pl->oy + double(q) * (i / 3), q, q), tuile,
+                    QRectF(bx, by, tuile.width() - 2 * bx, tuile.height() - 2 * by));
+    }
+    return true;
+}
+
+std::optional<QPointF> TrajetDessin::PointeurProfil(double x, double y) {
+    int line = 10;
+    try {
+        const int n = m_gps.rows();
+        if (MaxLongCurrent == 0 || n == 0 || m_pixels.empty() || !(x > 0 && x <= n) ||
+            !(MinAltCurrent < MaxAltCurrent))
+            return std::nullopt;
+        const QRect z = zoneProfil();
+        const int wa = z.width(), ha = z.height();
+        const int nPixels = int(m_pixels.size());
+        line = 20;
+        if (n > wa) {
+            const double k = PositionPointeur(x, n, wa);
+            const int i = IndexDepuisPosition(k, std::min(n, nPixels));
+            m_planAffiche = true;
+            m_croixPlan = m_pixels[size_t(i - 1)];
+            aRepeindre();
+            return QPointF(k, y);
+        }
+        line = 30;
+        const int i = IndexDepuisPosition(x, std::min(n, nPixels));
+        m_planAffiche = true;
+        m_croixPlan = m_pixels[size_t(i - 1)];
+        const int yc = HauteurProfil(ha, altitude(i), m_amin, m_q);
+        m_profilAffiche = !m_profil.isNull();
+        m_croixProfil = CroixProfil{Arrondi(x - 5), Arrondi(x + 4), yc, Arrondi(x - 1)};
+        aRepeindre();
+        return QPointF(x, y);
+    } catch (const RuntimeError& e) {
+        critique(MessageErreurB(
+            QStringLiteral("ERR-001.104 "), e,
+            QStringLiteral(
+                ") dans la fonction picAltitude_MouseMove de la Feuille GxTrajet (ligne "),
+            line));
+    }
+    return std::nullopt;
+}
+
+void TrajetDessin::Peindre(QPainter& p) const {
+    if (!m_fond.isNull())
+        p.drawImage(QPoint(0, 0), m_fond);
+    auto cadre = [&](const QRect& r) {
+        if (r.width() <= 0 || r.height() <= 0)
+            return;
+        p.fillRect(QRect(r.left(), r.top(), r.width(), 1), QColor::fromRgb(kCadre));
+        p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), QColor::fromRgb(kCadre));
+        p.fillRect(QRect(r.left(), r.top(), 1, r.height()), QColor::fromRgb(kCadre));
+        p.fillRect(QRect(r.right(), r.top(), 1, r.height()), QColor::fromRgb(kCadre));
+    };
+    cadre(m_cadrePlan);
+    cadre(m_cadreProfil);
+    const QColor croix = QColor::fromRgb(kCroix);
+
+    const QRect zp = zonePlan();
+    if (zp.width() > 0 && zp.height() > 0) {
+        p.save();
+        p.setClipRect(zp);
+        p.fillRect(zp, QColor::fromRgb(kFond));
+        if (m_planAffiche && !m_plan.isNull())
+            p.drawImage(zp.topLeft(), m_plan);
+        if (m_croixPlan) {
+            const QPoint c = *m_croixPlan + zp.topLeft();
+            p.fillRect(QRect(c.x() - 4, c.y(), 9, 1), croix);
+            p.fillRect(QRect(c.x(), c.y() - 4, 1, 9), croix);
+        }
+        p.restore();
+    }
+    const QRect za = zoneProfil();
+    if (za.width() > 0 && za.height() > 0) {
+        p.save();
+        p.setClipRect(za);
+        p.fillRect(za, QColor::fromRgb(kFond));
+        if (m_profilAffiche && !m_profil.isNull())
+            p.drawImage(za.topLeft(), m_profil);
+        if (m_croixProfil) {
+            const CroixProfil& c = *m_croixProfil;
+            p.fillRect(QRect(za.left() + c.x1, za.top() + c.y, c.x2 - c.x1, 1), croix);
+            p.fillRect(QRect(za.left() + c.xv, za.top() + c.y - 4, 1, 9), croix);
+        }
+        p.restore();
+    }
+}
+
+QImage TrajetDessin::Image() const {
+    QImage img = nouvelleImage(std::max(1, m_w), std::max(1, m_h), kFondControle);
+    QPainter p(&img);
+    Peindre(p);
+    return img;
+}
+
+QImage TrajetDessin::ImagePlanEcran() const {
+    const QRect zp = zonePlan();
+    QImage img = nouvelleImage(std::max(1, zp.width()), std::max(1, zp.height()), kFond);
+    QPainter p(&img);
+    p.translate(-zp.topLeft());
+    Peindre(p);
+    return img;
+}
