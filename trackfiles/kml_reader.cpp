@@ -235,6 +235,11 @@ std::optional<PerformanceList> LireKML(const QByteArray& octets, LectureEnv& env
     lus.push_back(std::move(horsPlacemark));
 
     env.ligne = 40;
+    // A placemark's point is a waypoint only when the placemark holds no line;
+    // told before the lines are moved into their performances.
+    std::vector<bool> waypoint(lus.size());
+    for (size_t i = 0; i < lus.size(); ++i)
+        waypoint[i] = lus[i].aPoint && lus[i].points.empty();
     PerformanceList perfs;
     for (PlacemarkLu& p : lus) {
         if (p.points.empty())
@@ -247,9 +252,10 @@ std::optional<PerformanceList> LireKML(const QByteArray& octets, LectureEnv& env
     }
     if (!perfs.empty()) {
         env.ligne = 50;
-        for (const PlacemarkLu& p : lus)
-            if (p.aPoint && p.points.empty())
-                AjouterWaypointLu(perfs.back(), p.pointLat, p.pointLon, p.nom.trimmed());
+        for (size_t i = 0; i < lus.size(); ++i)
+            if (waypoint[i])
+                AjouterWaypointLu(perfs.back(), lus[i].pointLat, lus[i].pointLon,
+                                  lus[i].nom.trimmed());
     }
     env.ligne = 60;
     for (Performance& perf : perfs)

@@ -258,6 +258,22 @@ TEST_F(Import, Kml22WithGxTrackAndPointPlacemarks) {
     EXPECT_EQ(p.NomsWP, QStringList{QString::fromUtf8("Départ")});
 }
 
+TEST_F(Import, KmlPointBesideATrackInOnePlacemarkIsNoWaypoint) {
+    ASSERT_TRUE(lire(2, ecrire("mixte.kml",
+                               "<kml><Placemark><name>Sortie</name><MultiGeometry>"
+                               "<Point><coordinates>5.6,45.2</coordinates></Point>"
+                               "<LineString><coordinates>5.5,45\n5.5,45.01</coordinates>"
+                               "</LineString></MultiGeometry></Placemark>"
+                               "<Placemark><name>Col</name><Point><coordinates>5.7,45.3"
+                               "</coordinates></Point></Placemark></kml>")))
+        << messages.texts().toStdString();
+    ASSERT_EQ(tabPerf.size(), 1u);
+    EXPECT_EQ(rangs(tabPerf[0].tabGPS), (Rangs{{4500000, 550000, 0, 0}, {4501000, 550000, 0, 1111}}));
+    EXPECT_EQ(rangs(tabPerf[0].tabWP), (Rangs{{4530000, 570000, 0, 0, 1}}));
+    EXPECT_EQ(tabPerf[0].NomsWP, QStringList{"Col"});
+    EXPECT_EQ(tabPerf[0].NbWayPoints, 1);
+}
+
 TEST_F(Import, KmlCoordinatesOnOneLineSeparatedByBlanks) {
     ASSERT_TRUE(lire(2, fixture("one_line.kml")));
     ASSERT_EQ(tabPerf.size(), 1u);
