@@ -308,6 +308,22 @@ TEST_F(Import, Windows1252TxtWithNamedAndNoneWaypoints) {
     EXPECT_EQ(p.NomsWP, (QStringList{QString::fromUtf8("Sommet été"), ""}));
 }
 
+TEST_F(Import, TxtWithALetterWhoseCapitalIsLonger) {
+    // "Straße" in Windows-1252: upper-casing the whole text would lengthen it.
+    ASSERT_TRUE(lire(1, ecrire("strasse.txt", "[TP]\r\n1=2008-05-17:10:20:30\r\n"
+                                              "[2008-05-17:10:20:30]\r\n"
+                                              "Location=2008-05-17:10:20:30,11856,5000,\r\n"
+                                              "SPEED=45\r\n1=4512345,550000\r\n"
+                                              "[Location]\r\n1=Stra\xDF" "e,0,3,4520000,560000\r\n")));
+    ASSERT_EQ(tabPerf.size(), 1u);
+    EXPECT_EQ(tabPerf[0].Temps, 11856);
+    EXPECT_EQ(tabPerf[0].Distance, 5000);
+    EXPECT_EQ(tabPerf[0].VitMax, Currency::fromInt(45));
+    EXPECT_EQ(rangs(tabPerf[0].tabGPS), (Rangs{{4512345, 550000, 0, 0}}));
+    EXPECT_EQ(rangs(tabPerf[0].tabWP), (Rangs{{4520000, 560000, 3, 0, 1}}));
+    EXPECT_EQ(tabPerf[0].NomsWP, QStringList{QString::fromUtf8("Straße")});
+}
+
 TEST_F(Import, CsvOfOtherShapes) {
     // Header in any case, blank lines, LF alone, ";" between elements, no final comma.
     ASSERT_TRUE(lire(4, ecrire("a.csv", "longtitude, latitude,\n5.5, 45.1,\n\n\n-1,-2,;3,4")));
