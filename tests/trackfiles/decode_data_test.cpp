@@ -308,6 +308,22 @@ TEST_F(Import, Windows1252TxtWithNamedAndNoneWaypoints) {
     EXPECT_EQ(p.NomsWP, (QStringList{QString::fromUtf8("Sommet été"), ""}));
 }
 
+TEST_F(Import, TxtEntriesOfTheSameDateReadTheirOwnSections) {
+    ASSERT_TRUE(lire(1, ecrire("memes.txt", "[TP]\r\n1=2008-05-17:10:20:30\r\n"
+                                            "2=2008-05-17:10:20:30\r\n"
+                                            "[2008-05-17:10:20:30]\r\n"
+                                            "Location=2008-05-17:10:20:30,100,1000,\r\n1=1,2\r\n"
+                                            "[2008-05-17:10:20:30]\r\n"
+                                            "Location=2008-05-17:10:20:30,200,3000,\r\n"
+                                            "1=3,4\r\n2=5,6\r\n")));
+    ASSERT_EQ(tabPerf.size(), 2u);
+    EXPECT_EQ(tabPerf[0].Temps, 100);
+    EXPECT_EQ(rangs(tabPerf[0].tabGPS), (Rangs{{1, 2, 0, 0}}));
+    EXPECT_EQ(tabPerf[1].Temps, 200);
+    EXPECT_EQ(tabPerf[1].Distance, 3000);
+    EXPECT_EQ(rangs(tabPerf[1].tabGPS), (Rangs{{3, 4, 0, 0}, {5, 6, 0, 0}}));
+}
+
 TEST_F(Import, TxtWithALetterWhoseCapitalIsLonger) {
     // "Straße" in Windows-1252: upper-casing the whole text would lengthen it.
     ASSERT_TRUE(lire(1, ecrire("strasse.txt", "[TP]\r\n1=2008-05-17:10:20:30\r\n"

@@ -52,3 +52,11 @@ TEST(ProfilPrive, NamesMatchWhateverTheLengthOfTheirCapitals) {
     EXPECT_EQ(q.nomSection(1), QString::fromUtf8("ﬁn"));
 }
 
+TEST(ProfilPrive, SectionsOfTheSameNameByRank) {
+    const ProfilPrive p(QStringLiteral("[S]\nk=1\n[T]\nk=2\n[s]\nk=3\n"));
+    EXPECT_EQ(p.section(u"S", 0), 0);
+    EXPECT_EQ(p.section(u"S", 1), 2);
+    EXPECT_EQ(p.section(u"S", 2), -1);
+    EXPECT_EQ(p.section(u"T", 1), -1);
+    EXPECT_EQ(p.valeur(p.section(u"s", 1), u"K"), "3");
+}
