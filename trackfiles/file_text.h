@@ -4,8 +4,11 @@
 // (with or without a byte-order mark), UTF-16 with a byte-order mark, and
 // Windows-1252.
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringView>
+
+#include <memory>
 
 // The text of a file's bytes, in the encoding they are in.
 QString DecoderTexte(const QByteArray& bytes);
@@ -16,8 +19,18 @@ bool EstUtf8(const QByteArray& bytes);
 // Text in Windows-1252; characters it cannot hold become "?".
 QByteArray EncoderWindows1252(QStringView text);
 
-// Reads a whole file. Throws RuntimeError 53 when it does not exist, 75 when it
-// cannot be read, 7 when it is too large to be a track file.
+// Opens a file for reading. Only a plain file is opened: a folder, a FIFO or
+// a device is refused before anything can wait on it. Throws RuntimeError 53
+// when the file does not exist, 75 when it is not a plain file or cannot be
+// read, 7 when it is larger than tailleMax bytes.
+std::unique_ptr<QFile> OuvrirFichierLecture(const QString& path, qint64 tailleMax);
+
+// Reads a whole file opened as above, never more than tailleMax bytes (a file
+// that grows past them while it is read is refused the same way).
+QByteArray LireFichier(const QString& path, qint64 tailleMax);
+
+// The largest track file read, and the whole file read with that limit.
+constexpr qint64 kTailleMaxTrace = qint64(512) * 1024 * 1024;
 QByteArray LireFichierTrace(const QString& path);
 
 // Creates or replaces the file with the content followed by one more CR LF, as

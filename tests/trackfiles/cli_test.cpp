@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 QString fixture(const char* nom) {
     return QStringLiteral(STRIVON_TEST_FIXTURES "/trackfiles/") + QLatin1String(nom);
@@ -68,4 +70,34 @@ TEST(CliConvert, WritesTheChosenPerformanceInTheOtherLayout) {
     EXPECT_EQ(horsLimite.exitCode, 1);
     EXPECT_FALSE(horsLimite.err.isEmpty());
     EXPECT_EQ(RunCli({"convert", "--from", "gpx", "--to", "kml", gpx}).exitCode, 2);
+}
+
+TEST(CliFiles, OnlyPlainFilesAreRead) {
+    QTemporaryDir dossier;
+    const QString fifo = dossier.filePath("transfert.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString message = fifo + " n'est pas un fichier\n";
+    const CliResult decode = RunCli({"decode", "--model", "300", fifo}, 20000);
+    EXPECT_EQ(decode.exitCode, 1);
+    EXPECT_EQ(decode.errText(), message);
+    EXPECT_TRUE(decode.out.isEmpty());
+
+    const CliResult zero = RunCli({"decode", "--model", "500", "/dev/zero"}, 20000);
+    EXPECT_EQ(zero.exitCode, 1);
+    EXPECT_EQ(zero.errText(), "/dev/zero n'est pas un fichier\n");
+
+    const CliResult read = RunCli({"read", "--format", "gpx", fifo}, 20000);
+    EXPECT_EQ(read.exitCode, 1);
+    EXPECT_EQ(read.errText(), "ERR-001.109 (75) " + fifo +
+                                  " n'est pas un fichier dans Feuille frmMain.DecodeData (ligne 10)\n");
+
+    const QString grand = dossier.filePath("grand.txt");
+    QFile f(grand);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(qint64(100) * 1024 * 1024)); // sparse
+    f.close();
+    const CliResult trop = RunCli({"decode", "--model", "300", grand}, 20000);
+    EXPECT_EQ(trop.exitCode, 1);
+    EXPECT_TRUE(trop.errText().startsWith(grand + " : fichier trop volumineux (plus de "))
+        << trop.errText().toStdString();
 }

@@ -4,9 +4,12 @@
 #include "trackfiles/decode_data.h"
 #include "trackfiles/export_data.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 QString fixture(const char* nom) {
@@ -433,6 +436,64 @@ TEST_F(Import, MissingFileAndUnknownFormat) {
     EXPECT_EQ(messages.last().text, "ERR-001.118 Type d'import [7]introuvable");
     EXPECT_EQ(messages.last().icon, Messages::Icon::Warning);
     EXPECT_TRUE(listeInchangee());
+}
+
+TEST_F(Import, OnlyPlainFilesAreOpened) {
+    const QString fifo = dossier.filePath("fifo.gpx");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString lien = dossier.filePath("lien.kml");
+    ASSERT_TRUE(QFile::link(fixture("one_line.kml"), lien));
+    const QString dossierGpx = dossier.filePath("dossier.gpx");
+    ASSERT_TRUE(QDir().mkdir(dossierGpx));
+    const struct {
+        QString chemin;
+        const char* message; // nullptr: read
+    } cas[] = {
+        {fifo, "ERR-001.109 (75) %1 n'est pas un fichier dans Feuille frmMain.DecodeData (ligne 10)"},
+        {"/dev/zero",
+         "ERR-001.109 (75) %1 n'est pas un fichier dans Feuille frmMain.DecodeData (ligne 10)"},
+        {dossierGpx,
+         "ERR-001.109 (75) %1 n'est pas un fichier dans Feuille frmMain.DecodeData (ligne 10)"},
+        {lien, nullptr},
+    };
+    for (int format : {1, 2, 3, 4}) {
+        for (const auto& c : cas) {
+            listePrecedente();
+            messages.clear();
+            const bool lu = lire(format == 2 || !c.message ? 2 : format, c.chemin);
+            if (!c.message) {
+                EXPECT_TRUE(lu) << messages.texts().toStdString();
+                ASSERT_EQ(tabPerf.size(), 1u);
+                EXPECT_EQ(tabPerf[0].NbPoints, 4);
+                continue;
+            }
+            EXPECT_FALSE(lu);
+            EXPECT_TRUE(listeInchangee());
+            ASSERT_EQ(messages.count(), 1) << c.chemin.toStdString();
+            EXPECT_EQ(messages.last().text, QString::fromUtf8(c.message).arg(c.chemin));
+            EXPECT_EQ(messages.last().icon, Messages::Icon::Critical);
+        }
+    }
+}
+
+TEST_F(Import, FilesLargerThanTheLimitAreRefusedUnread) {
+    // A sparse file: its size is past the limit, its blocks take no room.
+    const QString chemin = dossier.filePath("enorme.gpx");
+    {
+        QFile f(chemin);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(qint64(600) * 1024 * 1024));
+    }
+    for (int format : {1, 2, 3, 4}) {
+        listePrecedente();
+        messages.clear();
+        EXPECT_FALSE(lire(format, chemin));
+        EXPECT_TRUE(listeInchangee());
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_TRUE(messages.last().text.startsWith("ERR-001.109 (7) " + chemin +
+                                                    " : fichier trop volumineux (plus de "))
+            << messages.last().text.toStdString();
+    }
 }
 
 TEST_F(Import, EmptyOrForeignTextFilesGiveNoPerformance) {
