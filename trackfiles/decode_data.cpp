@@ -14,6 +14,8 @@ bool DecodeData(int format, const QString& fileName, PerformanceList& tabPerf, I
                              "]introuvable");
         return false;
     }
+    env.waypoints.reset(5);
+    env.nomsWaypoints.clear();
     LectureEnv lecture(env.progress, env.maintenant.isValid() ? env.maintenant : MaintenantLocal());
     RuntimeError erreur{0, {}};
     try {
@@ -36,6 +38,15 @@ bool DecodeData(int format, const QString& fileName, PerformanceList& tabPerf, I
         }
         if (!lu)
             return false; // Stop pressed: the list stays as it was
+        if (lu->empty()) {
+            if (lecture.waypoints.rows() > 0) {
+                env.waypoints = std::move(lecture.waypoints);
+                env.nomsWaypoints = std::move(lecture.nomsWaypoints);
+            } else {
+                env.messages.warning(QStringLiteral("Aucune performance dans ce fichier"));
+            }
+            return false;
+        }
         tabPerf = std::move(*lu);
         return true;
     } catch (const RuntimeError& e) {

@@ -205,10 +205,16 @@ std::optional<PerformanceList> LireGPX(const QByteArray& octets, LectureEnv& env
         perf.NbPoints = perf.tabGPS.rows();
         perfs.push_back(std::move(perf));
     }
+    env.ligne = 50;
     if (!perfs.empty()) {
-        env.ligne = 50;
         for (const WaypointLu& w : waypoints)
             AjouterWaypointLu(perfs.back(), w.lat, w.lon, w.nom);
+    } else if (!waypoints.empty()) {
+        Performance seuls;
+        for (const WaypointLu& w : waypoints)
+            AjouterWaypointLu(seuls, w.lat, w.lon, w.nom);
+        env.waypoints = std::move(seuls.tabWP);
+        env.nomsWaypoints = std::move(seuls.NomsWP);
     }
 
     env.ligne = 60;

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QXmlStreamReader>
 
 #include <optional>
@@ -20,6 +21,10 @@ struct LectureEnv {
     QDateTime maintenant; // the date of a performance whose file gives none
     int ligne = 0;        // step reached, for the error report
     bool panneauOuvert = false;
+    // The waypoints of a file that gives no performance, where the format
+    // keeps them on their own (GPX).
+    WaypointTable waypoints{5};
+    QStringList nomsWaypoints;
 };
 
 // Sections "[TP]", one section per performance and "[Location]" waypoints.
@@ -31,7 +36,8 @@ PerformanceList LireTXT(const QString& texte, LectureEnv& env);
 std::optional<PerformanceList> LireKML(const QByteArray& octets, LectureEnv& env);
 
 // One performance per track (its segments joined) or route, with the <wpt>
-// waypoints on the last one. Nothing when Stop was pressed.
+// waypoints on the last one; a file without track leaves its waypoints in
+// env.waypoints. Nothing when Stop was pressed.
 std::optional<PerformanceList> LireGPX(const QByteArray& octets, LectureEnv& env);
 
 // "longitude, latitude," lines into one performance dated now; no altitude,

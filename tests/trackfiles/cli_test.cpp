@@ -101,3 +101,35 @@ TEST(CliFiles, OnlyPlainFilesAreRead) {
     EXPECT_TRUE(trop.errText().startsWith(grand + " : fichier trop volumineux (plus de "))
         << trop.errText().toStdString();
 }
+
+TEST(CliRead, FilesWithoutPerformance) {
+    QTemporaryDir dossier;
+    const QString kml = dossier.filePath("points.kml");
+    QFile k(kml);
+    ASSERT_TRUE(k.open(QIODevice::WriteOnly));
+    k.write("<kml><Placemark><name>Col</name><Point><coordinates>5.5,45</coordinates></Point>"
+            "</Placemark></kml>");
+    k.close();
+    const QString sortie = dossier.filePath("sortie.gpx");
+    for (const QStringList& args :
+         {QStringList{"read", "--format", "kml", kml},
+          QStringList{"convert", "--from", "kml", "--to", "gpx", kml, sortie}}) {
+        const CliResult r = RunCli(args);
+        EXPECT_EQ(r.exitCode, 1) << args.join(' ').toStdString();
+        EXPECT_EQ(r.errText(), "Aucune performance dans ce fichier\n");
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+
+    const QString gpx = dossier.filePath("points.gpx");
+    QFile g(gpx);
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.write("<gpx><wpt lat='45.2' lon='5.6'><name>Col</name></wpt><wpt lat='1' lon='2'/></gpx>");
+    g.close();
+    const CliResult lu = RunCli({"read", "--format", "gpx", gpx});
+    EXPECT_EQ(lu.exitCode, 0) << lu.errText().toStdString();
+    EXPECT_EQ(lu.outText(), "wp 1 4520000 560000 0 0 1 Col\nwp 2 100000 200000 0 0 2 \n");
+    const CliResult converti = RunCli({"convert", "--from", "gpx", "--to", "kml", gpx, sortie});
+    EXPECT_EQ(converti.exitCode, 1);
+    EXPECT_EQ(converti.errText(), "Aucune performance dans ce fichier\n");
+    EXPECT_FALSE(QFile::exists(sortie));
+}

@@ -226,10 +226,6 @@ TEST_F(Import, GpxTracksOneEachWithTheirDates) {
     EXPECT_EQ(rangs(tabPerf[0].tabGPS), (Rangs{{150000, 225000, 0, 0}, {150000, 225000, 0, 0}}));
     EXPECT_EQ(tabPerf[0].DatePerf, DateHeure(2008, 5, 17, 10, 20, 30));
     EXPECT_EQ(tabPerf[1].DatePerf, maintenant) << "no name, no time: now";
-
-    ASSERT_TRUE(
-        lire(3, ecrire("sans.gpx", "<gpx version=\"1.1\"><wpt lat=\"1\" lon=\"2\"/></gpx>")));
-    EXPECT_TRUE(tabPerf.empty()) << "a file without track yields no performance";
 }
 
 TEST_F(Import, GpxInWindows1252OrUtf16) {
@@ -496,16 +492,49 @@ TEST_F(Import, FilesLargerThanTheLimitAreRefusedUnread) {
     }
 }
 
-TEST_F(Import, EmptyOrForeignTextFilesGiveNoPerformance) {
-    for (int format : {1, 4}) {
+TEST_F(Import, FilesWithoutPerformanceAreReportedAndKeepTheList) {
+    const struct {
+        int format;
+        QByteArray contenu;
+    } cas[] = {
+        {1, ""},
+        {1, QByteArray("\x00\x01[\xFF]\n=\x80", 9)},
+        {1, "[Location]\n1=Col,0,3,4520000,560000\n"}, // waypoints without their [TP]
+        {2, "<gpx><trk><trkseg><trkpt lat='1' lon='2'/></trkseg></trk></gpx>"}, // GPX as KML
+        {2, "<kml><Placemark><name>Col</name><Point><coordinates>5.5,45</coordinates></Point>"
+            "</Placemark></kml>"},
+        {3, "<kml><Placemark><LineString><coordinates>1,2\n3,4</coordinates></LineString>"
+            "</Placemark></kml>"}, // KML as GPX
+        {3, "<gpx><trk><name>vide</name><trkseg></trkseg></trk></gpx>"},
+        {4, ""},
+        {4, " Longtitude, Latitude,\r\n\r\n"},
+    };
+    for (const auto& c : cas) {
         listePrecedente();
-        EXPECT_TRUE(lire(format, ecrire("vide", "")));
-        EXPECT_TRUE(tabPerf.empty());
+        messages.clear();
+        EXPECT_FALSE(lire(c.format, ecrire("vide", c.contenu))) << c.contenu.toStdString();
+        EXPECT_TRUE(listeInchangee());
+        ASSERT_EQ(messages.count(), 1) << c.contenu.toStdString();
+        EXPECT_EQ(messages.last().text, "Aucune performance dans ce fichier");
+        EXPECT_EQ(messages.last().icon, Messages::Icon::Warning);
+        EXPECT_EQ(env.waypoints.rows(), 0);
     }
+}
+
+TEST_F(Import, GpxOfWaypointsOnlyGivesItsWaypoints) {
     listePrecedente();
-    EXPECT_TRUE(lire(1, ecrire("binaire", QByteArray("\x00\x01[\xFF]\n=\x80", 9))));
-    EXPECT_TRUE(tabPerf.empty());
-    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(lire(3, ecrire("wp.gpx", "<gpx version=\"1.1\"><wpt lat=\"1\" lon=\"2\"/>"
+                                          "<wpt lat=\"-3.5\" lon=\"4\"><name> Col </name></wpt>"
+                                          "</gpx>")));
+    EXPECT_TRUE(listeInchangee());
+    EXPECT_TRUE(messages.empty()) << messages.texts().toStdString();
+    EXPECT_EQ(rangs(env.waypoints), (Rangs{{100000, 200000, 0, 0, 1}, {-350000, 400000, 0, 0, 2}}));
+    EXPECT_EQ(env.nomsWaypoints, (QStringList{"", "Col"}));
+
+    // The next reading starts without them.
+    ASSERT_TRUE(lire(2, fixture("one_line.kml")));
+    EXPECT_EQ(env.waypoints.rows(), 0);
+    EXPECT_TRUE(env.nomsWaypoints.isEmpty());
 }
 
 TEST_F(Import, HugeLinesAreRefusedWithoutHarm) {
