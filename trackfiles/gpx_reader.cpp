@@ -184,6 +184,9 @@ std::optional<PerformanceList> LireGPX(const QByteArray& octets, LectureEnv& env
     env.ligne = 40;
     PerformanceList perfs;
     perfs.reserve(traces.size());
+    // Tracks and heart-rate tracks are both in file order: the one after each
+    // track's start is found walking the heart-rate tracks once.
+    size_t fcSuivante = 0;
     for (TraceLue& t : traces) {
         Performance perf;
         QDateTime date = t.aNom ? LireDateNom(t.nom) : QDateTime();
@@ -194,11 +197,10 @@ std::optional<PerformanceList> LireGPX(const QByteArray& octets, LectureEnv& env
         perf.DatePerf = date.isValid() ? date : env.maintenant;
         // The duration: the heart-rate track that follows the track's start,
         // else the times of its first and last points.
-        for (const FcLue& fc : fcs)
-            if (fc.debut > t.debut) {
-                perf.Temps = tempsEntre(fc.premier, fc.dernier);
-                break;
-            }
+        while (fcSuivante < fcs.size() && fcs[fcSuivante].debut <= t.debut)
+            ++fcSuivante;
+        if (fcSuivante < fcs.size())
+            perf.Temps = tempsEntre(fcs[fcSuivante].premier, fcs[fcSuivante].dernier);
         if (perf.Temps == 0)
             perf.Temps = tempsEntre(t.premierTemps, t.dernierTemps);
         perf.tabGPS = std::move(t.points);

@@ -216,6 +216,33 @@ TEST_F(Import, HeartRateTrackGivesTheDuration) {
     EXPECT_EQ(tabPerf[0].VitMoy, Currency::fromRaw(18900));
 }
 
+TEST_F(Import, EachGpxTrackTakesTheHeartRateTrackThatFollowsIt) {
+    const auto trace = [](const char* debut, const char* fin) {
+        return QByteArray("<trk><trkseg><trkpt lat='1' lon='2'><time>") + debut +
+               "</time></trkpt><trkpt lat='1' lon='2'><time>" + fin +
+               "</time></trkpt></trkseg></trk>\n";
+    };
+    const auto fc = [](const char* debut, const char* fin) {
+        return QByteArray("<extensions><st:heartRateTrack><st:heartRate time='") + debut +
+               "' bpm='100'/><st:heartRate time='" + fin +
+               "' bpm='120'/></st:heartRateTrack></extensions>\n";
+    };
+    const QByteArray gpx = "<gpx xmlns:st='urn:st'>\n" +
+                           trace("2008-05-17T08:00:00Z", "2008-05-17T08:00:10Z") +
+                           fc("2008-05-17T08:00:00Z", "2008-05-17T08:01:00Z") +
+                           trace("2008-05-18T08:00:00Z", "2008-05-18T08:00:10Z") +
+                           trace("2008-05-19T08:00:00Z", "2008-05-19T08:00:20Z") +
+                           fc("2008-05-19T08:00:00Z", "2008-05-19T08:02:00Z") +
+                           fc("2008-05-19T09:00:00Z", "2008-05-19T09:05:00Z") +
+                           trace("2008-05-20T08:00:00Z", "2008-05-20T08:00:30Z") + "</gpx>";
+    ASSERT_TRUE(lire(3, ecrire("fc.gpx", gpx))) << messages.texts().toStdString();
+    ASSERT_EQ(tabPerf.size(), 4u);
+    EXPECT_EQ(tabPerf[0].Temps, 600) << "its own heart-rate track";
+    EXPECT_EQ(tabPerf[1].Temps, 1200) << "the next heart-rate track in the file";
+    EXPECT_EQ(tabPerf[2].Temps, 1200);
+    EXPECT_EQ(tabPerf[3].Temps, 300) << "none after it: its points' times";
+}
+
 TEST_F(Import, GpxTracksOneEachWithTheirDates) {
     const QString chemin = ecrire("deux.gpx", R"(<gpx><trk><name>2008-05-17:10:20:30</name>
 <trkseg><trkpt lat="1.5" lon="2.25"/><trkpt lat="1.5" lon="2.25"/></trkseg></trk>
