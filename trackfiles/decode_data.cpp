@@ -20,20 +20,19 @@ bool DecodeData(int format, const QString& fileName, PerformanceList& tabPerf, I
     RuntimeError erreur{0, {}};
     try {
         lecture.ligne = 10;
-        const QByteArray octets = LireFichierTrace(fileName);
         std::optional<PerformanceList> lu;
         switch (format) {
         case FormatTXT:
-            lu = LireTXT(DecoderTexte(octets), lecture);
+            lu = LireTXT(DecoderTexte(LireFichier(fileName, kTailleMaxTXT)), lecture);
             break;
         case FormatKML:
-            lu = LireKML(octets, lecture);
+            lu = LireKML(*OuvrirFichierLecture(fileName, kTailleMaxKML), lecture);
             break;
         case FormatGPX:
-            lu = LireGPX(octets, lecture);
+            lu = LireGPX(*OuvrirFichierLecture(fileName, kTailleMaxGPX), lecture);
             break;
         default:
-            lu = LireCSV(DecoderTexte(octets), lecture);
+            lu = LireCSV(DecoderTexte(LireFichier(fileName, kTailleMaxCSV)), lecture);
             break;
         }
         if (!lu)

@@ -23,7 +23,7 @@ constexpr std::array<char16_t, 32> kWindows1252Haut{
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-QString depuisWindows1252(const QByteArray& bytes) {
+QString depuisWindows1252(QByteArrayView bytes) {
     QString text(bytes.size(), Qt::Uninitialized);
     QChar* out = text.data();
     for (qsizetype i = 0; i < bytes.size(); ++i) {
@@ -34,9 +34,11 @@ QString depuisWindows1252(const QByteArray& bytes) {
 }
 } // namespace
 
-bool EstUtf8(const QByteArray& bytes) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const auto* fin = p + bytes.size();
+namespace {
+// Checks UTF-8 bytes up to the end or the first fault; nullptr on a fault.
+// With complet false, a character cut at the end is no fault: the result is
+// then where it starts (the end when nothing is cut).
+const unsigned char* validerUtf8(const unsigned char* p, const unsigned char* fin, bool complet) {
     while (p < fin) {
         // Runs of ASCII go eight bytes at a time.
         while (fin - p >= 8) {
@@ -68,20 +70,57 @@ bool EstUtf8(const QByteArray& bytes) {
             minimum = 0x10000;
             point = c & 0x07;
         } else {
-            return false;
+            return nullptr;
         }
-        if (fin - p <= suite)
-            return false;
+        if (fin - p <= suite) {
+            if (complet)
+                return nullptr;
+            for (const unsigned char* q = p + 1; q < fin; ++q)
+                if ((*q & 0xC0) != 0x80)
+                    return nullptr;
+            return p;
+        }
         for (int k = 1; k <= suite; ++k) {
             if ((p[k] & 0xC0) != 0x80)
-                return false;
+                return nullptr;
             point = (point << 6) | (p[k] & 0x3F);
         }
         if (point < minimum || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
-            return false;
+            return nullptr;
         p += suite + 1;
     }
+    return p;
+}
+} // namespace
+
+bool EstUtf8(const QByteArray& bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    return validerUtf8(p, p + bytes.size(), true) != nullptr;
+}
+
+bool VerifUtf8::ajouter(QByteArrayView bloc) {
+    if (!m_valide)
+        return false;
+    QByteArray joint;
+    if (!m_reste.isEmpty()) {
+        joint = m_reste;
+        joint.append(bloc);
+        bloc = joint;
+    }
+    const auto* p = reinterpret_cast<const unsigned char*>(bloc.data());
+    const auto* fin = p + bloc.size();
+    const unsigned char* arret = validerUtf8(p, fin, false);
+    if (!arret) {
+        m_valide = false;
+        m_reste.clear();
+        return false;
+    }
+    m_reste = QByteArray(reinterpret_cast<const char*>(arret), fin - arret);
     return true;
+}
+
+QString DepuisWindows1252(QByteArrayView bytes) {
+    return depuisWindows1252(bytes);
 }
 
 QString DecoderTexte(const QByteArray& bytes) {
@@ -199,10 +238,6 @@ QByteArray LireFichier(const QString& path, qint64 tailleMax) {
         bytes.append(bloc, qsizetype(lu));
     }
     return bytes;
-}
-
-QByteArray LireFichierTrace(const QString& path) {
-    return LireFichier(path, kTailleMaxTrace);
 }
 
 void EcrireFichierTrace(const QString& path, const QByteArray& content) {

@@ -5,6 +5,8 @@
 #include "trackfiles/track_readers.h"
 #include "trackfiles/track_values.h"
 
+#include <QBuffer>
+
 #include <limits>
 #include <vector>
 
@@ -55,9 +57,16 @@ int32_t tempsEntre(const QString& debut, const QString& fin) {
 } // namespace
 
 std::optional<PerformanceList> LireGPX(const QByteArray& octets, LectureEnv& env) {
+    QBuffer tampon;
+    tampon.setData(octets);
+    tampon.open(QIODevice::ReadOnly);
+    return LireGPX(tampon, env);
+}
+
+std::optional<PerformanceList> LireGPX(QIODevice& fichier, LectureEnv& env) {
     env.ligne = 10;
     QXmlStreamReader xml;
-    DonnerFichierXML(xml, octets);
+    const std::unique_ptr<QIODevice> relais = DonnerFichierXML(xml, fichier);
     xml.setNamespaceProcessing(false); // tolerate prefixes their file forgot to declare
     std::vector<Element> pile;
     std::vector<TraceLue> traces;

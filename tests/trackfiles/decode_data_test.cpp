@@ -500,23 +500,75 @@ TEST_F(Import, OnlyPlainFilesAreOpened) {
 }
 
 TEST_F(Import, FilesLargerThanTheLimitAreRefusedUnread) {
-    // A sparse file: its size is past the limit, its blocks take no room.
-    const QString chemin = dossier.filePath("enorme.gpx");
-    {
-        QFile f(chemin);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(f.resize(qint64(600) * 1024 * 1024));
-    }
-    for (int format : {1, 2, 3, 4}) {
+    // Sparse files: their size is past the limit, their blocks take no room.
+    constexpr qint64 Mo = 1024 * 1024;
+    const struct {
+        int format;
+        qint64 taille;
+        const char* limite;
+    } cas[] = {{1, 128 * Mo + 1, "128"}, {2, 256 * Mo + 1, "256"}, {3, 512 * Mo + 1, "512"},
+               {4, 256 * Mo + 1, "256"}, {3, 2048 * Mo, "512"}};
+    for (const auto& c : cas) {
+        const QString chemin = dossier.filePath("enorme");
+        {
+            QFile f(chemin);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_TRUE(f.resize(c.taille));
+        }
         listePrecedente();
         messages.clear();
-        EXPECT_FALSE(lire(format, chemin));
+        EXPECT_FALSE(lire(c.format, chemin));
         EXPECT_TRUE(listeInchangee());
         ASSERT_EQ(messages.count(), 1);
-        EXPECT_TRUE(messages.last().text.startsWith("ERR-001.109 (7) " + chemin +
-                                                    " : fichier trop volumineux (plus de "))
-            << messages.last().text.toStdString();
+        EXPECT_EQ(messages.last().text,
+                  "ERR-001.109 (7) " + chemin + " : fichier trop volumineux (plus de " + c.limite +
+                      " Mo) dans Feuille frmMain.DecodeData (ligne 10)");
     }
+}
+
+TEST_F(Import, XmlReadInBlocksWhateverItsEncoding) {
+    // Past the first blocks: a Windows-1252 name, and a UTF-8 letter whose
+    // bytes are cut between two blocks.
+    const QByteArray remplissage = "<!--" + QByteArray(70000, ' ') + "-->";
+    const QByteArray corps = "<gpx>" + remplissage + "<trk><trkseg><trkpt lat='1' lon='2'/>"
+                             "</trkseg></trk><wpt lat='3' lon='4'><name>Cr\xEAte \x80</name>"
+                             "</wpt></gpx>";
+    ASSERT_TRUE(
+        lire(3, ecrire("ansi.gpx", "<?xml version='1.0' encoding='windows-1252'?>\n" + corps)));
+    ASSERT_EQ(tabPerf.size(), 1u);
+    EXPECT_EQ(tabPerf[0].NomsWP, QStringList{QString::fromUtf8("Crête €")});
+
+    for (int decalage = 0; decalage < 4; ++decalage) {
+        QByteArray utf8 = "<gpx><!--" + QByteArray(65496 - decalage, ' ') + "--><wpt lat='3' "
+                          "lon='4'><name>\xF0\x9F\x9A\xB2\xC3\xA9</name></wpt>"
+                          "<trk><trkseg><trkpt lat='1' lon='2'/></trkseg></trk></gpx>";
+        ASSERT_TRUE(lire(3, ecrire("utf8.gpx", utf8))) << messages.texts().toStdString();
+        ASSERT_EQ(tabPerf.size(), 1u);
+        EXPECT_EQ(tabPerf[0].NomsWP, QStringList{QString::fromUtf8("\xF0\x9F\x9A\xB2\xC3\xA9")})
+            << decalage;
+    }
+
+    // UTF-8 with its mark but a stray byte: read as UTF-8, the stray byte replaced.
+    ASSERT_TRUE(lire(3, ecrire("marque.gpx", "\xEF\xBB\xBF<?xml version='1.0' encoding='UTF-8'?>"
+                                             "<gpx><trk><trkseg><trkpt lat='1' lon='2'/></trkseg>"
+                                             "</trk><wpt lat='3' lon='4'><name>\xC3\xA9t\xE9"
+                                             "</name></wpt></gpx>")))
+        << messages.texts().toStdString();
+    ASSERT_EQ(tabPerf.size(), 1u);
+    EXPECT_EQ(tabPerf[0].NomsWP, QStringList{QString::fromUtf8("\xC3\xA9t\xEF\xBF\xBD")});
+}
+
+TEST_F(Import, KmlCoordinatesSplitByCommentsAndCdata) {
+    ASSERT_TRUE(lire(2, ecrire("coupe.kml", "<kml><Placemark><LineString><coordinates>\n"
+                                            "5.5,45 5.5,<!-- deux -->45.01\n"
+                                            "<![CDATA[5.5,45.02]]>,120\n5.5,<!---->45.03"
+                                            "</coordinates></LineString></Placemark></kml>")))
+        << messages.texts().toStdString();
+    ASSERT_EQ(tabPerf.size(), 1u);
+    EXPECT_EQ(rangs(tabPerf[0].tabGPS), (Rangs{{4500000, 550000, 0, 0},
+                                               {4501000, 550000, 0, 1111},
+                                               {4502000, 550000, 120, 2222},
+                                               {4503000, 550000, 0, 3333}}));
 }
 
 TEST_F(Import, FilesWithoutPerformanceAreReportedAndKeepTheList) {
