@@ -39,8 +39,7 @@ int run(const QStringList& args) {
     }
     for (size_t i = 0; i < list.size(); ++i) {
         const Performance& p = list[i];
-        for (const QString& line : DumpPerformance(int(i + 1), p))
-            Out(line);
+        PrintPerformance(int(i + 1), p);
         for (int k = 1; k <= p.tabWP.rows(); ++k)
             Out(DumpWaypoint(k, p.tabWP, k) + ' ' + p.NomsWP.value(k - 1));
     }
