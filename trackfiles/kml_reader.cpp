@@ -243,10 +243,11 @@ std::optional<PerformanceList> LireKML(QIODevice& fichier, LectureEnv& env) {
             const QString valeur = xml.readElementText(QXmlStreamReader::IncludeChildElements);
             if (p == Element::Point && dansPlacemark() && !courant->aPoint) {
                 GpsTable un{4};
-                pourChaqueTuple(valeur, false, [&](QStringView lon, QStringView lat, QStringView alt) {
-                    if (un.empty())
-                        ajouterPoint(un, lon, lat, alt);
-                });
+                pourChaqueTuple(valeur, false,
+                                [&](QStringView lon, QStringView lat, QStringView alt) {
+                                    if (un.empty())
+                                        ajouterPoint(un, lon, lat, alt);
+                                });
                 if (!un.empty()) {
                     courant->aPoint = true;
                     courant->pointLat = un.value(1, 1);

@@ -81,7 +81,8 @@ public:
     using Decodeur = std::function<QString(QByteArrayView)>;
 
     RelaisUtf8(QIODevice& source, Decodeur decodeur)
-        : m_source(source), m_decodeur(std::move(decodeur)), m_bloc(kBlocLecture, Qt::Uninitialized) {
+        : m_source(source), m_decodeur(std::move(decodeur)),
+          m_bloc(kBlocLecture, Qt::Uninitialized) {
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
 
@@ -123,7 +124,8 @@ private:
         const qsizetype fin = texte.indexOf(QLatin1StringView("?>"));
         if (fin < 0)
             return;
-        static const QRegularExpression encodage(QStringLiteral(R"(encoding\s*=\s*(["'])[^"']*\1)"));
+        static const QRegularExpression encodage(
+            QStringLiteral(R"(encoding\s*=\s*(["'])[^"']*\1)"));
         QString declaration = texte.left(fin);
         declaration.replace(encodage, QStringLiteral("encoding=\"UTF-8\""));
         texte.replace(0, fin, declaration);
@@ -150,7 +152,7 @@ std::unique_ptr<QIODevice> DonnerFichierXML(QXmlStreamReader& xml, QIODevice& fi
     const QByteArray debut = fichier.peek(3);
     if (debut.startsWith("\xFF\xFE") || debut.startsWith("\xFE\xFF")) {
         r = relais(fichier, debut.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
-                                                          : QStringConverter::Utf16BE);
+                                                         : QStringConverter::Utf16BE);
     } else {
         // Is the whole file UTF-8? One pass over it, a block at a time.
         VerifUtf8 verif;
@@ -171,7 +173,8 @@ std::unique_ptr<QIODevice> DonnerFichierXML(QXmlStreamReader& xml, QIODevice& fi
         if (debut.startsWith("\xEF\xBB\xBF"))
             r = relais(fichier, QStringConverter::Utf8);
         else
-            r = std::make_unique<RelaisUtf8>(fichier, [](QByteArrayView b) { return DepuisWindows1252(b); });
+            r = std::make_unique<RelaisUtf8>(fichier,
+                                             [](QByteArrayView b) { return DepuisWindows1252(b); });
     }
     xml.setDevice(r.get());
     return r;

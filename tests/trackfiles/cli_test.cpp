@@ -88,8 +88,9 @@ TEST(CliFiles, OnlyPlainFilesAreRead) {
 
     const CliResult read = RunCli({"read", "--format", "gpx", fifo}, 20000);
     EXPECT_EQ(read.exitCode, 1);
-    EXPECT_EQ(read.errText(), "ERR-001.109 (75) " + fifo +
-                                  " n'est pas un fichier dans Feuille frmMain.DecodeData (ligne 10)\n");
+    EXPECT_EQ(read.errText(),
+              "ERR-001.109 (75) " + fifo +
+                  " n'est pas un fichier dans Feuille frmMain.DecodeData (ligne 10)\n");
 
     const QString grand = dossier.filePath("grand.txt");
     QFile f(grand);

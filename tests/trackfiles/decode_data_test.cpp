@@ -285,16 +285,17 @@ TEST_F(Import, Kml22WithGxTrackAndPointPlacemarks) {
 }
 
 TEST_F(Import, KmlPointBesideATrackInOnePlacemarkIsNoWaypoint) {
-    ASSERT_TRUE(lire(2, ecrire("mixte.kml",
-                               "<kml><Placemark><name>Sortie</name><MultiGeometry>"
-                               "<Point><coordinates>5.6,45.2</coordinates></Point>"
-                               "<LineString><coordinates>5.5,45\n5.5,45.01</coordinates>"
-                               "</LineString></MultiGeometry></Placemark>"
-                               "<Placemark><name>Col</name><Point><coordinates>5.7,45.3"
-                               "</coordinates></Point></Placemark></kml>")))
+    ASSERT_TRUE(
+        lire(2, ecrire("mixte.kml", "<kml><Placemark><name>Sortie</name><MultiGeometry>"
+                                    "<Point><coordinates>5.6,45.2</coordinates></Point>"
+                                    "<LineString><coordinates>5.5,45\n5.5,45.01</coordinates>"
+                                    "</LineString></MultiGeometry></Placemark>"
+                                    "<Placemark><name>Col</name><Point><coordinates>5.7,45.3"
+                                    "</coordinates></Point></Placemark></kml>")))
         << messages.texts().toStdString();
     ASSERT_EQ(tabPerf.size(), 1u);
-    EXPECT_EQ(rangs(tabPerf[0].tabGPS), (Rangs{{4500000, 550000, 0, 0}, {4501000, 550000, 0, 1111}}));
+    EXPECT_EQ(rangs(tabPerf[0].tabGPS),
+              (Rangs{{4500000, 550000, 0, 0}, {4501000, 550000, 0, 1111}}));
     EXPECT_EQ(rangs(tabPerf[0].tabWP), (Rangs{{4530000, 570000, 0, 0, 1}}));
     EXPECT_EQ(tabPerf[0].NomsWP, QStringList{"Col"});
     EXPECT_EQ(tabPerf[0].NbWayPoints, 1);
@@ -356,7 +357,8 @@ TEST_F(Import, TxtWithALetterWhoseCapitalIsLonger) {
                                               "[2008-05-17:10:20:30]\r\n"
                                               "Location=2008-05-17:10:20:30,11856,5000,\r\n"
                                               "SPEED=45\r\n1=4512345,550000\r\n"
-                                              "[Location]\r\n1=Stra\xDF" "e,0,3,4520000,560000\r\n")));
+                                              "[Location]\r\n1=Stra\xDF"
+                                              "e,0,3,4520000,560000\r\n")));
     ASSERT_EQ(tabPerf.size(), 1u);
     EXPECT_EQ(tabPerf[0].Temps, 11856);
     EXPECT_EQ(tabPerf[0].Distance, 5000);
@@ -472,7 +474,8 @@ TEST_F(Import, OnlyPlainFilesAreOpened) {
         QString chemin;
         const char* message; // nullptr: read
     } cas[] = {
-        {fifo, "ERR-001.109 (75) %1 n'est pas un fichier dans Feuille frmMain.DecodeData (ligne 10)"},
+        {fifo,
+         "ERR-001.109 (75) %1 n'est pas un fichier dans Feuille frmMain.DecodeData (ligne 10)"},
         {"/dev/zero",
          "ERR-001.109 (75) %1 n'est pas un fichier dans Feuille frmMain.DecodeData (ligne 10)"},
         {dossierGpx,
@@ -506,8 +509,11 @@ TEST_F(Import, FilesLargerThanTheLimitAreRefusedUnread) {
         int format;
         qint64 taille;
         const char* limite;
-    } cas[] = {{1, 128 * Mo + 1, "128"}, {2, 256 * Mo + 1, "256"}, {3, 512 * Mo + 1, "512"},
-               {4, 256 * Mo + 1, "256"}, {3, 2048 * Mo, "512"}};
+    } cas[] = {{1, 128 * Mo + 1, "128"},
+               {2, 256 * Mo + 1, "256"},
+               {3, 512 * Mo + 1, "512"},
+               {4, 256 * Mo + 1, "256"},
+               {3, 2048 * Mo, "512"}};
     for (const auto& c : cas) {
         const QString chemin = dossier.filePath("enorme");
         {
@@ -520,9 +526,9 @@ TEST_F(Import, FilesLargerThanTheLimitAreRefusedUnread) {
         EXPECT_FALSE(lire(c.format, chemin));
         EXPECT_TRUE(listeInchangee());
         ASSERT_EQ(messages.count(), 1);
-        EXPECT_EQ(messages.last().text,
-                  "ERR-001.109 (7) " + chemin + " : fichier trop volumineux (plus de " + c.limite +
-                      " Mo) dans Feuille frmMain.DecodeData (ligne 10)");
+        EXPECT_EQ(messages.last().text, "ERR-001.109 (7) " + chemin +
+                                            " : fichier trop volumineux (plus de " + c.limite +
+                                            " Mo) dans Feuille frmMain.DecodeData (ligne 10)");
     }
 }
 
@@ -530,7 +536,8 @@ TEST_F(Import, XmlReadInBlocksWhateverItsEncoding) {
     // Past the first blocks: a Windows-1252 name, and a UTF-8 letter whose
     // bytes are cut between two blocks.
     const QByteArray remplissage = "<!--" + QByteArray(70000, ' ') + "-->";
-    const QByteArray corps = "<gpx>" + remplissage + "<trk><trkseg><trkpt lat='1' lon='2'/>"
+    const QByteArray corps = "<gpx>" + remplissage +
+                             "<trk><trkseg><trkpt lat='1' lon='2'/>"
                              "</trkseg></trk><wpt lat='3' lon='4'><name>Cr\xEAte \x80</name>"
                              "</wpt></gpx>";
     ASSERT_TRUE(
@@ -539,7 +546,8 @@ TEST_F(Import, XmlReadInBlocksWhateverItsEncoding) {
     EXPECT_EQ(tabPerf[0].NomsWP, QStringList{QString::fromUtf8("Crête €")});
 
     for (int decalage = 0; decalage < 4; ++decalage) {
-        QByteArray utf8 = "<gpx><!--" + QByteArray(65496 - decalage, ' ') + "--><wpt lat='3' "
+        QByteArray utf8 = "<gpx><!--" + QByteArray(65496 - decalage, ' ') +
+                          "--><wpt lat='3' "
                           "lon='4'><name>\xF0\x9F\x9A\xB2\xC3\xA9</name></wpt>"
                           "<trk><trkseg><trkpt lat='1' lon='2'/></trkseg></trk></gpx>";
         ASSERT_TRUE(lire(3, ecrire("utf8.gpx", utf8))) << messages.texts().toStdString();
