@@ -13,6 +13,7 @@
 
 namespace {
 constexpr int kPoints = 100000;
+constexpr int kSorties = 50000;
 
 // A ride around Grenoble: small steps north-east, the altitude going up and down.
 const Performance& trace() {
@@ -78,6 +79,26 @@ QString fichierGarmin() {
     return chemin;
 }
 
+// Many short tracks, each followed by its heart-rate track, as a training log
+// exported whole.
+QString fichierJournal() {
+    const QString chemin = dossier().filePath("journal.gpx");
+    if (QFile::exists(chemin))
+        return chemin;
+    QByteArray gpx = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" xmlns:st=\"urn:st\">\n";
+    for (int i = 0; i < kSorties; ++i)
+        gpx += "<trk><trkseg><trkpt lat=\"45.1\" lon=\"5.7\"/><trkpt lat=\"45.2\" "
+               "lon=\"5.7\"/></trkseg></trk><extensions><st:heartRateTrack><st:heartRate "
+               "time=\"2008-05-17T08:00:00Z\" bpm=\"100\"/><st:heartRate "
+               "time=\"2008-05-17T09:00:00Z\" bpm=\"120\"/></st:heartRateTrack></extensions>\n";
+    gpx += "</gpx>\n";
+    QFile f(chemin);
+    if (!f.open(QIODevice::WriteOnly))
+        std::abort();
+    f.write(gpx);
+    return chemin;
+}
+
 template <typename ProgressType>
 void lire(benchmark::State& state, int format, const QString& chemin) {
     MessagesRecorder messages;
@@ -104,6 +125,19 @@ void BM_LireGPX_ServedProgress(benchmark::State& state) {
 void BM_LireGPX_Garmin(benchmark::State& state) {
     lire<NullProgress>(state, 3, fichierGarmin());
 }
+void BM_LireGPX_Journal(benchmark::State& state) {
+    MessagesRecorder messages;
+    NullProgress progress;
+    ImportEnv env(messages, progress);
+    const QString chemin = fichierJournal();
+    for (auto _ : state) {
+        PerformanceList liste;
+        if (!DecodeData(3, chemin, liste, env) || int(liste.size()) != kSorties ||
+            liste.back().Temps != 36000)
+            state.SkipWithError("lecture impossible");
+        benchmark::DoNotOptimize(liste);
+    }
+}
 void BM_LireKML(benchmark::State& state) {
     ecrire(2);
     lire<NullProgress>(state, 2, fichier(2));
@@ -122,6 +156,7 @@ void BM_Ecrire(benchmark::State& state) {
 BENCHMARK(BM_LireGPX)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LireGPX_ServedProgress)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LireGPX_Garmin)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LireGPX_Journal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LireKML)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LireTXT)->Unit(benchmark::kMillisecond);
 // 3 GPX, 2 KML, 1 TXT

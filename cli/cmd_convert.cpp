@@ -37,8 +37,11 @@ int run(const QStringList& args) {
     NullProgress progress;
     ImportEnv import(messages, progress);
     PerformanceList list;
-    if (!DecodeData(from, paths[0], list, import))
+    if (!DecodeData(from, paths[0], list, import)) {
+        if (import.waypoints.rows() > 0) // waypoints alone make no track file
+            Err(QStringLiteral("Aucune performance dans ce fichier"));
         return 1;
+    }
     if (index > int(list.size())) {
         Err(QStringLiteral("Performance %1 introuvable : le fichier %2 en contient %3")
                 .arg(index)

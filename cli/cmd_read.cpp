@@ -2,7 +2,9 @@
 // Reads a track file as "Ouvrir" does and prints what it put into the list of
 // performances: the dump of decode, each performance followed by its
 // waypoints as "wp k v1 v2 v3 v4 v5 NAME" (NAME empty when the waypoint has
-// none). A reading failure prints the program's message on standard error.
+// none); a file of waypoints only prints its waypoints alone. A reading
+// failure, or a file without performance or waypoint, prints the program's
+// message on standard error.
 #include "cli/command.h"
 #include "cli/dump.h"
 #include "cli/output.h"
@@ -30,12 +32,14 @@ int run(const QStringList& args) {
     NullProgress progress;
     ImportEnv env(messages, progress);
     PerformanceList list;
-    if (!DecodeData(format, path, list, env))
-        return 1;
+    if (!DecodeData(format, path, list, env)) {
+        for (int k = 1; k <= env.waypoints.rows(); ++k)
+            Out(DumpWaypoint(k, env.waypoints, k) + ' ' + env.nomsWaypoints.value(k - 1));
+        return env.waypoints.rows() > 0 ? 0 : 1;
+    }
     for (size_t i = 0; i < list.size(); ++i) {
         const Performance& p = list[i];
-        for (const QString& line : DumpPerformance(int(i + 1), p))
-            Out(line);
+        PrintPerformance(int(i + 1), p);
         for (int k = 1; k <= p.tabWP.rows(); ++k)
             Out(DumpWaypoint(k, p.tabWP, k) + ' ' + p.NomsWP.value(k - 1));
     }

@@ -12,31 +12,40 @@ QString twoDecimals(Currency c) {
                          QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
     return hundredths < 0 ? '-' + text : text;
 }
-} // namespace
 
-QStringList DumpPerformance(int index, const Performance& p) {
-    QStringList lines;
-    lines.reserve(1 + p.tabGPS.rows());
-    lines << QStringLiteral("perf %1 %2 temps=%3 distance=%4 vitmoy=%5 vitmax=%6 kcal=%7 "
-                            "fcmoy=%8 fcmax=%9 points=%10 cols=%11")
-                 .arg(index)
-                 .arg(DateStockage(p.DatePerf))
-                 .arg(p.Temps)
-                 .arg(p.Distance)
-                 .arg(twoDecimals(p.VitMoy), twoDecimals(p.VitMax))
-                 .arg(p.KCal)
-                 .arg(p.FCMoy)
-                 .arg(p.FCMax)
-                 .arg(p.NbPoints)
-                 .arg(p.tabGPS.columns());
+// Gives the perf line of a performance, then its pt lines, one at a time.
+template <typename F> void pourChaqueLigne(int index, const Performance& p, F&& f) {
+    f(QStringLiteral("perf %1 %2 temps=%3 distance=%4 vitmoy=%5 vitmax=%6 kcal=%7 "
+                     "fcmoy=%8 fcmax=%9 points=%10 cols=%11")
+          .arg(index)
+          .arg(DateStockage(p.DatePerf))
+          .arg(p.Temps)
+          .arg(p.Distance)
+          .arg(twoDecimals(p.VitMoy), twoDecimals(p.VitMax))
+          .arg(p.KCal)
+          .arg(p.FCMoy)
+          .arg(p.FCMax)
+          .arg(p.NbPoints)
+          .arg(p.tabGPS.columns()));
     const int columns = p.tabGPS.columns();
     for (int j = 1; j <= p.tabGPS.rows(); ++j) {
         QString line = QStringLiteral("pt ") + QString::number(j);
         for (int c = 1; c <= columns; ++c)
             line += ' ' + QString::number(p.tabGPS.value(c, j));
-        lines << line;
+        f(line);
     }
+}
+} // namespace
+
+QStringList DumpPerformance(int index, const Performance& p) {
+    QStringList lines;
+    lines.reserve(1 + p.tabGPS.rows());
+    pourChaqueLigne(index, p, [&](const QString& line) { lines << line; });
     return lines;
+}
+
+void PrintPerformance(int index, const Performance& p) {
+    pourChaqueLigne(index, p, [](const QString& line) { Out(line); });
 }
 
 QString DumpWaypoint(int k, const WaypointTable& table, int row) {
@@ -48,6 +57,5 @@ QString DumpWaypoint(int k, const WaypointTable& table, int row) {
 
 void PrintPerformances(const PerformanceList& list) {
     for (size_t i = 0; i < list.size(); ++i)
-        for (const QString& line : DumpPerformance(int(i + 1), list[i]))
-            Out(line);
+        PrintPerformance(int(i + 1), list[i]);
 }

@@ -12,6 +12,8 @@
 
 // The perf line of performance i followed by its pt lines.
 QStringList DumpPerformance(int index, const Performance& p);
+// The same printed line by line, without holding them all.
+void PrintPerformance(int index, const Performance& p);
 
 // The wp line of waypoint row of the table, numbered k.
 QString DumpWaypoint(int k, const WaypointTable& table, int row);

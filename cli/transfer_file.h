@@ -9,7 +9,8 @@
 #include <optional>
 
 // The byte text of the file without its final line ends; nothing (and the
-// message on standard error) when the file cannot be read.
+// message on standard error) when the file cannot be read, is not a plain
+// file or is too large to be a transfer.
 std::optional<QByteArray> LireTransfert(const QString& path);
 
 // Decodes a performance transfer with the decoder of the model ("300",

@@ -9,9 +9,14 @@ void frmMain::cmdOuvrir_Click() {
     Occupe(true, 0);
     ImportEnv env(m_messages, *GxAttente1);
     // The list is refilled only when the file was read: a failure or a Stop
-    // leaves the GPS list and tabPerf as they were.
-    if (Ouvrir(m_dialogue, m_reglages.CheminImport, tabPerf, env))
+    // leaves the GPS list and tabPerf as they were. A file of waypoints only
+    // lists them as a waypoints-only transfer does.
+    if (Ouvrir(m_dialogue, m_reglages.CheminImport, tabPerf, env)) {
         AddGridGPS(tabPerf);
+    } else if (env.waypoints.rows() > 0) {
+        tabWPMontre = std::move(env.waypoints);
+        AddGPSWayPoints(tabWPMontre, env.nomsWaypoints, true, false);
+    }
     Occupe(false, 0);
 }
 

@@ -14,28 +14,38 @@ bool DecodeData(int format, const QString& fileName, PerformanceList& tabPerf, I
                              "]introuvable");
         return false;
     }
+    env.waypoints.reset(5);
+    env.nomsWaypoints.clear();
     LectureEnv lecture(env.progress, env.maintenant.isValid() ? env.maintenant : MaintenantLocal());
     RuntimeError erreur{0, {}};
     try {
         lecture.ligne = 10;
-        const QByteArray octets = LireFichierTrace(fileName);
         std::optional<PerformanceList> lu;
         switch (format) {
         case FormatTXT:
-            lu = LireTXT(DecoderTexte(octets), lecture);
+            lu = LireTXT(DecoderTexte(LireFichier(fileName, kTailleMaxTXT)), lecture);
             break;
         case FormatKML:
-            lu = LireKML(octets, lecture);
+            lu = LireKML(*OuvrirFichierLecture(fileName, kTailleMaxKML), lecture);
             break;
         case FormatGPX:
-            lu = LireGPX(octets, lecture);
+            lu = LireGPX(*OuvrirFichierLecture(fileName, kTailleMaxGPX), lecture);
             break;
         default:
-            lu = LireCSV(DecoderTexte(octets), lecture);
+            lu = LireCSV(DecoderTexte(LireFichier(fileName, kTailleMaxCSV)), lecture);
             break;
         }
         if (!lu)
             return false; // Stop pressed: the list stays as it was
+        if (lu->empty()) {
+            if (lecture.waypoints.rows() > 0) {
+                env.waypoints = std::move(lecture.waypoints);
+                env.nomsWaypoints = std::move(lecture.nomsWaypoints);
+            } else {
+                env.messages.warning(QStringLiteral("Aucune performance dans ce fichier"));
+            }
+            return false;
+        }
         tabPerf = std::move(*lu);
         return true;
     } catch (const RuntimeError& e) {

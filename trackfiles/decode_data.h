@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 struct ImportEnv {
     ImportEnv(Messages& m, Progress& p) : messages(m), progress(p) {}
@@ -14,11 +15,20 @@ struct ImportEnv {
     Messages& messages;
     Progress& progress;   // the main window's wait panel
     QDateTime maintenant; // the date of a performance whose file gives none; invalid: now
+
+    // The waypoints of a file that holds waypoints but no performance (a GPX
+    // of waypoints only); empty otherwise.
+    WaypointTable waypoints{5};
+    QStringList nomsWaypoints;
 };
 
 // format: 1 TXT, 2 KML, 3 GPX, 4 CSV (the filter chosen in the open dialog,
 // whatever the file's extension). On success tabPerf is replaced by what the
 // file holds and the result is true: the caller then refills the GPS list.
 // On failure the message is shown, and when Stop is pressed the import ends;
-// either way tabPerf is left as it was and the result is false.
+// either way tabPerf is left as it was and the result is false. A file
+// without any performance is a failure ("Aucune performance dans ce fichier"),
+// except a file of waypoints only: no message, tabPerf left as it was, the
+// result false and the waypoints in env.waypoints, for the caller to list
+// them as after a waypoints-only transfer.
 bool DecodeData(int format, const QString& fileName, PerformanceList& tabPerf, ImportEnv& env);

@@ -4,8 +4,11 @@
 // (with or without a byte-order mark), UTF-16 with a byte-order mark, and
 // Windows-1252.
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringView>
+
+#include <memory>
 
 // The text of a file's bytes, in the encoding they are in.
 QString DecoderTexte(const QByteArray& bytes);
@@ -13,12 +16,45 @@ QString DecoderTexte(const QByteArray& bytes);
 // True when the bytes are UTF-8 (a byte-order mark allowed).
 bool EstUtf8(const QByteArray& bytes);
 
+// The same check on bytes given in blocks, a character cut between two
+// blocks allowed.
+class VerifUtf8 {
+public:
+    // False as soon as the bytes so far cannot be UTF-8.
+    bool ajouter(QByteArrayView bloc);
+    // True when all the bytes given were UTF-8, none left cut.
+    bool finir() const { return m_valide && m_reste.isEmpty(); }
+
+private:
+    QByteArray m_reste; // the start of a character cut at the end of a block
+    bool m_valide = true;
+};
+
+// Windows-1252 bytes as text (each byte one character).
+QString DepuisWindows1252(QByteArrayView bytes);
+
 // Text in Windows-1252; characters it cannot hold become "?".
 QByteArray EncoderWindows1252(QStringView text);
 
-// Reads a whole file. Throws RuntimeError 53 when it does not exist, 75 when it
-// cannot be read, 7 when it is too large to be a track file.
-QByteArray LireFichierTrace(const QString& path);
+// Opens a file for reading. Only a plain file is opened: a folder, a FIFO or
+// a device is refused before anything can wait on it. Throws RuntimeError 53
+// when the file does not exist, 75 when it is not a plain file or cannot be
+// read, 7 when it is larger than tailleMax bytes.
+std::unique_ptr<QFile> OuvrirFichierLecture(const QString& path, qint64 tailleMax);
+
+// Reads a whole file opened as above, never more than tailleMax bytes (a file
+// that grows past them while it is read is refused the same way).
+QByteArray LireFichier(const QString& path, qint64 tailleMax);
+
+// The largest track files read, by format, so that a reading stays near a
+// gigabyte at most. GPX is read as it goes and holds little more than its
+// points (some 0.4 times its size); a KML line is one XML text that the XML
+// reader holds whole, two bytes a character (some 3.5 times its size); TXT
+// and CSV are read whole and take some 9 and 4.5 times their size.
+constexpr qint64 kTailleMaxGPX = qint64(512) * 1024 * 1024;
+constexpr qint64 kTailleMaxKML = qint64(256) * 1024 * 1024;
+constexpr qint64 kTailleMaxTXT = qint64(128) * 1024 * 1024;
+constexpr qint64 kTailleMaxCSV = qint64(256) * 1024 * 1024;
 
 // Creates or replaces the file with the content followed by one more CR LF, as
 // the program's track files end. Nothing is left behind on failure (75).

@@ -5,6 +5,8 @@
 #include "trackfiles/track_readers.h"
 #include "trackfiles/track_values.h"
 
+#include <QBuffer>
+
 #include <limits>
 #include <vector>
 
@@ -55,9 +57,16 @@ int32_t tempsEntre(const QString& debut, const QString& fin) {
 } // namespace
 
 std::optional<PerformanceList> LireGPX(const QByteArray& octets, LectureEnv& env) {
+    QBuffer tampon;
+    tampon.setData(octets);
+    tampon.open(QIODevice::ReadOnly);
+    return LireGPX(tampon, env);
+}
+
+std::optional<PerformanceList> LireGPX(QIODevice& fichier, LectureEnv& env) {
     env.ligne = 10;
     QXmlStreamReader xml;
-    DonnerFichierXML(xml, octets);
+    const std::unique_ptr<QIODevice> relais = DonnerFichierXML(xml, fichier);
     xml.setNamespaceProcessing(false); // tolerate prefixes their file forgot to declare
     std::vector<Element> pile;
     std::vector<TraceLue> traces;
@@ -184,6 +193,9 @@ std::optional<PerformanceList> LireGPX(const QByteArray& octets, LectureEnv& env
     env.ligne = 40;
     PerformanceList perfs;
     perfs.reserve(traces.size());
+    // Tracks and heart-rate tracks are both in file order: the one after each
+    // track's start is found walking the heart-rate tracks once.
+    size_t fcSuivante = 0;
     for (TraceLue& t : traces) {
         Performance perf;
         QDateTime date = t.aNom ? LireDateNom(t.nom) : QDateTime();
@@ -194,21 +206,26 @@ std::optional<PerformanceList> LireGPX(const QByteArray& octets, LectureEnv& env
         perf.DatePerf = date.isValid() ? date : env.maintenant;
         // The duration: the heart-rate track that follows the track's start,
         // else the times of its first and last points.
-        for (const FcLue& fc : fcs)
-            if (fc.debut > t.debut) {
-                perf.Temps = tempsEntre(fc.premier, fc.dernier);
-                break;
-            }
+        while (fcSuivante < fcs.size() && fcs[fcSuivante].debut <= t.debut)
+            ++fcSuivante;
+        if (fcSuivante < fcs.size())
+            perf.Temps = tempsEntre(fcs[fcSuivante].premier, fcs[fcSuivante].dernier);
         if (perf.Temps == 0)
             perf.Temps = tempsEntre(t.premierTemps, t.dernierTemps);
         perf.tabGPS = std::move(t.points);
         perf.NbPoints = perf.tabGPS.rows();
         perfs.push_back(std::move(perf));
     }
+    env.ligne = 50;
     if (!perfs.empty()) {
-        env.ligne = 50;
         for (const WaypointLu& w : waypoints)
             AjouterWaypointLu(perfs.back(), w.lat, w.lon, w.nom);
+    } else if (!waypoints.empty()) {
+        Performance seuls;
+        for (const WaypointLu& w : waypoints)
+            AjouterWaypointLu(seuls, w.lat, w.lon, w.nom);
+        env.waypoints = std::move(seuls.tabWP);
+        env.nomsWaypoints = std::move(seuls.NomsWP);
     }
 
     env.ligne = 60;

@@ -5,6 +5,8 @@
 #include "trackfiles/track_readers.h"
 #include "trackfiles/track_values.h"
 
+#include <QBuffer>
+
 #include <vector>
 
 namespace {
@@ -50,8 +52,10 @@ void ajouterPoint(GpsTable& t, QStringView lon, QStringView lat, QStringView alt
 
 // Calls f(longitude, latitude, altitude) for each tuple of a <coordinates>
 // text. Tuples are separated by blanks or line ends; their values by ",",
-// which may have blanks around it.
-template <typename F> void pourChaqueTuple(QStringView texte, F&& f) {
+// which may have blanks around it. With garderDernier (more text may follow),
+// the last tuple is not given: the result is where it starts (the end of the
+// text when there is none).
+template <typename F> qsizetype pourChaqueTuple(QStringView texte, bool garderDernier, F&& f) {
     const auto emettre = [&](qsizetype debut, qsizetype fin) {
         const QStringView tuple = texte.mid(debut, fin - debut);
         QStringView champs[3];
@@ -86,8 +90,43 @@ template <typename F> void pourChaqueTuple(QStringView texte, F&& f) {
         finTuple = i;
         finitParVirgule = texte[i - 1] == u',';
     }
-    if (debutTuple >= 0)
+    if (debutTuple >= 0) {
+        if (garderDernier)
+            return debutTuple;
         emettre(debutTuple, finTuple);
+    }
+    return texte.size();
+}
+
+// The tuples of the <coordinates> element just opened, up to its end. Its text
+// is taken as the XML reader gives it, without a copy of the whole: a track
+// of millions of points is one such text.
+template <typename F> void lireCoordonnees(QXmlStreamReader& xml, F&& f) {
+    QString reste; // the last tuple of the text so far, which the next may go on
+    int profondeur = 1;
+    while (profondeur > 0 && !xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            ++profondeur;
+            break;
+        case QXmlStreamReader::EndElement:
+            --profondeur;
+            break;
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::EntityReference:
+            if (reste.isEmpty()) {
+                const QStringView texte = xml.text();
+                reste = texte.mid(pourChaqueTuple(texte, true, f)).toString();
+            } else {
+                reste += xml.text();
+                reste.remove(0, pourChaqueTuple(reste, true, f));
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    pourChaqueTuple(reste, false, f);
 }
 
 // "longitude latitude altitude" of a gx:coord.
@@ -133,9 +172,16 @@ QDateTime dateDu(const PlacemarkLu& p, const Document& doc, const QDateTime& mai
 } // namespace
 
 std::optional<PerformanceList> LireKML(const QByteArray& octets, LectureEnv& env) {
+    QBuffer tampon;
+    tampon.setData(octets);
+    tampon.open(QIODevice::ReadOnly);
+    return LireKML(tampon, env);
+}
+
+std::optional<PerformanceList> LireKML(QIODevice& fichier, LectureEnv& env) {
     env.ligne = 10;
     QXmlStreamReader xml;
-    DonnerFichierXML(xml, octets);
+    const std::unique_ptr<QIODevice> relais = DonnerFichierXML(xml, fichier);
     xml.setNamespaceProcessing(false); // tolerate prefixes their file forgot to declare
     std::vector<Element> pile;
     std::vector<PlacemarkLu> lus;
@@ -187,17 +233,21 @@ std::optional<PerformanceList> LireKML(const QByteArray& octets, LectureEnv& env
         if (MemeNomXML(nom, QLatin1StringView("coordinates"))) {
             const Element p = parent();
             env.ligne = 30;
-            const QString valeur = xml.readElementText(QXmlStreamReader::IncludeChildElements);
             if (p == Element::LineString) {
-                pourChaqueTuple(valeur, [&](QStringView lon, QStringView lat, QStringView alt) {
+                lireCoordonnees(xml, [&](QStringView lon, QStringView lat, QStringView alt) {
                     ajouterPoint(courant->points, lon, lat, alt);
                 });
-            } else if (p == Element::Point && dansPlacemark() && !courant->aPoint) {
+                env.ligne = 20;
+                continue;
+            }
+            const QString valeur = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            if (p == Element::Point && dansPlacemark() && !courant->aPoint) {
                 GpsTable un{4};
-                pourChaqueTuple(valeur, [&](QStringView lon, QStringView lat, QStringView alt) {
-                    if (un.empty())
-                        ajouterPoint(un, lon, lat, alt);
-                });
+                pourChaqueTuple(valeur, false,
+                                [&](QStringView lon, QStringView lat, QStringView alt) {
+                                    if (un.empty())
+                                        ajouterPoint(un, lon, lat, alt);
+                                });
                 if (!un.empty()) {
                     courant->aPoint = true;
                     courant->pointLat = un.value(1, 1);
@@ -235,6 +285,11 @@ std::optional<PerformanceList> LireKML(const QByteArray& octets, LectureEnv& env
     lus.push_back(std::move(horsPlacemark));
 
     env.ligne = 40;
+    // A placemark's point is a waypoint only when the placemark holds no line;
+    // told before the lines are moved into their performances.
+    std::vector<bool> waypoint(lus.size());
+    for (size_t i = 0; i < lus.size(); ++i)
+        waypoint[i] = lus[i].aPoint && lus[i].points.empty();
     PerformanceList perfs;
     for (PlacemarkLu& p : lus) {
         if (p.points.empty())
@@ -247,9 +302,10 @@ std::optional<PerformanceList> LireKML(const QByteArray& octets, LectureEnv& env
     }
     if (!perfs.empty()) {
         env.ligne = 50;
-        for (const PlacemarkLu& p : lus)
-            if (p.aPoint && p.points.empty())
-                AjouterWaypointLu(perfs.back(), p.pointLat, p.pointLon, p.nom.trimmed());
+        for (size_t i = 0; i < lus.size(); ++i)
+            if (waypoint[i])
+                AjouterWaypointLu(perfs.back(), lus[i].pointLat, lus[i].pointLon,
+                                  lus[i].nom.trimmed());
     }
     env.ligne = 60;
     for (Performance& perf : perfs)

@@ -4,15 +4,35 @@ namespace {
 bool estBlanc(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\r';
 }
+
+// The text with the case of each letter folded on its own (simple folding):
+// the same length, position for position.
+QString plier(QStringView texte) {
+    QString plie(texte.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(plie.data());
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        const QChar c = texte[i];
+        if (c.isHighSurrogate() && i + 1 < texte.size() && texte[i + 1].isLowSurrogate()) {
+            const char32_t pli = QChar::toCaseFolded(QChar::surrogateToUcs4(c, texte[i + 1]));
+            if (QChar::requiresSurrogates(pli)) {
+                out[i] = QChar::highSurrogate(pli);
+                out[i + 1] = QChar::lowSurrogate(pli);
+            } else {
+                out[i] = c.unicode();
+                out[i + 1] = texte[i + 1].unicode();
+            }
+            ++i;
+            continue;
+        }
+        out[i] = c.isSurrogate() ? c.unicode() : c.toCaseFolded().unicode();
+    }
+    return plie;
+}
 } // namespace
 
-ProfilPrive::ProfilPrive(QString text) : m_texte(std::move(text)), m_majuscules(m_texte.toUpper()) {
-    // toUpper keeps the length for every character met in these files; a text
-    // where it does not is compared as it is.
-    if (m_majuscules.size() != m_texte.size())
-        m_majuscules = m_texte;
+ProfilPrive::ProfilPrive(QString text) : m_texte(std::move(text)), m_plie(plier(m_texte)) {
     const QStringView texte(m_texte);
-    const QStringView majuscules(m_majuscules);
+    const QStringView plie(m_plie);
     qsizetype debut = 0;
     while (debut < texte.size()) {
         qsizetype fin = texte.indexOf(u'\n', debut);
@@ -39,9 +59,7 @@ ProfilPrive::ProfilPrive(QString text) : m_texte(std::move(text)), m_majuscules(
                 --n2;
             Section s;
             s.nom = {n1, n2 - n1};
-            const QStringView nom = majuscules.mid(n1, n2 - n1);
-            if (!m_premieres.contains(nom))
-                m_premieres.insert(nom, int(m_sections.size()));
+            m_parNom[plie.mid(n1, n2 - n1)].push_back(int(m_sections.size()));
             m_sections.push_back(std::move(s));
             continue;
         }
@@ -63,22 +81,21 @@ ProfilPrive::ProfilPrive(QString text) : m_texte(std::move(text)), m_majuscules(
             --v2;
         }
         QHash<QStringView, Plage>& cles = m_sections.back().cles;
-        const QStringView cle = majuscules.mid(a, k2 - a);
+        const QStringView cle = plie.mid(a, k2 - a);
         if (!cles.contains(cle))
             cles.insert(cle, Plage{v1, v2 - v1});
     }
 }
 
 QString ProfilPrive::valeur(QStringView section, QStringView key) const {
-    const auto s = m_premieres.constFind(section.toString().toUpper());
-    return s == m_premieres.cend() ? QString() : valeur(*s, key);
+    return valeur(this->section(section), key);
 }
 
 QString ProfilPrive::valeur(int section, QStringView key) const {
     if (section < 0 || section >= nombreSections())
         return {};
     const auto& cles = m_sections[size_t(section)].cles;
-    const auto c = cles.constFind(key.toString().toUpper());
+    const auto c = cles.constFind(plier(key));
     if (c == cles.cend())
         return {};
     return m_texte.mid(c->debut, std::min<qsizetype>(c->longueur, kLongueurMax));
@@ -91,6 +108,9 @@ QString ProfilPrive::nomSection(int section) const {
     return m_texte.mid(p.debut, p.longueur);
 }
 
-int ProfilPrive::section(QStringView name) const {
-    return m_premieres.value(name.toString().toUpper(), -1);
+int ProfilPrive::section(QStringView name, int rang) const {
+    const auto s = m_parNom.constFind(plier(name));
+    if (s == m_parNom.cend() || rang < 0 || size_t(rang) >= s->size())
+        return -1;
+    return (*s)[size_t(rang)];
 }

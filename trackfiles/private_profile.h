@@ -6,8 +6,10 @@
 // occurrence of a key in a section wins, a missing key reads as an empty value
 // and values are cut at 299 characters.
 //
-// The file is parsed once; every look-up is then a hash probe, so reading the
-// many numbered keys of a long track stays linear.
+// Names are compared letter by letter after folding each letter's case on its
+// own, so a letter whose capital is two letters ("ß", "ﬁ") leaves the others
+// comparable. The file is parsed once; every look-up is then a hash probe, so
+// reading the many numbered keys of a long track stays linear.
 #include <QHash>
 #include <QString>
 #include <QStringView>
@@ -26,10 +28,11 @@ public:
     // The value of key in the section of that index (file order, from 0).
     QString valeur(int section, QStringView key) const;
 
-    // Sections in file order, and the first one of a name (-1 when none).
+    // Sections in file order, and the one of a name of that rank among the
+    // sections of that name (0 the first; -1 when none).
     int nombreSections() const { return int(m_sections.size()); }
     QString nomSection(int section) const;
-    int section(QStringView name) const;
+    int section(QStringView name, int rang = 0) const;
 
     static constexpr int kLongueurMax = 299;
 
@@ -40,11 +43,11 @@ private:
     };
     struct Section {
         Plage nom;
-        QHash<QStringView, Plage> cles; // views into m_majuscules
+        QHash<QStringView, Plage> cles; // views into m_plie
     };
 
-    QString m_texte;      // the file
-    QString m_majuscules; // the same in upper case, for the names
+    QString m_texte; // the file
+    QString m_plie;  // the same, each letter's case folded, for the names
     std::vector<Section> m_sections;
-    QHash<QStringView, int> m_premieres; // first section of each name
+    QHash<QStringView, std::vector<int>> m_parNom; // the sections of each name, in file order
 };

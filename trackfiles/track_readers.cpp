@@ -4,7 +4,12 @@
 #include "common/runtime_error.h"
 #include "trackfiles/file_text.h"
 
+#include <QRegularExpression>
+#include <QStringDecoder>
+
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -66,11 +71,113 @@ QStringView AttributXML(const QXmlStreamAttributes& attributs, QLatin1StringView
     return {};
 }
 
-void DonnerFichierXML(QXmlStreamReader& xml, const QByteArray& octets) {
-    if (!octets.startsWith("\xFF\xFE") && !octets.startsWith("\xFE\xFF") && EstUtf8(octets))
-        xml.addData(octets);
-    else
-        xml.addData(DecoderTexte(octets));
+namespace {
+constexpr qint64 kBlocLecture = 1 << 16;
+
+// A file in another encoding, given as UTF-8 block by block. The XML
+// declaration of the first block is made to say UTF-8, which it now is.
+class RelaisUtf8 final : public QIODevice {
+public:
+    using Decodeur = std::function<QString(QByteArrayView)>;
+
+    RelaisUtf8(QIODevice& source, Decodeur decodeur)
+        : m_source(source), m_decodeur(std::move(decodeur)),
+          m_bloc(kBlocLecture, Qt::Uninitialized) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return true; }
+    bool atEnd() const override { return m_fini && m_pos == m_sortie.size(); }
+    qint64 bytesAvailable() const override { return m_sortie.size() - m_pos; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        while (m_pos == m_sortie.size() && !m_fini)
+            remplir();
+        const qint64 n = std::min<qint64>(maxSize, m_sortie.size() - m_pos);
+        std::memcpy(data, m_sortie.constData() + m_pos, size_t(n));
+        m_pos += qsizetype(n);
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    void remplir() {
+        m_sortie.clear();
+        m_pos = 0;
+        const qint64 lu = m_source.read(m_bloc.data(), m_bloc.size());
+        if (lu <= 0) {
+            m_fini = true;
+            return;
+        }
+        QString texte = m_decodeur(QByteArrayView(m_bloc.constData(), qsizetype(lu)));
+        if (m_premier) {
+            m_premier = false;
+            declarerUtf8(texte);
+        }
+        m_sortie = texte.toUtf8();
+    }
+
+    static void declarerUtf8(QString& texte) {
+        if (!texte.startsWith(QLatin1StringView("<?xml")))
+            return;
+        const qsizetype fin = texte.indexOf(QLatin1StringView("?>"));
+        if (fin < 0)
+            return;
+        static const QRegularExpression encodage(
+            QStringLiteral(R"(encoding\s*=\s*(["'])[^"']*\1)"));
+        QString declaration = texte.left(fin);
+        declaration.replace(encodage, QStringLiteral("encoding=\"UTF-8\""));
+        texte.replace(0, fin, declaration);
+    }
+
+    QIODevice& m_source;
+    Decodeur m_decodeur;
+    QByteArray m_bloc;
+    QByteArray m_sortie;
+    qsizetype m_pos = 0;
+    bool m_premier = true;
+    bool m_fini = false;
+};
+
+std::unique_ptr<QIODevice> relais(QIODevice& fichier, QStringConverter::Encoding encodage) {
+    auto decodeur = std::make_shared<QStringDecoder>(encodage);
+    return std::make_unique<RelaisUtf8>(
+        fichier, [decodeur](QByteArrayView bloc) { return QString(decodeur->decode(bloc)); });
+}
+} // namespace
+
+std::unique_ptr<QIODevice> DonnerFichierXML(QXmlStreamReader& xml, QIODevice& fichier) {
+    std::unique_ptr<QIODevice> r;
+    const QByteArray debut = fichier.peek(3);
+    if (debut.startsWith("\xFF\xFE") || debut.startsWith("\xFE\xFF")) {
+        r = relais(fichier, debut.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
+                                                         : QStringConverter::Utf16BE);
+    } else {
+        // Is the whole file UTF-8? One pass over it, a block at a time.
+        VerifUtf8 verif;
+        QByteArray bloc(kBlocLecture, Qt::Uninitialized);
+        for (;;) {
+            const qint64 lu = fichier.read(bloc.data(), bloc.size());
+            if (lu < 0)
+                throw RuntimeError::accesFichier();
+            if (lu == 0 || !verif.ajouter(QByteArrayView(bloc.constData(), qsizetype(lu))))
+                break;
+        }
+        if (!fichier.seek(0))
+            throw RuntimeError::accesFichier();
+        if (verif.finir()) {
+            xml.setDevice(&fichier);
+            return nullptr;
+        }
+        if (debut.startsWith("\xEF\xBB\xBF"))
+            r = relais(fichier, QStringConverter::Utf8);
+        else
+            r = std::make_unique<RelaisUtf8>(fichier,
+                                             [](QByteArrayView b) { return DepuisWindows1252(b); });
+    }
+    xml.setDevice(r.get());
+    return r;
 }
 
 RuntimeError ErreurXML(const QXmlStreamReader& xml) {

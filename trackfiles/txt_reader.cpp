@@ -7,6 +7,8 @@
 #include "common/runtime_error.h"
 #include "database/track_text.h"
 
+#include <QHash>
+
 #include <vector>
 
 namespace {
@@ -74,6 +76,8 @@ PerformanceList LireTXT(const QString& texte, LectureEnv& env) {
     const ProfilPrive profil(texte);
     PerformanceList perfs;
     std::vector<int> sections; // the section of each performance
+    // Entries of the same date read the sections of that name in turn.
+    QHash<int, int> dejaLues; // first section of a name -> sections of it taken
     for (int p = 1;; ++p) {
         env.ligne = 20;
         const QString valeur = profil.valeur(u"TP", QString::number(p));
@@ -82,7 +86,8 @@ PerformanceList LireTXT(const QString& texte, LectureEnv& env) {
             break;
         Performance perf;
         perf.DatePerf = date;
-        const int section = profil.section(valeur);
+        const int premiere = profil.section(valeur);
+        const int section = premiere < 0 ? -1 : profil.section(valeur, dejaLues[premiere]++);
         lireSection(profil, section, perf, env);
         perfs.push_back(std::move(perf));
         sections.push_back(section);

@@ -71,3 +71,59 @@ TEST(MainWindowFiles, NothingShownCannotBeHandedToTheViewer) {
     EXPECT_TRUE(messages.last().text.startsWith("ERR-001.030 Il faut afficher un trajet"));
     EXPECT_FALSE(QFile::exists(CheminDonnees("temp.kml")));
 }
+
+namespace {
+// Opens the file with "Ouvrir", its format chosen in the dialog (0 TXT, 1 KML, 2 GPX, 3 CSV).
+void ouvrir(frmMain& w, const QString& chemin, int filtre, const QByteArray& contenu) {
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(contenu);
+    f.close();
+    whenFileDialogShown([&](QFileDialog& d) {
+        d.selectNameFilter(d.nameFilters().value(filtre));
+        d.selectFile(chemin);
+        static_cast<QDialog&>(d).accept();
+    });
+    w.cmdOuvrir_Click();
+}
+} // namespace
+
+TEST(MainWindowFiles, AFileWithoutPerformanceLeavesTheListsAsTheyWere) {
+    QTemporaryDir dir;
+    MemoryStore store;
+    MessagesRecorder messages;
+    frmMain w(store, messages);
+    ouvrir(w, dir.filePath("sortie.gpx"), 2, kGpx);
+    ASSERT_EQ(w.tabPerf.size(), 1u);
+
+    // A GPX opened as KML holds no KML line.
+    ouvrir(w, dir.filePath("sortie.gpx"), 1, kGpx);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, "Aucune performance dans ce fichier");
+    EXPECT_EQ(w.tabPerf.size(), 1u);
+    ASSERT_EQ(w.GxGridGPS->topLevelItemCount(), 1);
+    EXPECT_EQ(w.GxGridGPS->headerItem()->text(1), "Performances");
+}
+
+TEST(MainWindowFiles, AGpxOfWaypointsListsThemAsAWaypointTransferDoes) {
+    QTemporaryDir dir;
+    MemoryStore store;
+    MessagesRecorder messages;
+    frmMain w(store, messages);
+    ouvrir(w, dir.filePath("sortie.gpx"), 2, kGpx);
+    ouvrir(w, dir.filePath("points.gpx"), 2,
+           "<gpx><wpt lat='45.2' lon='5.6'><name>Col</name></wpt><wpt lat='1' lon='2'/></gpx>");
+    EXPECT_TRUE(messages.empty()) << messages.texts().toStdString();
+    EXPECT_EQ(w.tabPerf.size(), 1u) << "the performances read before stay";
+    ASSERT_EQ(w.tabWPMontre.rows(), 2);
+    EXPECT_EQ(w.tabWPMontre.value(1, 1), 4520000);
+    EXPECT_EQ(w.tabWPMontre.value(2, 1), 560000);
+    EXPECT_EQ(w.tabWPMontre.value(5, 2), 2);
+    EXPECT_EQ(w.GxGridGPS->headerItem()->text(1), "WayPoints");
+    ASSERT_EQ(w.GxGridGPS->topLevelItemCount(), 2);
+    const QTreeWidgetItem* premier = w.GxGridGPS->topLevelItem(0);
+    EXPECT_EQ(premier->text(1), "001");
+    EXPECT_EQ(premier->text(2), "Col");
+    EXPECT_EQ(premier->text(3), "560000");
+    EXPECT_EQ(premier->text(4), "4520000");
+}

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 QString fixture(const char* nom) {
     return QStringLiteral(STRIVON_TEST_FIXTURES "/trackfiles/") + QLatin1String(nom);
@@ -68,4 +70,67 @@ TEST(CliConvert, WritesTheChosenPerformanceInTheOtherLayout) {
     EXPECT_EQ(horsLimite.exitCode, 1);
     EXPECT_FALSE(horsLimite.err.isEmpty());
     EXPECT_EQ(RunCli({"convert", "--from", "gpx", "--to", "kml", gpx}).exitCode, 2);
+}
+
+TEST(CliFiles, OnlyPlainFilesAreRead) {
+    QTemporaryDir dossier;
+    const QString fifo = dossier.filePath("transfert.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString message = fifo + " n'est pas un fichier\n";
+    const CliResult decode = RunCli({"decode", "--model", "300", fifo}, 20000);
+    EXPECT_EQ(decode.exitCode, 1);
+    EXPECT_EQ(decode.errText(), message);
+    EXPECT_TRUE(decode.out.isEmpty());
+
+    const CliResult zero = RunCli({"decode", "--model", "500", "/dev/zero"}, 20000);
+    EXPECT_EQ(zero.exitCode, 1);
+    EXPECT_EQ(zero.errText(), "/dev/zero n'est pas un fichier\n");
+
+    const CliResult read = RunCli({"read", "--format", "gpx", fifo}, 20000);
+    EXPECT_EQ(read.exitCode, 1);
+    EXPECT_EQ(read.errText(),
+              "ERR-001.109 (75) " + fifo +
+                  " n'est pas un fichier dans Feuille frmMain.DecodeData (ligne 10)\n");
+
+    const QString grand = dossier.filePath("grand.txt");
+    QFile f(grand);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(qint64(100) * 1024 * 1024)); // sparse
+    f.close();
+    const CliResult trop = RunCli({"decode", "--model", "300", grand}, 20000);
+    EXPECT_EQ(trop.exitCode, 1);
+    EXPECT_TRUE(trop.errText().startsWith(grand + " : fichier trop volumineux (plus de "))
+        << trop.errText().toStdString();
+}
+
+TEST(CliRead, FilesWithoutPerformance) {
+    QTemporaryDir dossier;
+    const QString kml = dossier.filePath("points.kml");
+    QFile k(kml);
+    ASSERT_TRUE(k.open(QIODevice::WriteOnly));
+    k.write("<kml><Placemark><name>Col</name><Point><coordinates>5.5,45</coordinates></Point>"
+            "</Placemark></kml>");
+    k.close();
+    const QString sortie = dossier.filePath("sortie.gpx");
+    for (const QStringList& args :
+         {QStringList{"read", "--format", "kml", kml},
+          QStringList{"convert", "--from", "kml", "--to", "gpx", kml, sortie}}) {
+        const CliResult r = RunCli(args);
+        EXPECT_EQ(r.exitCode, 1) << args.join(' ').toStdString();
+        EXPECT_EQ(r.errText(), "Aucune performance dans ce fichier\n");
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+
+    const QString gpx = dossier.filePath("points.gpx");
+    QFile g(gpx);
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.write("<gpx><wpt lat='45.2' lon='5.6'><name>Col</name></wpt><wpt lat='1' lon='2'/></gpx>");
+    g.close();
+    const CliResult lu = RunCli({"read", "--format", "gpx", gpx});
+    EXPECT_EQ(lu.exitCode, 0) << lu.errText().toStdString();
+    EXPECT_EQ(lu.outText(), "wp 1 4520000 560000 0 0 1 Col\nwp 2 100000 200000 0 0 2 \n");
+    const CliResult converti = RunCli({"convert", "--from", "gpx", "--to", "kml", gpx, sortie});
+    EXPECT_EQ(converti.exitCode, 1);
+    EXPECT_EQ(converti.errText(), "Aucune performance dans ce fichier\n");
+    EXPECT_FALSE(QFile::exists(sortie));
 }

@@ -4,9 +4,12 @@
 #include "trackfiles/decode_data.h"
 #include "trackfiles/export_data.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 QString fixture(const char* nom) {
@@ -213,6 +216,33 @@ TEST_F(Import, HeartRateTrackGivesTheDuration) {
     EXPECT_EQ(tabPerf[0].VitMoy, Currency::fromRaw(18900));
 }
 
+TEST_F(Import, EachGpxTrackTakesTheHeartRateTrackThatFollowsIt) {
+    const auto trace = [](const char* debut, const char* fin) {
+        return QByteArray("<trk><trkseg><trkpt lat='1' lon='2'><time>") + debut +
+               "</time></trkpt><trkpt lat='1' lon='2'><time>" + fin +
+               "</time></trkpt></trkseg></trk>\n";
+    };
+    const auto fc = [](const char* debut, const char* fin) {
+        return QByteArray("<extensions><st:heartRateTrack><st:heartRate time='") + debut +
+               "' bpm='100'/><st:heartRate time='" + fin +
+               "' bpm='120'/></st:heartRateTrack></extensions>\n";
+    };
+    const QByteArray gpx = "<gpx xmlns:st='urn:st'>\n" +
+                           trace("2008-05-17T08:00:00Z", "2008-05-17T08:00:10Z") +
+                           fc("2008-05-17T08:00:00Z", "2008-05-17T08:01:00Z") +
+                           trace("2008-05-18T08:00:00Z", "2008-05-18T08:00:10Z") +
+                           trace("2008-05-19T08:00:00Z", "2008-05-19T08:00:20Z") +
+                           fc("2008-05-19T08:00:00Z", "2008-05-19T08:02:00Z") +
+                           fc("2008-05-19T09:00:00Z", "2008-05-19T09:05:00Z") +
+                           trace("2008-05-20T08:00:00Z", "2008-05-20T08:00:30Z") + "</gpx>";
+    ASSERT_TRUE(lire(3, ecrire("fc.gpx", gpx))) << messages.texts().toStdString();
+    ASSERT_EQ(tabPerf.size(), 4u);
+    EXPECT_EQ(tabPerf[0].Temps, 600) << "its own heart-rate track";
+    EXPECT_EQ(tabPerf[1].Temps, 1200) << "the next heart-rate track in the file";
+    EXPECT_EQ(tabPerf[2].Temps, 1200);
+    EXPECT_EQ(tabPerf[3].Temps, 300) << "none after it: its points' times";
+}
+
 TEST_F(Import, GpxTracksOneEachWithTheirDates) {
     const QString chemin = ecrire("deux.gpx", R"(<gpx><trk><name>2008-05-17:10:20:30</name>
 <trkseg><trkpt lat="1.5" lon="2.25"/><trkpt lat="1.5" lon="2.25"/></trkseg></trk>
@@ -223,10 +253,6 @@ TEST_F(Import, GpxTracksOneEachWithTheirDates) {
     EXPECT_EQ(rangs(tabPerf[0].tabGPS), (Rangs{{150000, 225000, 0, 0}, {150000, 225000, 0, 0}}));
     EXPECT_EQ(tabPerf[0].DatePerf, DateHeure(2008, 5, 17, 10, 20, 30));
     EXPECT_EQ(tabPerf[1].DatePerf, maintenant) << "no name, no time: now";
-
-    ASSERT_TRUE(
-        lire(3, ecrire("sans.gpx", "<gpx version=\"1.1\"><wpt lat=\"1\" lon=\"2\"/></gpx>")));
-    EXPECT_TRUE(tabPerf.empty()) << "a file without track yields no performance";
 }
 
 TEST_F(Import, GpxInWindows1252OrUtf16) {
@@ -256,6 +282,23 @@ TEST_F(Import, Kml22WithGxTrackAndPointPlacemarks) {
     EXPECT_EQ(rangs(p.tabGPS), (Rangs{{4500000, 550000, 210, 0}, {4501000, 550000, 212, 1111}}));
     EXPECT_EQ(rangs(p.tabWP), (Rangs{{4520000, 560000, 0, 0, 1}}));
     EXPECT_EQ(p.NomsWP, QStringList{QString::fromUtf8("Départ")});
+}
+
+TEST_F(Import, KmlPointBesideATrackInOnePlacemarkIsNoWaypoint) {
+    ASSERT_TRUE(
+        lire(2, ecrire("mixte.kml", "<kml><Placemark><name>Sortie</name><MultiGeometry>"
+                                    "<Point><coordinates>5.6,45.2</coordinates></Point>"
+                                    "<LineString><coordinates>5.5,45\n5.5,45.01</coordinates>"
+                                    "</LineString></MultiGeometry></Placemark>"
+                                    "<Placemark><name>Col</name><Point><coordinates>5.7,45.3"
+                                    "</coordinates></Point></Placemark></kml>")))
+        << messages.texts().toStdString();
+    ASSERT_EQ(tabPerf.size(), 1u);
+    EXPECT_EQ(rangs(tabPerf[0].tabGPS),
+              (Rangs{{4500000, 550000, 0, 0}, {4501000, 550000, 0, 1111}}));
+    EXPECT_EQ(rangs(tabPerf[0].tabWP), (Rangs{{4530000, 570000, 0, 0, 1}}));
+    EXPECT_EQ(tabPerf[0].NomsWP, QStringList{"Col"});
+    EXPECT_EQ(tabPerf[0].NbWayPoints, 1);
 }
 
 TEST_F(Import, KmlCoordinatesOnOneLineSeparatedByBlanks) {
@@ -290,6 +333,39 @@ TEST_F(Import, Windows1252TxtWithNamedAndNoneWaypoints) {
     EXPECT_EQ(p.VitMax, Currency::fromRaw(455000));
     EXPECT_EQ(rangs(p.tabWP), (Rangs{{4520000, 560000, 3, 0, 2}, {4530000, 570000, 9, 0, 7}}));
     EXPECT_EQ(p.NomsWP, (QStringList{QString::fromUtf8("Sommet été"), ""}));
+}
+
+TEST_F(Import, TxtEntriesOfTheSameDateReadTheirOwnSections) {
+    ASSERT_TRUE(lire(1, ecrire("memes.txt", "[TP]\r\n1=2008-05-17:10:20:30\r\n"
+                                            "2=2008-05-17:10:20:30\r\n"
+                                            "[2008-05-17:10:20:30]\r\n"
+                                            "Location=2008-05-17:10:20:30,100,1000,\r\n1=1,2\r\n"
+                                            "[2008-05-17:10:20:30]\r\n"
+                                            "Location=2008-05-17:10:20:30,200,3000,\r\n"
+                                            "1=3,4\r\n2=5,6\r\n")));
+    ASSERT_EQ(tabPerf.size(), 2u);
+    EXPECT_EQ(tabPerf[0].Temps, 100);
+    EXPECT_EQ(rangs(tabPerf[0].tabGPS), (Rangs{{1, 2, 0, 0}}));
+    EXPECT_EQ(tabPerf[1].Temps, 200);
+    EXPECT_EQ(tabPerf[1].Distance, 3000);
+    EXPECT_EQ(rangs(tabPerf[1].tabGPS), (Rangs{{3, 4, 0, 0}, {5, 6, 0, 0}}));
+}
+
+TEST_F(Import, TxtWithALetterWhoseCapitalIsLonger) {
+    // "Straße" in Windows-1252: upper-casing the whole text would lengthen it.
+    ASSERT_TRUE(lire(1, ecrire("strasse.txt", "[TP]\r\n1=2008-05-17:10:20:30\r\n"
+                                              "[2008-05-17:10:20:30]\r\n"
+                                              "Location=2008-05-17:10:20:30,11856,5000,\r\n"
+                                              "SPEED=45\r\n1=4512345,550000\r\n"
+                                              "[Location]\r\n1=Stra\xDF"
+                                              "e,0,3,4520000,560000\r\n")));
+    ASSERT_EQ(tabPerf.size(), 1u);
+    EXPECT_EQ(tabPerf[0].Temps, 11856);
+    EXPECT_EQ(tabPerf[0].Distance, 5000);
+    EXPECT_EQ(tabPerf[0].VitMax, Currency::fromInt(45));
+    EXPECT_EQ(rangs(tabPerf[0].tabGPS), (Rangs{{4512345, 550000, 0, 0}}));
+    EXPECT_EQ(rangs(tabPerf[0].tabWP), (Rangs{{4520000, 560000, 3, 0, 1}}));
+    EXPECT_EQ(tabPerf[0].NomsWP, QStringList{QString::fromUtf8("Straße")});
 }
 
 TEST_F(Import, CsvOfOtherShapes) {
@@ -387,16 +463,165 @@ TEST_F(Import, MissingFileAndUnknownFormat) {
     EXPECT_TRUE(listeInchangee());
 }
 
-TEST_F(Import, EmptyOrForeignTextFilesGiveNoPerformance) {
-    for (int format : {1, 4}) {
-        listePrecedente();
-        EXPECT_TRUE(lire(format, ecrire("vide", "")));
-        EXPECT_TRUE(tabPerf.empty());
+TEST_F(Import, OnlyPlainFilesAreOpened) {
+    const QString fifo = dossier.filePath("fifo.gpx");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString lien = dossier.filePath("lien.kml");
+    ASSERT_TRUE(QFile::link(fixture("one_line.kml"), lien));
+    const QString dossierGpx = dossier.filePath("dossier.gpx");
+    ASSERT_TRUE(QDir().mkdir(dossierGpx));
+    const struct {
+        QString chemin;
+        const char* message; // nullptr: read
+    } cas[] = {
+        {fifo,
+         "ERR-001.109 (75) %1 n'est pas un fichier dans Feuille frmMain.DecodeData (ligne 10)"},
+        {"/dev/zero",
+         "ERR-001.109 (75) %1 n'est pas un fichier dans Feuille frmMain.DecodeData (ligne 10)"},
+        {dossierGpx,
+         "ERR-001.109 (75) %1 n'est pas un fichier dans Feuille frmMain.DecodeData (ligne 10)"},
+        {lien, nullptr},
+    };
+    for (int format : {1, 2, 3, 4}) {
+        for (const auto& c : cas) {
+            listePrecedente();
+            messages.clear();
+            const bool lu = lire(format == 2 || !c.message ? 2 : format, c.chemin);
+            if (!c.message) {
+                EXPECT_TRUE(lu) << messages.texts().toStdString();
+                ASSERT_EQ(tabPerf.size(), 1u);
+                EXPECT_EQ(tabPerf[0].NbPoints, 4);
+                continue;
+            }
+            EXPECT_FALSE(lu);
+            EXPECT_TRUE(listeInchangee());
+            ASSERT_EQ(messages.count(), 1) << c.chemin.toStdString();
+            EXPECT_EQ(messages.last().text, QString::fromUtf8(c.message).arg(c.chemin));
+            EXPECT_EQ(messages.last().icon, Messages::Icon::Critical);
+        }
     }
+}
+
+TEST_F(Import, FilesLargerThanTheLimitAreRefusedUnread) {
+    // Sparse files: their size is past the limit, their blocks take no room.
+    constexpr qint64 Mo = 1024 * 1024;
+    const struct {
+        int format;
+        qint64 taille;
+        const char* limite;
+    } cas[] = {{1, 128 * Mo + 1, "128"},
+               {2, 256 * Mo + 1, "256"},
+               {3, 512 * Mo + 1, "512"},
+               {4, 256 * Mo + 1, "256"},
+               {3, 2048 * Mo, "512"}};
+    for (const auto& c : cas) {
+        const QString chemin = dossier.filePath("enorme");
+        {
+            QFile f(chemin);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_TRUE(f.resize(c.taille));
+        }
+        listePrecedente();
+        messages.clear();
+        EXPECT_FALSE(lire(c.format, chemin));
+        EXPECT_TRUE(listeInchangee());
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, "ERR-001.109 (7) " + chemin +
+                                            " : fichier trop volumineux (plus de " + c.limite +
+                                            " Mo) dans Feuille frmMain.DecodeData (ligne 10)");
+    }
+}
+
+TEST_F(Import, XmlReadInBlocksWhateverItsEncoding) {
+    // Past the first blocks: a Windows-1252 name, and a UTF-8 letter whose
+    // bytes are cut between two blocks.
+    const QByteArray remplissage = "<!--" + QByteArray(70000, ' ') + "-->";
+    const QByteArray corps = "<gpx>" + remplissage +
+                             "<trk><trkseg><trkpt lat='1' lon='2'/>"
+                             "</trkseg></trk><wpt lat='3' lon='4'><name>Cr\xEAte \x80</name>"
+                             "</wpt></gpx>";
+    ASSERT_TRUE(
+        lire(3, ecrire("ansi.gpx", "<?xml version='1.0' encoding='windows-1252'?>\n" + corps)));
+    ASSERT_EQ(tabPerf.size(), 1u);
+    EXPECT_EQ(tabPerf[0].NomsWP, QStringList{QString::fromUtf8("Crête €")});
+
+    for (int decalage = 0; decalage < 4; ++decalage) {
+        QByteArray utf8 = "<gpx><!--" + QByteArray(65496 - decalage, ' ') +
+                          "--><wpt lat='3' "
+                          "lon='4'><name>\xF0\x9F\x9A\xB2\xC3\xA9</name></wpt>"
+                          "<trk><trkseg><trkpt lat='1' lon='2'/></trkseg></trk></gpx>";
+        ASSERT_TRUE(lire(3, ecrire("utf8.gpx", utf8))) << messages.texts().toStdString();
+        ASSERT_EQ(tabPerf.size(), 1u);
+        EXPECT_EQ(tabPerf[0].NomsWP, QStringList{QString::fromUtf8("\xF0\x9F\x9A\xB2\xC3\xA9")})
+            << decalage;
+    }
+
+    // UTF-8 with its mark but a stray byte: read as UTF-8, the stray byte replaced.
+    ASSERT_TRUE(lire(3, ecrire("marque.gpx", "\xEF\xBB\xBF<?xml version='1.0' encoding='UTF-8'?>"
+                                             "<gpx><trk><trkseg><trkpt lat='1' lon='2'/></trkseg>"
+                                             "</trk><wpt lat='3' lon='4'><name>\xC3\xA9t\xE9"
+                                             "</name></wpt></gpx>")))
+        << messages.texts().toStdString();
+    ASSERT_EQ(tabPerf.size(), 1u);
+    EXPECT_EQ(tabPerf[0].NomsWP, QStringList{QString::fromUtf8("\xC3\xA9t\xEF\xBF\xBD")});
+}
+
+TEST_F(Import, KmlCoordinatesSplitByCommentsAndCdata) {
+    ASSERT_TRUE(lire(2, ecrire("coupe.kml", "<kml><Placemark><LineString><coordinates>\n"
+                                            "5.5,45 5.5,<!-- deux -->45.01\n"
+                                            "<![CDATA[5.5,45.02]]>,120\n5.5,<!---->45.03"
+                                            "</coordinates></LineString></Placemark></kml>")))
+        << messages.texts().toStdString();
+    ASSERT_EQ(tabPerf.size(), 1u);
+    EXPECT_EQ(rangs(tabPerf[0].tabGPS), (Rangs{{4500000, 550000, 0, 0},
+                                               {4501000, 550000, 0, 1111},
+                                               {4502000, 550000, 120, 2222},
+                                               {4503000, 550000, 0, 3333}}));
+}
+
+TEST_F(Import, FilesWithoutPerformanceAreReportedAndKeepTheList) {
+    const struct {
+        int format;
+        QByteArray contenu;
+    } cas[] = {
+        {1, ""},
+        {1, QByteArray("\x00\x01[\xFF]\n=\x80", 9)},
+        {1, "[Location]\n1=Col,0,3,4520000,560000\n"}, // waypoints without their [TP]
+        {2, "<gpx><trk><trkseg><trkpt lat='1' lon='2'/></trkseg></trk></gpx>"}, // GPX as KML
+        {2, "<kml><Placemark><name>Col</name><Point><coordinates>5.5,45</coordinates></Point>"
+            "</Placemark></kml>"},
+        {3, "<kml><Placemark><LineString><coordinates>1,2\n3,4</coordinates></LineString>"
+            "</Placemark></kml>"}, // KML as GPX
+        {3, "<gpx><trk><name>vide</name><trkseg></trkseg></trk></gpx>"},
+        {4, ""},
+        {4, " Longtitude, Latitude,\r\n\r\n"},
+    };
+    for (const auto& c : cas) {
+        listePrecedente();
+        messages.clear();
+        EXPECT_FALSE(lire(c.format, ecrire("vide", c.contenu))) << c.contenu.toStdString();
+        EXPECT_TRUE(listeInchangee());
+        ASSERT_EQ(messages.count(), 1) << c.contenu.toStdString();
+        EXPECT_EQ(messages.last().text, "Aucune performance dans ce fichier");
+        EXPECT_EQ(messages.last().icon, Messages::Icon::Warning);
+        EXPECT_EQ(env.waypoints.rows(), 0);
+    }
+}
+
+TEST_F(Import, GpxOfWaypointsOnlyGivesItsWaypoints) {
     listePrecedente();
-    EXPECT_TRUE(lire(1, ecrire("binaire", QByteArray("\x00\x01[\xFF]\n=\x80", 9))));
-    EXPECT_TRUE(tabPerf.empty());
-    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(lire(3, ecrire("wp.gpx", "<gpx version=\"1.1\"><wpt lat=\"1\" lon=\"2\"/>"
+                                          "<wpt lat=\"-3.5\" lon=\"4\"><name> Col </name></wpt>"
+                                          "</gpx>")));
+    EXPECT_TRUE(listeInchangee());
+    EXPECT_TRUE(messages.empty()) << messages.texts().toStdString();
+    EXPECT_EQ(rangs(env.waypoints), (Rangs{{100000, 200000, 0, 0, 1}, {-350000, 400000, 0, 0, 2}}));
+    EXPECT_EQ(env.nomsWaypoints, (QStringList{"", "Col"}));
+
+    // The next reading starts without them.
+    ASSERT_TRUE(lire(2, fixture("one_line.kml")));
+    EXPECT_EQ(env.waypoints.rows(), 0);
+    EXPECT_TRUE(env.nomsWaypoints.isEmpty());
 }
 
 TEST_F(Import, HugeLinesAreRefusedWithoutHarm) {

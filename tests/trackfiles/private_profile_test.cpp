@@ -36,3 +36,27 @@ TEST(ProfilPrive, ValuesAreCutAt299CharactersAndLfOnlyFilesRead) {
     EXPECT_EQ(p.valeur(u"S", u"k").size(), 299);
     EXPECT_EQ(p.valeur(u"S", u"k2"), "v2");
 }
+
+TEST(ProfilPrive, NamesMatchWhateverTheLengthOfTheirCapitals) {
+    // "ß" and the ligature "ﬁ" have capitals of two letters; the other
+    // letters still match in any case.
+    const ProfilPrive p(QString::fromUtf8("[a\n\u00DF"));
+    EXPECT_EQ(p.section(u"a"), 0);
+    EXPECT_EQ(p.section(u"A"), 0);
+
+    const ProfilPrive q(QString::fromUtf8("[Straße]\nclé=1\n[ﬁn]\nÉté=2\n"));
+    EXPECT_EQ(q.valeur(u"STRAßE", u"CLÉ"), "1");
+    EXPECT_EQ(q.valeur(u"straße", u"clé"), "1");
+    EXPECT_EQ(q.valeur(u"ﬁN", u"été"), "2");
+    EXPECT_EQ(q.valeur(u"STRASSE", u"CLÉ"), "") << "no letter becomes two";
+    EXPECT_EQ(q.nomSection(1), QString::fromUtf8("ﬁn"));
+}
+
+TEST(ProfilPrive, SectionsOfTheSameNameByRank) {
+    const ProfilPrive p(QStringLiteral("[S]\nk=1\n[T]\nk=2\n[s]\nk=3\n"));
+    EXPECT_EQ(p.section(u"S", 0), 0);
+    EXPECT_EQ(p.section(u"S", 1), 2);
+    EXPECT_EQ(p.section(u"S", 2), -1);
+    EXPECT_EQ(p.section(u"T", 1), -1);
+    EXPECT_EQ(p.valeur(p.section(u"s", 1), u"K"), "3");
+}
