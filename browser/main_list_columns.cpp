@@ -55,6 +55,7 @@ void AjouteColonnesListePrincipale(GrilleDonnees& g, const Reglages& r, int larg
         const ColonneListe& d = table[size_t(i)];
         clsColumns& c = g.AddColumn(i);
         c.Caption = d.caption;
+        c.TableColonne = QLatin1String(d.champ);
         c.Alignement = d.alignement;
         c.Format = d.format;
         c.Filtered = d.filtre;
