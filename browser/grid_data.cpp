@@ -59,6 +59,26 @@ QString GrilleDonnees::Texte(int ligne, int colonne) const {
     return Rows(ligne).Texte(colonne);
 }
 
+QString GrilleDonnees::TexteDiffere(Database& db, int ligne, int colonne, int colonneCle) const {
+    if (colonne < 0 || colonne >= NombreColonne() || !m_colonnes[size_t(colonne)].Differee)
+        return Texte(ligne, colonne);
+    if (ligne < 1 || ligne > NombreLigne() || colonneCle < 0 || colonneCle >= NombreColonne())
+        return {};
+    const QString cle = m_colonnes[size_t(colonneCle)].TableColonne;
+    if (!NomChampValide(cle) || m_base.isEmpty())
+        throw RuntimeError::argumentIncorrect();
+    const QString sql = m_base +
+                        (m_base.toUpper().contains(QLatin1String(" WHERE "))
+                             ? QLatin1String(" AND ")
+                             : QLatin1String(" WHERE ")) +
+                        cle + QLatin1String(" = ?");
+    Recordset rs = db.query(sql, {ValeurLiee(m_colonnes[size_t(colonneCle)].Format,
+                                             Texte(ligne, colonneCle))});
+    if (rs.eof() || colonne >= rs.fieldCount())
+        return {};
+    return TexteChamp(rs, colonne);
+}
+
 QString GrilleDonnees::TexteTotalColonne(int c) const {
     if (c == 1)
         return TexteTotalLignes(NombreLigne());
@@ -125,9 +145,11 @@ void GrilleDonnees::Charge(Database& db) {
             clsRows& r = lignes.back();
             r.init(n);
             for (int i = 0; i < rs.fieldCount(); ++i) {
+                const clsColumns& col = m_colonnes[size_t(i)];
+                if (col.Differee)
+                    continue;
                 const QString t = TexteChamp(rs, i);
                 r.setTexte(i, t);
-                const clsColumns& col = m_colonnes[size_t(i)];
                 if (col.Filtered)
                     distinctes[size_t(i)].ajoute(t);
                 if (FormatSomme(col.Format))

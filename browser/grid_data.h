@@ -35,6 +35,11 @@ struct clsColumns {
     int Left = 0;
     // The column's filter; ChaineSQL is its readable form.
     ConditionFiltre Condition;
+    // A hidden column of large texts (a whole track): the load leaves its
+    // cells empty and the text is read from the database when asked for
+    // (TexteDiffere), so the list's memory and load time do not grow with
+    // the tracks' length.
+    bool Differee = false;
 
     // Setting the width sets the text width too and ends the automatic width.
     void setWidth(int w) {
@@ -82,6 +87,10 @@ public:
     clsRows& Rows(int n) { return m_lignes.at(size_t(n - 1)); }
     const clsRows& Rows(int n) const { return m_lignes.at(size_t(n - 1)); }
     QString Texte(int ligne, int colonne) const;
+    // The cell's text, read from the database for a deferred column (by the
+    // row's key, cell `colonneCle`, over the base statement); empty when the
+    // record is gone. Throws on a database error.
+    QString TexteDiffere(Database& db, int ligne, int colonne, int colonneCle = 0) const;
     bool WithBlankItem = false;
 
     // --- Totals ---

@@ -65,16 +65,27 @@ bool PrecedeValeur(const CleValeur& a, const CleValeur& b) {
 }
 
 void ValeursDistinctes::ajoute(const QString& value) {
-    if (value.isEmpty())
+    if (value.isEmpty() || m_vues.contains(value))
         return;
-    CleValeur k = CleDeValeur(value);
-    const auto it = std::lower_bound(m_cles.begin(), m_cles.end(), k, PrecedeValeur);
-    if (it != m_cles.end() && it->texte == value)
-        return;
-    m_cles.insert(it, std::move(k));
+    m_vues.insert(value);
+    m_cles.push_back(CleDeValeur(value));
+    m_range = false;
+}
+
+void ValeursDistinctes::vide() {
+    m_vues.clear();
+    m_cles.clear();
+    m_range = true;
+}
+
+void ValeursDistinctes::range() const {
+    if (!m_range)
+        std::sort(m_cles.begin(), m_cles.end(), PrecedeValeur);
+    m_range = true;
 }
 
 QString ValeursDistinctes::chaine() const {
+    range();
     QString out;
     for (const CleValeur& k : m_cles)
         out += k.texte + QLatin1Char('|');
@@ -82,6 +93,7 @@ QString ValeursDistinctes::chaine() const {
 }
 
 QStringList ValeursDistinctes::valeurs() const {
+    range();
     QStringList out;
     out.reserve(qsizetype(m_cles.size()));
     for (const CleValeur& k : m_cles)

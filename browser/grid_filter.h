@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QSet>
 #include <QVariantList>
 
 #include <vector>
@@ -35,14 +36,18 @@ class ValeursDistinctes {
 public:
     // Adds a non-empty value not already listed (compared as whole texts).
     void ajoute(const QString& value);
-    void vide() { m_cles.clear(); }
-    int taille() const { return int(m_cles.size()); }
+    void vide();
+    int taille() const { return int(m_vues.size()); }
     // "v1|v2|…|", each value followed by a bar.
     QString chaine() const;
     QStringList valeurs() const;
 
 private:
-    std::vector<CleValeur> m_cles;
+    // Sorts the values added since the last call (once, at the end of a load).
+    void range() const;
+    QSet<QString> m_vues;
+    mutable std::vector<CleValeur> m_cles;
+    mutable bool m_range = true;
 };
 
 // --- Conditions ---

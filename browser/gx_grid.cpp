@@ -413,6 +413,17 @@ void GxGrid::RefreshCurrentRow() {
     Redessine();
 }
 
+QString GxGrid::TexteCellule(int ligne, int colonne) {
+    try {
+        if (!m_db)
+            return m_d.Texte(ligne, colonne);
+        return m_d.TexteDiffere(*m_db, ligne, colonne, m_valKey);
+    } catch (const RuntimeError& e) {
+        rapporte(e, ") dans la fonction GetData de la Contrôle utilisateur GxGrid (ligne ", 0);
+        return {};
+    }
+}
+
 // --- Painting ---
 
 int GxGrid::hauteurLignesVues() const {

@@ -38,6 +38,9 @@ public:
     void SelectRowItem(const QString& value, int colonne);
     void RefreshCurrentRow();
     void FiltreDonnee(int colonne, const QString& value);
+    // A cell's text, deferred columns included (read from Db by the row's
+    // key, cell ValKey); a database failure is reported and gives "".
+    QString TexteCellule(int ligne, int colonne);
 
     // --- Properties ---
     void setRequete(const QString& statement);

@@ -60,6 +60,8 @@ void AjouteColonnesListePrincipale(GrilleDonnees& g, const Reglages& r, int larg
         c.Format = d.format;
         c.Filtered = d.filtre;
         c.Visible = d.visible;
+        // The track and waypoint texts are read when a row is shown.
+        c.Differee = i == 12 || i == 13;
         if (d.visible)
             c.setWidth(i >= 1 && i <= 3 ? lieu : d.largeur);
     }

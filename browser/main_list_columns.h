@@ -28,7 +28,8 @@ std::vector<ColonneListe> ColonnesListePrincipale(const Reglages& r);
 int LargeurColonneLieu(const Reglages& r, int largeurGrille);
 
 // Adds the 19 columns to an empty grid: the place columns get
-// LargeurColonneLieu.
+// LargeurColonneLieu. The track and waypoint texts (columns 12 and 13) are
+// deferred: read them with GxGrid::TexteCellule.
 void AjouteColonnesListePrincipale(GrilleDonnees& grille, const Reglages& r, int largeurGrille);
 
 // The column that holds the colour of a row's text (the type's colour).

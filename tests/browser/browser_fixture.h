@@ -28,8 +28,9 @@ public:
         db->execute(QStringLiteral("INSERT INTO STRIVON (K_PRIMAIRE,K_KEY_SPORT,K_KEY_LIEU,"
                                    "K_KEY_SOUSLIEU,K_TEMPS,K_DISTANCE,K_VITMOY,K_VITMAX,"
                                    "K_DATE_PERF,K_GPS,K_KEY_TYPE,K_WAYPOINT,K_FCMOY) "
-                                   "VALUES(?,?,?,1,?,?,?,?,?,'',1,'',?)"),
+                                   "VALUES(?,?,?,1,?,?,?,?,?,?,1,'',?)"),
                     {key, sport, lieu, temps, distance, vitmoy, vitmax, QString::fromUtf8(date),
+                     QString::number(key) + ",2,3;",
                      fcmoy ? QVariant(fcmoy) : QVariant()});
     }
     QString dossier() const { return m_dir.path(); }

@@ -295,6 +295,17 @@ TEST_F(ChargementListe, FailedLoadKeepsTheRowsAndDropsTheSort) {
     EXPECT_EQ(g.NombreLigne(), 3);
 }
 
+TEST_F(ChargementListe, TrackTextsAreReadWhenAskedFor) {
+    g.setRequeteOrder("8 DESC");
+    g.Charge(*base.db);
+    EXPECT_EQ(g.Texte(1, 12), "");
+    EXPECT_EQ(g.TexteDiffere(*base.db, 1, 12), "2,2,3;");
+    EXPECT_EQ(g.TexteDiffere(*base.db, 3, 12), "3,2,3;");
+    EXPECT_EQ(g.TexteDiffere(*base.db, 3, 8), "5000");
+    base.sql("DELETE FROM STRIVON WHERE K_PRIMAIRE = 3");
+    EXPECT_EQ(g.TexteDiffere(*base.db, 3, 12), "");
+}
+
 TEST_F(ChargementListe, BlankItemComesFirst) {
     g.WithBlankItem = true;
     g.Charge(*base.db);
