@@ -100,7 +100,23 @@ QString TexteChamp(const Recordset& rs, int i) {
     }
 }
 
-QString GrilleDonnees::SqlComplet(QVariantList& liaisons) const {
+std::vector<TriItem> GrilleDonnees::triValide() const {
+    std::vector<TriItem> tri;
+    for (const TriItem& t : m_tabTri)
+        if (t.colonne >= 0 && t.colonne < NombreColonne() && t.direction != 0)
+            tri.push_back(t);
+    return tri;
+}
+
+bool GrilleDonnees::triEnMemoire() const {
+    return !triValide().empty() &&
+           std::any_of(m_colonnes.begin(), m_colonnes.end(),
+                       [](const clsColumns& c) { return c.Differee; });
+}
+
+QString GrilleDonnees::SqlComplet(QVariantList& liaisons) const { return sql(liaisons, true); }
+
+QString GrilleDonnees::sql(QVariantList& liaisons, bool avecOrdre) const {
     QString sql = m_base;
     bool premier = true;
     for (const auto& [c, cond] : m_filtres) {
@@ -112,27 +128,77 @@ QString GrilleDonnees::SqlComplet(QVariantList& liaisons) const {
         premier = false;
     }
     // The sort list written back, only with columns the statement has.
-    std::vector<TriItem> tri;
-    for (const TriItem& t : m_tabTri)
-        if (t.colonne >= 0 && t.colonne < NombreColonne())
-            tri.push_back(t);
-    const QString order = EcrireRequeteOrder(tri);
-    if (!order.isEmpty())
+    const QString order = EcrireRequeteOrder(triValide());
+    if (avecOrdre && !order.isEmpty())
         sql += QLatin1String(" ORDER BY ") + order;
     return sql;
 }
 
+namespace {
+// A field's place in the engine's own order: NULL, then numbers by value,
+// then texts by code point, then blobs.
+struct CleTri {
+    int classe = 0;
+    double nombre = 0;
+    QString texte;
+};
+
+CleTri cleTri(const Recordset& rs, int i) {
+    CleTri k;
+    switch (rs.fieldType(i)) {
+    case Recordset::FieldType::Null:
+        break;
+    case Recordset::FieldType::Integer:
+    case Recordset::FieldType::Float:
+        k.classe = 1;
+        k.nombre = rs.value(i).toDouble();
+        break;
+    case Recordset::FieldType::Text:
+        k.classe = 2;
+        k.texte = rs.text(i);
+        break;
+    default:
+        k.classe = 3;
+        k.texte = rs.text(i);
+    }
+    return k;
+}
+
+int compareCles(const CleTri& a, const CleTri& b) {
+    if (a.classe != b.classe)
+        return a.classe < b.classe ? -1 : 1;
+    if (a.classe == 1)
+        return a.nombre < b.nombre ? -1 : a.nombre > b.nombre ? 1 : 0;
+    // UTF-16 units put in code point order (the order of UTF-8 bytes).
+    const auto point = [](char16_t u) {
+        return u < 0xD800 ? int(u) : u >= 0xE000 ? int(u) - 0x800 : int(u) + 0x2000;
+    };
+    const qsizetype n = std::min(a.texte.size(), b.texte.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = a.texte[i].unicode(), y = b.texte[i].unicode();
+        if (x != y)
+            return point(x) < point(y) ? -1 : 1;
+    }
+    return a.texte.size() < b.texte.size() ? -1 : a.texte.size() > b.texte.size() ? 1 : 0;
+}
+} // namespace
+
 void GrilleDonnees::Charge(Database& db) {
     try {
+        // Rows that carry whole tracks are sorted here, on their sort fields
+        // only, rather than moved whole through the engine's sorter.
+        const bool enMemoire = triEnMemoire();
+        const std::vector<TriItem> tri = triValide();
         QVariantList liaisons;
-        const QString sql = SqlComplet(liaisons);
-        Recordset rs = db.query(sql, liaisons);
+        const QString texteSql = sql(liaisons, !enMemoire);
+        Recordset rs = db.query(texteSql, liaisons);
         const int n = NombreColonne();
         if (rs.fieldCount() > n)
             throw RuntimeError::indiceHorsPlage();
         std::vector<clsRows> lignes;
         std::vector<CumulColonne> cumuls(static_cast<size_t>(n));
         std::vector<ValeursDistinctes> distinctes(static_cast<size_t>(n));
+        std::vector<std::vector<CleTri>> cles;
         QStringList noms;
         for (int i = 0; i < rs.fieldCount(); ++i)
             noms << rs.fieldName(i);
@@ -140,6 +206,7 @@ void GrilleDonnees::Charge(Database& db) {
             lignes.emplace_back();
             lignes.back().init(n);
         }
+        const size_t premier = lignes.size();
         for (; !rs.eof(); rs.moveNext()) {
             lignes.emplace_back();
             clsRows& r = lignes.back();
@@ -155,6 +222,33 @@ void GrilleDonnees::Charge(Database& db) {
                 if (FormatSomme(col.Format))
                     cumuls[size_t(i)].ajoute(t);
             }
+            if (enMemoire) {
+                std::vector<CleTri> k;
+                k.reserve(tri.size());
+                for (const TriItem& t : tri)
+                    k.push_back(t.colonne < rs.fieldCount() ? cleTri(rs, t.colonne) : CleTri());
+                cles.push_back(std::move(k));
+            }
+        }
+        if (enMemoire) {
+            std::vector<size_t> ordre(cles.size());
+            for (size_t i = 0; i < ordre.size(); ++i)
+                ordre[i] = i;
+            std::stable_sort(ordre.begin(), ordre.end(), [&](size_t a, size_t b) {
+                for (size_t j = 0; j < tri.size(); ++j) {
+                    const int c = compareCles(cles[a][j], cles[b][j]);
+                    if (c != 0)
+                        return tri[j].direction == 2 ? c > 0 : c < 0;
+                }
+                return false;
+            });
+            std::vector<clsRows> tries;
+            tries.reserve(lignes.size());
+            for (size_t i = 0; i < premier; ++i)
+                tries.push_back(std::move(lignes[i]));
+            for (size_t i : ordre)
+                tries.push_back(std::move(lignes[premier + i]));
+            lignes = std::move(tries);
         }
         m_lignes = std::move(lignes);
         m_cumuls = std::move(cumuls);

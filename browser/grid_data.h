@@ -139,6 +139,12 @@ public:
     bool ColonneFiltree(int colonne) const;
 
 private:
+    // The sort list's entries that name a column of the statement.
+    std::vector<TriItem> triValide() const;
+    // True when the rows are sorted after the load rather than by the engine.
+    bool triEnMemoire() const;
+    QString sql(QVariantList& liaisons, bool avecOrdre) const;
+
     std::vector<clsColumns> m_colonnes;
     std::vector<clsRows> m_lignes;
     std::vector<CumulColonne> m_cumuls;

@@ -306,6 +306,43 @@ TEST_F(ChargementListe, TrackTextsAreReadWhenAskedFor) {
     EXPECT_EQ(g.TexteDiffere(*base.db, 3, 12), "");
 }
 
+TEST_F(ChargementListe, RowsWithTracksSortLikeTheEngine) {
+    // The main list sorts after the load (its rows carry tracks); a grid
+    // without deferred columns lets the engine sort. Both give one order.
+    base.sql("INSERT INTO SOUS_LIEU VALUES(2,1,'Île'),(3,1,'Zoo'),(4,1,'île')");
+    base.sql("UPDATE STRIVON SET K_KEY_SOUSLIEU = 4 WHERE K_PRIMAIRE = 1");
+    base.perf(4, 2, 1, "2011-01-01 10:00:00", 36000, 7000, 3.25, 900, 0);
+    base.perf(5, 1, 3, "2013-01-01 10:00:00", 100, 7000, 11, 900, 0);
+    base.sql("UPDATE STRIVON SET K_KEY_SOUSLIEU = 2 WHERE K_PRIMAIRE = 4");
+    base.sql("UPDATE STRIVON SET K_KEY_SOUSLIEU = 3 WHERE K_PRIMAIRE = 5");
+    base.sql("UPDATE STRIVON SET K_KEY_SOUSLIEU = 9 WHERE K_PRIMAIRE = 2");
+    GrilleDonnees moteur;
+    AjouteColonnesListePrincipale(moteur, Reglages(), 900);
+    for (int i = 0; i < moteur.NombreColonne(); ++i)
+        moteur.Columns(i).Differee = false;
+    moteur.setRequete(RequetePrincipale());
+    const struct {
+        const char* order;
+        QStringList expected;
+    } cases[] = {
+        {"4 ASC,1 DESC", {"2", "3", "5", "4", "1"}}, // NULL, Parc, Zoo, Île, île
+        {"7 DESC,1 ASC", {"5", "2", "1", "3", "4"}},
+        {"10 ASC,1 ASC", {"3", "4", "1", "5", "2"}},
+        {"9 DESC,8 ASC,1 DESC", {"2", "1", "5", "4", "3"}},
+    };
+    for (const auto& c : cases) {
+        g.setRequeteOrder(c.order);
+        moteur.setRequeteOrder(c.order);
+        g.Charge(*base.db);
+        moteur.Charge(*base.db);
+        QStringList parMoteur;
+        for (int i = 1; i <= moteur.NombreLigne(); ++i)
+            parMoteur << moteur.Texte(i, 0);
+        EXPECT_EQ(parMoteur, c.expected) << c.order;
+        EXPECT_EQ(cles(), c.expected) << c.order;
+    }
+}
+
 TEST_F(ChargementListe, BlankItemComesFirst) {
     g.WithBlankItem = true;
     g.Charge(*base.db);
