@@ -1,7 +1,11 @@
-// grid_shot <file.png> [ratio]: the main performance list of a real database
-// of 40 performances, sorted by date (descending), filtered on two places,
-// with the totals band, drawn at the pixel ratio given (1 or 2).
+// grid_shot <file.png> [ratio] [menu]: the main performance list of a real
+// database of 40 performances, sorted by date (descending), filtered on three
+// places, with the totals band, drawn at the pixel ratio given (1 or 2);
+// with "menu", the filter pop-up of the duration column is open, two values
+// ticked.
+#include "browser/gx_filter_menu.h"
 #include "browser/gx_grid.h"
+#include "controls/gx_button.h"
 #include "browser/main_list_columns.h"
 #include "common/messages_recorder.h"
 #include "common/progress_recorder.h"
@@ -81,6 +85,11 @@ int main(int argc, char** argv) {
     grid.RefreshGrid();
     grid.show();
     grid.setRowSel(3);
+    if (argc > 3 && QByteArray(argv[3]) == "menu") {
+        emit grid.BoutonEntete(7)->FiltreMouseUp(1, 0, 0, 0);
+        grid.MenuFiltre()->Coche(2);
+        grid.MenuFiltre()->Coche(4);
+    }
     QApplication::processEvents();
     if (messages.count() > 0)
         std::fprintf(stderr, "grid_shot: %s\n", qPrintable(messages.texts()));
