@@ -72,8 +72,7 @@ QString GrilleDonnees::TexteDiffere(Database& db, int ligne, int colonne, int co
                              ? QLatin1String(" AND ")
                              : QLatin1String(" WHERE ")) +
                         cle + QLatin1String(" = ?");
-    Recordset rs = db.query(sql, {ValeurLiee(m_colonnes[size_t(colonneCle)].Format,
-                                             Texte(ligne, colonneCle))});
+    Recordset rs = db.query(sql, {ValeurCle(Texte(ligne, colonneCle))});
     if (rs.eof() || colonne >= rs.fieldCount())
         return {};
     return TexteChamp(rs, colonne);

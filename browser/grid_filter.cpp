@@ -129,6 +129,12 @@ QVariant ValeurLiee(int format, const QString& text) {
     return *v;
 }
 
+QVariant ValeurCle(const QString& text) {
+    bool ok = false;
+    const qint64 n = text.toLongLong(&ok);
+    return ok && QString::number(n) == text ? QVariant(n) : QVariant(text);
+}
+
 QString SqlCondition(const QString& field, int format, const ConditionFiltre& c,
                      QVariantList& liaisons) {
     if (c.vide())

@@ -68,6 +68,9 @@ bool NomChampValide(const QString& field);
 // number formats (the text itself when it holds none), the text for texts.
 QVariant ValeurLiee(int format, const QString& text);
 
+// A key cell's value: a whole number when the text is one, else the text.
+QVariant ValeurCle(const QString& text);
+
 // The condition's SQL with "?" placeholders, its values appended to
 // `liaisons` in order: " F IN (?,?)", " F BETWEEN ? AND ?", "F = ?".
 // Throws RuntimeError 5 for a field name that is not a plain name.

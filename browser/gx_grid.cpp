@@ -400,7 +400,7 @@ void GxGrid::RefreshCurrentRow() {
                                  ? QLatin1String(" AND ")
                                  : QLatin1String(" WHERE ")) +
                             m_nomKey + QLatin1String("= ?");
-        Recordset rs = m_db->query(sql, {ValeurLiee(0, m_d.Texte(m_rowSel, m_valKey))});
+        Recordset rs = m_db->query(sql, {ValeurCle(m_d.Texte(m_rowSel, m_valKey))});
         if (rs.eof())
             throw RuntimeError(3021, QStringLiteral("Aucun enregistrement en cours."));
         clsRows& r = m_d.Rows(m_rowSel);

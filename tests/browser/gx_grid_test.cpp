@@ -234,6 +234,19 @@ TEST_F(GrilleBase, OneClickFilterAndFailedLoad) {
     EXPECT_EQ(g.RequeteOrder(), "");
 }
 
+TEST_F(GrilleBase, RefreshCurrentRowRereadsTheSelectedRecord) {
+    g.setNomKey("K_PRIMAIRE");
+    g.setRowSel(2);
+    base.sql("UPDATE STRIVON SET K_TEMPS = 600 WHERE K_PRIMAIRE = 2");
+    g.RefreshCurrentRow();
+    EXPECT_EQ(g.Rows(2).Texte(7), "600");
+    EXPECT_EQ(g.TexteCellule(2, 12), "2,2,3;");
+    base.sql("DELETE FROM STRIVON WHERE K_PRIMAIRE = 2");
+    g.RefreshCurrentRow();
+    EXPECT_TRUE(base.messages.last().text.endsWith(
+        ") dans la fonction RefreshCurrentRow de la Contrôle utilisateur GxGrid (ligne 0)"));
+}
+
 TEST_F(GrilleBase, ResizeHandleMovesInWholeRowsWithinBounds) {
     QSignalSpy bouge(&g, &GxGrid::SizeMove);
     QSignalSpy fin(&g, &GxGrid::SizeMoveStop);
@@ -254,5 +267,56 @@ TEST_F(GrilleBase, ResizeHandleMovesInWholeRowsWithinBounds) {
     emit p->MouseUp(1, 0, 5, 3);
     EXPECT_EQ(fin.count(), 1);
     EXPECT_EQ(g.Poignee()->y() + 9, g.height());
+}
+} // namespace
+
+namespace {
+TEST(GxGridCouleurs, SwatchesAndTheColourPicker) {
+    GxGrid g;
+    g.resize(300, 150);
+    g.setWithBlankItem(true);
+    g.AddColumn(0).setWidth(100);
+    clsColumns& c = g.AddColumn(1);
+    c.setWidth(80);
+    c.ColorPicker = true;
+    g.AddItem({"", ""});
+    g.AddItem({"Sortie", "255"});
+    g.AddItem({"Récup", "0"});
+    g.RefreshGrid();
+    const int top = g.HeaderHeight();
+    EXPECT_EQ(pixel(g, 140, top + 20 + 10), RGB(255, 0, 0)); // 255 is red (0x00BBGGRR)
+    EXPECT_NE(pixel(g, 140, top + 40 + 10), RGB(0, 0, 0));   // 0: the row's background
+    QSignalSpy picker(&g, &GxGrid::ShowColorPicker);
+    QTest::mouseClick(&g, Qt::LeftButton, {}, QPoint(140, top + 30));
+    ASSERT_EQ(picker.count(), 2);
+    EXPECT_FALSE(picker.at(0).at(5).toBool());
+    const QList<QVariant> shown = picker.at(1);
+    EXPECT_EQ(shown.at(0).toInt(), 255);
+    EXPECT_EQ(shown.at(1).toInt(), 100);
+    EXPECT_EQ(shown.at(2).toInt(), 2 * 20);
+    EXPECT_EQ(shown.at(3).toInt(), 80);
+    EXPECT_TRUE(shown.at(5).toBool());
+    // The blank row never offers the picker.
+    picker.clear();
+    QTest::mouseClick(&g, Qt::LeftButton, {}, QPoint(140, top + 10));
+    EXPECT_EQ(picker.count(), 1);
+}
+
+TEST(GxGridEntetes, RestoredOrderShowsItsArrowThenSortsAscending) {
+    GxGrid g;
+    g.resize(300, 150);
+    g.setRequeteOrder("2 DESC");
+    g.AddColumn(0).setWidth(100);
+    g.AddColumn(1).setWidth(100);
+    g.AddItem({"a", "2"});
+    g.AddItem({"b", "1"});
+    g.AddItem({"c", "3"});
+    g.RefreshGrid();
+    EXPECT_EQ(g.BoutonEntete(1)->GxArrowDirection(), 2);
+    EXPECT_EQ(g.Columns(1).SortOrder, 0);
+    QTest::mouseClick(g.BoutonEntete(1), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(g.RequeteOrder(), "2 ASC");
+    EXPECT_EQ(g.donnees().Texte(1, 0) + g.donnees().Texte(2, 0) + g.donnees().Texte(3, 0), "bac");
+    EXPECT_EQ(g.BoutonEntete(1)->GxArrowDirection(), 1);
 }
 } // namespace
