@@ -67,11 +67,11 @@ QString GrilleDonnees::TexteDiffere(Database& db, int ligne, int colonne, int co
     const QString cle = m_colonnes[size_t(colonneCle)].TableColonne;
     if (!NomChampValide(cle) || m_base.isEmpty())
         throw RuntimeError::argumentIncorrect();
-    const QString sql = m_base +
-                        (m_base.toUpper().contains(QLatin1String(" WHERE "))
-                             ? QLatin1String(" AND ")
-                             : QLatin1String(" WHERE ")) +
-                        cle + QLatin1String(" = ?");
+    const QString sql =
+        m_base +
+        (m_base.toUpper().contains(QLatin1String(" WHERE ")) ? QLatin1String(" AND ")
+                                                             : QLatin1String(" WHERE ")) +
+        cle + QLatin1String(" = ?");
     Recordset rs = db.query(sql, {ValeurCle(Texte(ligne, colonneCle))});
     if (rs.eof() || colonne >= rs.fieldCount())
         return {};
@@ -108,12 +108,13 @@ std::vector<TriItem> GrilleDonnees::triValide() const {
 }
 
 bool GrilleDonnees::triEnMemoire() const {
-    return !triValide().empty() &&
-           std::any_of(m_colonnes.begin(), m_colonnes.end(),
-                       [](const clsColumns& c) { return c.Differee; });
+    return !triValide().empty() && std::any_of(m_colonnes.begin(), m_colonnes.end(),
+                                               [](const clsColumns& c) { return c.Differee; });
 }
 
-QString GrilleDonnees::SqlComplet(QVariantList& liaisons) const { return sql(liaisons, true); }
+QString GrilleDonnees::SqlComplet(QVariantList& liaisons) const {
+    return sql(liaisons, true);
+}
 
 QString GrilleDonnees::sql(QVariantList& liaisons, bool avecOrdre) const {
     QString sql = m_base;
@@ -345,8 +346,8 @@ QString GrilleDonnees::RequeteFiltre() const {
         if (c < 0 || c >= NombreColonne())
             continue;
         out += out.isEmpty() ? QLatin1String(" WHERE ") : QLatin1String(" AND ");
-        out += TexteCondition(m_colonnes[size_t(c)].TableColonne, m_colonnes[size_t(c)].Format,
-                              cond);
+        out +=
+            TexteCondition(m_colonnes[size_t(c)].TableColonne, m_colonnes[size_t(c)].Format, cond);
     }
     return out;
 }
@@ -355,8 +356,8 @@ void GrilleDonnees::ReconstruitFiltre() {
     m_filtres.clear();
     for (int i = 0; i < NombreColonne(); ++i) {
         clsColumns& c = m_colonnes[size_t(i)];
-        c.ChaineSQL = c.Condition.vide() ? QString()
-                                         : TexteCondition(c.TableColonne, c.Format, c.Condition);
+        c.ChaineSQL =
+            c.Condition.vide() ? QString() : TexteCondition(c.TableColonne, c.Format, c.Condition);
         if (c.Filtered && !c.Condition.vide())
             m_filtres.emplace_back(i, c.Condition);
     }

@@ -6,10 +6,10 @@
 // SQL with one bound, typed parameter per value (numbers as numbers, dates in
 // their stored "YYYY-MM-DD HH:MM:SS" form, texts as texts), so no value ever
 // becomes SQL text; its readable form is kept only to be shown.
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <QSet>
 #include <QVariantList>
 
 #include <vector>

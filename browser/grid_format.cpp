@@ -72,8 +72,9 @@ QString TexteAffiche(int format, const QString& text) {
         const std::optional<int32_t> n = EntierCellule(text);
         if (!n)
             return {};
-        return format == Duree ? FormatTemps(*n) : format == Distance ? FormatKm(*n)
-                                                                      : FormatMille(*n);
+        return format == Duree      ? FormatTemps(*n)
+               : format == Distance ? FormatKm(*n)
+                                    : FormatMille(*n);
     }
     case VitesseKmh:
     case VitesseCentiemes:

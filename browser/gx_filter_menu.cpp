@@ -42,9 +42,15 @@ void GxFilterMenu::setButtonStyle(int style) {
     m_filtrer->setButtonTheme(style);
 }
 
-bool GxFilterMenu::EntreVisible() const { return m_col && m_col->Format != FormatGrille::Texte; }
-bool GxFilterMenu::Entre() const { return EntreVisible() && m_entre->Value(); }
-void GxFilterMenu::setEntre(bool on) { m_entre->setValue(on); }
+bool GxFilterMenu::EntreVisible() const {
+    return m_col && m_col->Format != FormatGrille::Texte;
+}
+bool GxFilterMenu::Entre() const {
+    return EntreVisible() && m_entre->Value();
+}
+void GxFilterMenu::setEntre(bool on) {
+    m_entre->setValue(on);
+}
 
 QRect GxFilterMenu::ZoneListe() const {
     const int basBoutons = height() - 3 - m_tous->height();
@@ -151,7 +157,8 @@ void GxFilterMenu::Dessine() {
                      RGB(163, 222, 241), false);
         if (v == 0 && total > 0)
             DrawLine(liste, 0, 0, z.width(), 0, Trait);
-        const int premier = v / H + 1, dernier = std::min(NombreValeurs(), (v + z.height()) / H + 1);
+        const int premier = v / H + 1,
+                  dernier = std::min(NombreValeurs(), (v + z.height()) / H + 1);
         for (int i = premier; i <= dernier; ++i) {
             const clsRows& r = m_lignes[size_t(i - 1)];
             const int y = (i - 1) * H - v;

@@ -64,7 +64,8 @@ GxGrid::GxGrid(QWidget* parent) : GxSurface(parent) {
     m_cmdSize->setGeometry(0, 0, 100, HauteurPoignee);
     m_cmdSize->setCursor(Qt::SizeVerCursor);
     m_cmdSize->hide();
-    connect(m_cmdSize, &GxButton::MouseDown, this, [this](int b, int, int, int) { poigneeAppui(b); });
+    connect(m_cmdSize, &GxButton::MouseDown, this,
+            [this](int b, int, int, int) { poigneeAppui(b); });
     connect(m_cmdSize, &GxButton::MouseMove, this,
             [this](int b, int, int, int y) { poigneeBouge(b, y); });
     connect(m_cmdSize, &GxButton::MouseUp, this, [this] { poigneeRelache(); });
@@ -118,7 +119,9 @@ clsColumns& GxGrid::AddColumn(int index) {
     return m_d.AddColumn(index);
 }
 
-void GxGrid::AddItem(const QStringList& values) { m_d.AddItem(values); }
+void GxGrid::AddItem(const QStringList& values) {
+    m_d.AddItem(values);
+}
 
 GxButton* GxGrid::BoutonEntete(int i) const {
     return i >= 0 && size_t(i) < m_entetes.size() ? m_entetes[size_t(i)] : nullptr;
@@ -161,8 +164,7 @@ void GxGrid::DrawHeader() {
                 int avant = 0;
                 if (i > 0)
                     avant = m_entetes[size_t(i - 1)]->x() + m_d.Columns(i - 1).Width;
-                col.setWidth(std::max(0, width() - avant -
-                                             (m_vs->Enabled() ? m_vs->width() : 0)));
+                col.setWidth(std::max(0, width() - avant - (m_vs->Enabled() ? m_vs->width() : 0)));
             }
             int bx = gauche, bw = col.Width;
             if (m_buttonForm != 2) {
@@ -255,8 +257,7 @@ void GxGrid::basDeGrille() {
     m_vs->setGeometry(width() - m_vs->width(), 0, m_vs->width(),
                       std::max(0, height() - poignee - hBarre));
     m_hs->setGeometry(0, height() - m_hs->height() - poignee,
-                      std::max(0, width() - (m_vs->Enabled() ? m_vs->width() : 0)),
-                      m_hs->height());
+                      std::max(0, width() - (m_vs->Enabled() ? m_vs->width() : 0)), m_hs->height());
     const int droite = m_vs->Enabled() ? m_vs->x() : width();
     m_cmdTotal->move(droite - m_cmdTotal->width(),
                      m_vs->y() + m_vs->height() - m_cmdTotal->height());
@@ -318,7 +319,9 @@ void GxGrid::setSizable(bool on) {
     basDeGrille();
 }
 
-void GxGrid::setColorColumn(int colonne) { m_colorColumn = colonne; }
+void GxGrid::setColorColumn(int colonne) {
+    m_colorColumn = colonne;
+}
 
 void GxGrid::setScrollBarWidth(int pixels) {
     m_vs->resize(pixels, m_vs->height());
@@ -343,14 +346,18 @@ void GxGrid::setButtonStyle(int style) {
     m_menu->setButtonStyle(style);
 }
 
-void GxGrid::setButtonForm(int form) { m_buttonForm = form; }
+void GxGrid::setButtonForm(int form) {
+    m_buttonForm = form;
+}
 
 void GxGrid::setHauteurLigne(int pixels) {
     m_h = std::max(1, pixels);
     m_vs->setPas(m_h);
 }
 
-int GxGrid::DecalageVertical() const { return m_vs->Enabled() ? m_vs->Value() : 0; }
+int GxGrid::DecalageVertical() const {
+    return m_vs->Enabled() ? m_vs->Value() : 0;
+}
 
 int GxGrid::DecalageHorizontal() const {
     if (!m_hs->Enabled() || !m_hs->isVisible())
@@ -395,11 +402,11 @@ void GxGrid::RefreshCurrentRow() {
         if (m_rowSel < 1 || m_rowSel > NombreLigne() || !m_db || !NomChampValide(m_nomKey))
             throw RuntimeError::indiceHorsPlage();
         const QString base = m_d.Requete();
-        const QString sql = base +
-                            (base.toUpper().contains(QLatin1String(" WHERE "))
-                                 ? QLatin1String(" AND ")
-                                 : QLatin1String(" WHERE ")) +
-                            m_nomKey + QLatin1String("= ?");
+        const QString sql =
+            base +
+            (base.toUpper().contains(QLatin1String(" WHERE ")) ? QLatin1String(" AND ")
+                                                               : QLatin1String(" WHERE ")) +
+            m_nomKey + QLatin1String("= ?");
         Recordset rs = m_db->query(sql, {ValeurCle(m_d.Texte(m_rowSel, m_valKey))});
         if (rs.eof())
             throw RuntimeError(3021, QStringLiteral("Aucun enregistrement en cours."));
@@ -407,8 +414,8 @@ void GxGrid::RefreshCurrentRow() {
         for (int i = 0; i < rs.fieldCount() && i < NombreColonne(); ++i)
             r.setTexte(i, TexteChamp(rs, i));
     } catch (const RuntimeError& e) {
-        rapporte(e, ") dans la fonction RefreshCurrentRow de la Contrôle utilisateur GxGrid (ligne ",
-                 0);
+        rapporte(
+            e, ") dans la fonction RefreshCurrentRow de la Contrôle utilisateur GxGrid (ligne ", 0);
     }
     Redessine();
 }

@@ -133,8 +133,7 @@ int run(const QStringList& args) {
 
     bool valide = true;
     const std::vector<TriItem> tri = LireRequeteOrder(
-        order,
-        [&g](int c) { return c < g.NombreColonne() && g.Columns(c).Visible; }, &valide);
+        order, [&g](int c) { return c < g.NombreColonne() && g.Columns(c).Visible; }, &valide);
     if (!valide)
         return UsageError(QStringLiteral("list"),
                           QStringLiteral("ordre de tri illisible : ") + order);
@@ -210,8 +209,9 @@ int run(const QStringList& args) {
     }
     return 0;
 }
-const CommandRegistration registration(
-    {"list", "list [--db NOM] [--order \"N ASC|DESC,...\"] [--filter \"COL=V1|V2|...\"]... "
-             "[--between \"COL=A|B\"]... [--shown]",
-     run});
+const CommandRegistration
+    registration({"list",
+                  "list [--db NOM] [--order \"N ASC|DESC,...\"] [--filter \"COL=V1|V2|...\"]... "
+                  "[--between \"COL=A|B\"]... [--shown]",
+                  run});
 } // namespace

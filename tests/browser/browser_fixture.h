@@ -30,8 +30,7 @@ public:
                                    "K_DATE_PERF,K_GPS,K_KEY_TYPE,K_WAYPOINT,K_FCMOY) "
                                    "VALUES(?,?,?,1,?,?,?,?,?,?,1,'',?)"),
                     {key, sport, lieu, temps, distance, vitmoy, vitmax, QString::fromUtf8(date),
-                     QString::number(key) + ",2,3;",
-                     fcmoy ? QVariant(fcmoy) : QVariant()});
+                     QString::number(key) + ",2,3;", fcmoy ? QVariant(fcmoy) : QVariant()});
     }
     QString dossier() const { return m_dir.path(); }
 

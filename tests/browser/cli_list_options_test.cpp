@@ -82,9 +82,8 @@ TEST_F(CliListOptions, ShownPrintsTheGridsTextsAndTotals) {
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0].split('\t'), (QStringList{"Course", "Lyon", "", "1 Jan 2011 10:00:00",
                                                  "00:20:34 5'", "5 km", "0.00 km/h", "9.00 km/h"}));
-    EXPECT_EQ(lines[3].split('\t'),
-              (QStringList{"Total 3 lignes", "", "", "", "03:20:34 5'", "16.852 km", "15.38 km/h",
-                           "14.67 km/h"}));
+    EXPECT_EQ(lines[3].split('\t'), (QStringList{"Total 3 lignes", "", "", "", "03:20:34 5'",
+                                                 "16.852 km", "15.38 km/h", "14.67 km/h"}));
 
     MessagesRecorder m;
     IniSettingsStore reglages(m);
@@ -97,7 +96,7 @@ TEST_F(CliListOptions, ShownPrintsTheGridsTextsAndTotals) {
     EXPECT_EQ(lines[0].split('\t'),
               (QStringList{"Vélo", "L'Isle", "", "8 May 2012 09:00:00", "02:00:00 0'", "1.00 mille",
                            "10.93 nd", "10.80 nd", "144 pul/min", "", ""}));
-    EXPECT_EQ(lines[1].split('\t').mid(5), (QStringList{"1.00 mille", "10.93 nd", "10.80 nd",
-                                                        "144 pul/min", "", ""}));
+    EXPECT_EQ(lines[1].split('\t').mid(5),
+              (QStringList{"1.00 mille", "10.93 nd", "10.80 nd", "144 pul/min", "", ""}));
 }
 } // namespace

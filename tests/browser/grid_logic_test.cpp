@@ -92,7 +92,8 @@ TEST(RequeteOrder, ReadsValidItemsAndDropsTheRest) {
         EXPECT_TRUE(LireRequeteOrder(bad, {}, &ok).empty()) << bad;
         EXPECT_FALSE(ok) << bad;
     }
-    EXPECT_EQ(LireRequeteOrder("2 ASC,x,20 DESC", [](int c) { return c < 19; }, &ok),
+    EXPECT_EQ(LireRequeteOrder(
+                  "2 ASC,x,20 DESC", [](int c) { return c < 19; }, &ok),
               (std::vector<TriItem>{{1, 1}}));
     EXPECT_FALSE(ok);
     EXPECT_EQ(EcrireRequeteOrder({{3, 2}, {5, 0}, {1, 1}}), "4 DESC,2 ASC");
@@ -270,8 +271,7 @@ TEST_F(ChargementListe, OneClickFilterOnADateAndItsRemoval) {
     g.Charge(*base.db);
     g.FiltreDonnee(6, "2012-05-08 09:00:00");
     g.FiltreDonnee(1, "Vélo");
-    EXPECT_EQ(g.RequeteFiltre(),
-              " WHERE K_DATE_PERF = #2012/05/08 09:00:00# AND P_SPORT = 'Vélo'");
+    EXPECT_EQ(g.RequeteFiltre(), " WHERE K_DATE_PERF = #2012/05/08 09:00:00# AND P_SPORT = 'Vélo'");
     g.Charge(*base.db);
     EXPECT_EQ(cles(), (QStringList{"2"}));
     EXPECT_TRUE(g.ColonneFiltree(6));

@@ -42,8 +42,8 @@ protected:
 
 TEST_F(GrilleLignes, PaintsRowBandsLinesAndSelection) {
     const int top = g.HeaderHeight();
-    EXPECT_EQ(pixel(g, 300, top), Trait);           // line above row 1
-    EXPECT_EQ(pixel(g, 300, top + 20), Trait);      // between rows 1 and 2
+    EXPECT_EQ(pixel(g, 300, top), Trait);                 // line above row 1
+    EXPECT_EQ(pixel(g, 300, top + 20), Trait);            // between rows 1 and 2
     EXPECT_EQ(pixel(g, 0, top + 10), RGB(245, 250, 255)); // gradient's left edge
     // Below the last row nothing is drawn.
     EXPECT_EQ(pixel(g, 300, top + 70), RGB(255, 255, 255));
@@ -198,7 +198,8 @@ TEST_F(GrilleBase, FilterPopUpFiltersAndTousRemoves) {
 
     // Range on the duration column.
     QTest::mouseMove(g.BoutonEntete(7), g.BoutonEntete(7)->filterZone().center());
-    QTest::mouseClick(g.BoutonEntete(7), Qt::LeftButton, {}, g.BoutonEntete(7)->filterZone().center());
+    QTest::mouseClick(g.BoutonEntete(7), Qt::LeftButton, {},
+                      g.BoutonEntete(7)->filterZone().center());
     ASSERT_TRUE(menu->isVisible());
     EXPECT_TRUE(menu->EntreVisible());
     menu->Coche(1);

@@ -1,14 +1,14 @@
-// grid_shot <file.png> [ratio] [menu]: the main performance list of a real
+// grid_shot <file.png> [ratio] [menu|tabs]: the main performance list of a real
 // database of 40 performances, sorted by date (descending), filtered on three
 // places, with the totals band, drawn at the pixel ratio given (1 or 2);
 // with "menu", the filter pop-up of the duration column is open, two values
-// ticked.
+// ticked; with "tabs", the headers are tab-shaped.
 #include "browser/gx_filter_menu.h"
 #include "browser/gx_grid.h"
-#include "controls/gx_button.h"
 #include "browser/main_list_columns.h"
 #include "common/messages_recorder.h"
 #include "common/progress_recorder.h"
+#include "controls/gx_button.h"
 #include "database/gestion_db.h"
 #include "database/main_list.h"
 
@@ -76,10 +76,12 @@ int main(int argc, char** argv) {
     grid.setSizable(true);
     grid.setGridHeightMax(800);
     grid.setColorColumn(ColonneCouleurListe);
+    if (argc > 3 && QByteArray(argv[3]) == "tabs")
+        grid.setButtonForm(2);
     AjouteColonnesListePrincipale(grid.donnees(), r, grid.width());
-    grid.Columns(2).Condition = {ConditionFiltre::Liste,
-                                 {QStringLiteral("Lyon"), QStringLiteral("Annecy"),
-                                  QStringLiteral("Chamonix")}};
+    grid.Columns(2).Condition = {
+        ConditionFiltre::Liste,
+        {QStringLiteral("Lyon"), QStringLiteral("Annecy"), QStringLiteral("Chamonix")}};
     grid.donnees().ReconstruitFiltre();
     grid.setRequete(RequetePrincipale());
     grid.RefreshGrid();
