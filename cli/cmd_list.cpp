@@ -1,17 +1,34 @@
-// strivon-cli list [--db NAME]: prints the main performance list of a
-// database of the data folder (default "Base"), opening it as the program does
-// (a missing database is created, a legacy .mdb copied into its .db).
+// strivon-cli list [--db NAME] [--order "N ASC|DESC,…"] [--filter "COL=V1|V2|…"]…
+//                  [--between "COL=A|B"]… [--shown]
+// prints the main performance list of a database of the data folder (default
+// "Base"), opening it as the program does (a missing database is created, a
+// legacy .mdb copied into its .db).
 //
 // One line per performance, in key order: the 19 fields of the main list
 // separated by one TAB, NULL as an empty field, numbers as SQLite holds them
 // ("12", "12.5", "1523.0"), dates as stored ("YYYY-MM-DD HH:MM:SS"). So that a
 // line stays one record, a backslash, TAB, CR or LF inside a text is written
-// as \\, \t, \r or \n. Exit 0; 1 with the program's message on standard error
-// when the database cannot be opened or read.
+// as \\, \t, \r or \n.
+//
+// --order sorts as the grid does: items "N ASC" or "N DESC" joined by ",",
+// N the 1-based field of a column the main grid shows. --filter keeps the
+// rows whose column COL (numbered the same way) holds one of the values,
+// --between those lying between two values (not for text columns); values
+// are written as the grid's filter pop-up shows them (or as stored). Both
+// may be repeated, one condition per column. --shown prints the visible
+// columns' texts as the grid shows them (units included, nautical when the
+// "UniteNautique" setting is on), TAB-separated, then the totals band's texts.
+//
+// Exit 0; 1 with the program's message on standard error when the database
+// cannot be opened or read; 2 with the usage for a wrong call.
+#include "browser/grid_data.h"
+#include "browser/main_list_columns.h"
 #include "cli/command.h"
 #include "cli/output.h"
 #include "common/data_folder.h"
 #include "common/progress.h"
+#include "common/settings.h"
+#include "common/settings_store.h"
 #include "database/gestion_db.h"
 #include "database/main_list.h"
 
@@ -40,21 +57,143 @@ QString escaped(const QString& text) {
     return out;
 }
 
+struct FiltreDemande {
+    int colonne = 0; // from 0
+    QStringList valeurs;
+    bool entre = false;
+};
+
+// "COL=V1|V2|…" with COL a filterable column the grid shows.
+bool lireFiltre(const QString& arg, bool entre, const GrilleDonnees& g, FiltreDemande& f,
+                QString& probleme) {
+    const qsizetype egal = arg.indexOf(QLatin1Char('='));
+    const std::vector<TriItem> col =
+        egal > 0 ? LireRequeteOrder(arg.left(egal)) : std::vector<TriItem>{};
+    if (col.size() != 1 || arg.left(egal).trimmed().contains(QLatin1Char(' '))) {
+        probleme = QStringLiteral("filtre illisible : ") + arg;
+        return false;
+    }
+    f.colonne = col[0].colonne;
+    if (f.colonne >= g.NombreColonne() || !g.Columns(f.colonne).Visible ||
+        !g.Columns(f.colonne).Filtered) {
+        probleme = QStringLiteral("colonne sans filtre : ") + QString::number(f.colonne + 1);
+        return false;
+    }
+    f.valeurs = arg.mid(egal + 1).split(QLatin1Char('|'));
+    f.entre = entre;
+    if (entre && (f.valeurs.size() != 2 || g.Columns(f.colonne).Format == FormatGrille::Texte)) {
+        probleme = entre && f.valeurs.size() != 2
+                       ? QStringLiteral("Il faut choisir 2 valeurs")
+                       : QStringLiteral("pas d'intervalle sur une colonne de texte");
+        return false;
+    }
+    return true;
+}
+
+// The stored value a text names: a value of the column's pop-up, as shown
+// there or as stored.
+bool valeurListee(const clsColumns& c, const QString& texte, QString& valeur) {
+    const QStringList valeurs = c.ChaineFiltre.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    for (const QString& v : valeurs)
+        if (v == texte || TexteFiltreAffiche(c.Format, v) == texte) {
+            valeur = v;
+            return true;
+        }
+    return false;
+}
+
 int run(const QStringList& args) {
     QString name = QStringLiteral("Base");
-    if (args.size() == 2 && args[0] == QLatin1String("--db"))
-        name = args[1];
-    else if (!args.isEmpty())
-        return UsageError(QStringLiteral("list"));
+    QString order;
+    bool shown = false;
+    QList<std::pair<QString, bool>> filtres;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        const bool valeur = i + 1 < args.size();
+        if (a == QLatin1String("--db") && valeur)
+            name = args[++i];
+        else if (a == QLatin1String("--order") && valeur)
+            order = args[++i];
+        else if (a == QLatin1String("--filter") && valeur)
+            filtres.append({args[++i], false});
+        else if (a == QLatin1String("--between") && valeur)
+            filtres.append({args[++i], true});
+        else if (a == QLatin1String("--shown"))
+            shown = true;
+        else
+            return UsageError(QStringLiteral("list"));
+    }
 
     StderrMessages messages(false);
+    IniSettingsStore store(messages);
+    const Reglages reglages = ChargerReglages(store);
+    GrilleDonnees g;
+    AjouteColonnesListePrincipale(g, reglages, 0);
+    g.setRequete(RequetePrincipale());
+
+    bool valide = true;
+    const std::vector<TriItem> tri = LireRequeteOrder(
+        order, [&g](int c) { return c < g.NombreColonne() && g.Columns(c).Visible; }, &valide);
+    if (!valide)
+        return UsageError(QStringLiteral("list"),
+                          QStringLiteral("ordre de tri illisible : ") + order);
+    std::vector<FiltreDemande> demandes;
+    for (const auto& [texte, entre] : filtres) {
+        FiltreDemande f;
+        QString probleme;
+        if (!lireFiltre(texte, entre, g, f, probleme))
+            return UsageError(QStringLiteral("list"), probleme);
+        demandes.push_back(f);
+    }
+
     NullProgress progress;
     const DatabasePtr db = GestionDB(name, DossierDonnees(), messages, progress);
     if (!db)
         return 1;
     try {
-        Recordset rs =
-            db->query(RequetePrincipale() + QStringLiteral(" ORDER BY STRIVON.K_PRIMAIRE"));
+        if (!demandes.empty()) {
+            // The values each column offers, as the grid's pop-up lists them.
+            g.Charge(*db);
+            for (const FiltreDemande& f : demandes) {
+                clsColumns& c = g.Columns(f.colonne);
+                ConditionFiltre cond;
+                cond.mode = f.entre ? ConditionFiltre::Entre : ConditionFiltre::Liste;
+                for (const QString& t : f.valeurs) {
+                    QString v;
+                    if (!valeurListee(c, t, v))
+                        return UsageError(QStringLiteral("list"),
+                                          QStringLiteral("valeur absente de la colonne ") +
+                                              QString::number(f.colonne + 1) + " : " + t);
+                    cond.valeurs << v;
+                }
+                c.Condition = cond;
+            }
+            g.ReconstruitFiltre();
+        }
+        g.setRequeteOrder(EcrireRequeteOrder(tri));
+        if (shown) {
+            if (tri.empty())
+                g.setRequeteOrder(QStringLiteral("1 ASC"));
+            g.Charge(*db);
+            for (int r = 1; r <= g.NombreLigne(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < g.NombreColonne(); ++c)
+                    if (g.Columns(c).Visible)
+                        cells << escaped(TexteAffiche(g.Columns(c).Format, g.Texte(r, c)));
+                Out(cells.join(QLatin1Char('\t')));
+            }
+            QStringList totaux;
+            for (int c = 0; c < g.NombreColonne(); ++c)
+                if (g.Columns(c).Visible)
+                    totaux << g.TexteTotalColonne(c);
+            Out(totaux.join(QLatin1Char('\t')));
+            return 0;
+        }
+        QVariantList liaisons;
+        QString sql = g.SqlComplet(liaisons);
+        if (tri.empty())
+            sql += QStringLiteral(" ORDER BY STRIVON.K_PRIMAIRE");
+        Recordset rs = db->query(sql, liaisons);
         for (; !rs.eof(); rs.moveNext()) {
             QString line;
             for (int i = 0; i < rs.fieldCount(); ++i) {
@@ -70,5 +209,9 @@ int run(const QStringList& args) {
     }
     return 0;
 }
-const CommandRegistration registration({"list", "list [--db NOM]", run});
+const CommandRegistration
+    registration({"list",
+                  "list [--db NOM] [--order \"N ASC|DESC,...\"] [--filter \"COL=V1|V2|...\"]... "
+                  "[--between \"COL=A|B\"]... [--shown]",
+                  run});
 } // namespace
