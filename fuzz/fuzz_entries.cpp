@@ -291,36 +291,31 @@ void privateProfile(const uint8_t* data, size_t size) {
     };
 
     check(profile.nombreSections() == int(upper.sections().size()), "the section count differs");
-    int asked = 0;
-    // The references scan every name: a few dozen sections keep each run short.
-    for (int s = 0; s < profile.nombreSections() && s < 48 && asked < 400; ++s) {
+    // The references scan every name: a few dozen sections and keys keep
+    // each run short.
+    for (int s = 0; s < profile.nombreSections() && s < 48; ++s) {
         const ReferenceProfile::Section& section = upper.sections()[size_t(s)];
         check(profile.nomSection(s) == section.name, "the name of a section differs");
-        for (const QString& name : casings(section.name)) {
-            check(agrees(profile.section(name), [&](const ReferenceProfile& r) {
-                      return r.section(name);
-                  }),
+        const QStringList names = casings(section.name);
+        for (const QString& name : names)
+            check(agrees(profile.section(name),
+                         [&](const ReferenceProfile& r) { return r.section(name); }),
                   "section \"" + str(name) + "\" is found at " +
                       std::to_string(profile.section(name)) + ", expected " +
                       std::to_string(upper.section(name)));
-            for (size_t k = 0; k < section.entries.size() && k < 16; ++k) {
-                for (const QString& key : casings(section.entries[k].first)) {
-                    if (key.isEmpty())
-                        continue;
-                    ++asked;
-                    const QString byName = profile.valeur(name, key);
-                    check(agrees(byName, [&](const ReferenceProfile& r) {
-                              return r.value(name, key);
-                          }),
-                          "value \"" + str(byName) + "\", expected \"" +
-                              str(upper.value(name, key)) + "\"" + where(name, key));
-                    const QString byIndex = profile.valeur(s, key);
-                    check(agrees(byIndex, [&](const ReferenceProfile& r) {
-                              return r.value(s, key);
-                          }),
-                          "value \"" + str(byIndex) + "\", expected \"" +
-                              str(upper.value(s, key)) + "\"" + where(name, key));
-                }
+        for (size_t k = 0; k < section.entries.size() && k < 16; ++k) {
+            for (const QString& key : casings(section.entries[k].key)) {
+                if (key.isEmpty())
+                    continue;
+                const QString byIndex = profile.valeur(s, key);
+                check(agrees(byIndex, [&](const ReferenceProfile& r) { return r.value(s, key); }),
+                      "value \"" + str(byIndex) + "\", expected \"" + str(upper.value(s, key)) +
+                          "\"" + where(section.name, key));
+                const QString& name = names[k % names.size()];
+                const QString byName = profile.valeur(name, key);
+                check(agrees(byName, [&](const ReferenceProfile& r) { return r.value(name, key); }),
+                      "value \"" + str(byName) + "\", expected \"" +
+                          str(upper.value(name, key)) + "\"" + where(name, key));
             }
         }
     }

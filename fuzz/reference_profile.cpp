@@ -14,8 +14,8 @@ QStringView trimBlanks(QStringView s) {
 }
 
 // The code points of a text; a surrogate without its partner stands for itself.
-std::vector<char32_t> codePoints(QStringView s) {
-    std::vector<char32_t> out;
+std::u32string codePoints(QStringView s) {
+    std::u32string out;
     for (qsizetype i = 0; i < s.size(); ++i) {
         const QChar c = s[i];
         if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
@@ -46,7 +46,8 @@ ReferenceProfile::ReferenceProfile(QStringView text, Casse casse) : m_casse(cass
             const qsizetype close = name.indexOf(u']');
             if (close >= 0)
                 name = name.left(close);
-            m_sections.push_back(Section{trimBlanks(name).toString(), {}});
+            name = trimBlanks(name);
+            m_sections.push_back(Section{name.toString(), comparedForm(name), {}});
             continue;
         }
         const qsizetype equal = line.indexOf(u'=');
@@ -57,28 +58,21 @@ ReferenceProfile::ReferenceProfile(QStringView text, Casse casse) : m_casse(cass
         if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
             value.back() == value.front())
             value = value.mid(1, value.size() - 2);
-        m_sections.back().entries.emplace_back(key.toString(), value.toString());
+        m_sections.back().entries.push_back(Entry{key.toString(), value.toString(), comparedForm(key)});
     }
 }
 
-bool ReferenceProfile::sameName(QStringView a, QStringView b) const {
-    const std::vector<char32_t> x = codePoints(a);
-    const std::vector<char32_t> y = codePoints(b);
-    if (x.size() != y.size())
-        return false;
-    for (size_t i = 0; i < x.size(); ++i) {
-        const bool same = m_casse == Casse::Majuscules
-                              ? QChar::toUpper(x[i]) == QChar::toUpper(y[i])
-                              : QChar::toCaseFolded(x[i]) == QChar::toCaseFolded(y[i]);
-        if (!same)
-            return false;
-    }
-    return true;
+std::u32string ReferenceProfile::comparedForm(QStringView name) const {
+    std::u32string form = codePoints(name);
+    for (char32_t& c : form)
+        c = m_casse == Casse::Majuscules ? QChar::toUpper(c) : QChar::toCaseFolded(c);
+    return form;
 }
 
 int ReferenceProfile::section(QStringView name) const {
+    const std::u32string wanted = comparedForm(name);
     for (size_t s = 0; s < m_sections.size(); ++s)
-        if (sameName(m_sections[s].name, name))
+        if (m_sections[s].compared == wanted)
             return int(s);
     return -1;
 }
@@ -86,8 +80,9 @@ int ReferenceProfile::section(QStringView name) const {
 QString ReferenceProfile::value(int section, QStringView key) const {
     if (section < 0 || section >= int(m_sections.size()))
         return {};
-    for (const auto& [k, v] : m_sections[size_t(section)].entries)
-        if (sameName(k, key))
-            return v.left(kLongestValue);
+    const std::u32string wanted = comparedForm(key);
+    for (const Entry& e : m_sections[size_t(section)].entries)
+        if (e.compared == wanted)
+            return e.value.left(kLongestValue);
     return {};
 }

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -25,9 +26,15 @@ public:
 
     explicit ReferenceProfile(QStringView text, Casse casse);
 
+    struct Entry {
+        QString key;
+        QString value;
+        std::u32string compared; // the key as names are compared
+    };
     struct Section {
         QString name;
-        std::vector<std::pair<QString, QString>> entries;
+        std::u32string compared;
+        std::vector<Entry> entries;
     };
 
     const std::vector<Section>& sections() const { return m_sections; }
@@ -35,7 +42,8 @@ public:
     QString value(int section, QStringView key) const;
     QString value(QStringView section, QStringView key) const { return value(this->section(section), key); }
 
-    bool sameName(QStringView a, QStringView b) const;
+    // A name as names are compared: each character in its upper case or folded.
+    std::u32string comparedForm(QStringView name) const;
 
 private:
     Casse m_casse;
