@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""Writes the small hand-made seed inputs of the fuzz targets into fuzz/seeds/.
+
+The transfer decoders' inputs start with one byte that the fuzz entry reads as
+a choice: an even byte asks for the rest to be written as a byte text ("128 0
+18 "), an odd byte gives the rest as the text itself. For the waypoint decoder
+(byte >> 1) % 3 also picks the watch model (300, 500, 700).
+"""
+import os
+import sys
+
+root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "seeds")
+
+
+def write(target, name, data):
+    folder = os.path.join(root, target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data if isinstance(data, bytes) else data.encode("utf-8"))
+
+
+def long_(v):
+    v &= 0xFFFFFFFF
+    return [v >> 24, (v >> 16) & 255, (v >> 8) & 255, v & 255]
+
+
+def word(v):
+    return [(v >> 8) & 255, v & 255]
+
+
+def binary(mode, values):
+    return bytes([mode] + values)
+
+
+def text(values):
+    return bytes([1]) + "".join(f"{v} " for v in values).encode()
+
+
+# 300: record 128 0 34, date 12-05-07 08:03:09, 11 856 tenths, 10 000 m,
+# [maximum speed,] point count, performance number, GPS byte, points, closing byte.
+def record300(points, vitmax=None):
+    b = [128, 0, 34, 12, 5, 7, 8, 3, 9] + long_(11856) + long_(10000)
+    if vitmax is not None:
+        b += word(vitmax)
+    b += word(len(points)) + [1, 0]
+    for lat, lon in points:
+        b += long_(lat) + long_(lon)
+    return b + [0]
+
+
+pts = [(4579108, -341880), (4579118, -341870), (-10, 20)]
+write("decode_buf", "layout26", binary(0, record300(pts) + [128, 0, 18]))
+write("decode_buf", "layout27", binary(0, record300(pts, 2100) + record300(pts[:1], 5) + [128, 0, 20]))
+write("decode_buf", "end_only", text([128, 0, 18]))
+write("decode_buf", "text_form", text(record300(pts[:2]) + [128, 0, 18]))
+
+
+# 500/700: packet 128, length, header, 15-byte points, closing byte; 138 ends.
+def header500(a, points, t):
+    return ([12, 5, 7, 8, 3, 9, a] + long_(11856) + long_(10000) + word(200) + word(2100) +
+            [170, 140, 0, 0, 0, 0] + word(points) + [0, 0] + word(t))
+
+
+def point500(lat, lon, alt, va=0, vb=0, vc=0):
+    return long_(lat) + long_(lon) + word(alt) + word(va) + [vb] + word(vc)
+
+
+b = [128, 0, 61] + header500(0, 2, 1) + point500(45791083, -3418807, 120) + point500(45791183, -3418707, 121, 513, 7, 1027) + [0, 138]
+write("decode_buf500", "one_packet", binary(0, b))
+b = [128, 0, 61] + header500(0, 3, 1) + point500(1, 2, 3) + point500(4, 5, 6)
+b += [0, 128, 0, 61] + header500(0, 3, 0)[:29] + word(0) + point500(7, 8, 9) + [0, 138]
+write("decode_buf500", "two_packets", binary(0, b))
+b = [128, 0, 61] + header500(2, 1, 5) + point500(1, 2, 3) + [0, 128, 0, 2, 9, 9, 9, 138]
+write("decode_buf500", "extra_packet", binary(0, b))
+write("decode_buf500", "end_only", text([138]))
+
+
+def waypoint(number_char, value, lat, lon):
+    return [87, 80, number_char, 1, 2, 3, 4, 5, 6, value] + long_(lat) + long_(lon)
+
+
+b = [119, 0, 36] + waypoint(51, 200, 4579108, -341880) + waypoint(48, 0, -1, 7) + [99]
+write("decode_waypoints", "model300", binary(0, b))
+write("decode_waypoints", "model500", binary(2, b))
+write("decode_waypoints", "model700_end", binary(4, [119, 0, 0] + waypoint(49, 1, 10, 20) + [119, 5, 5]))
+write("decode_waypoints", "empty", text([119, 0, 0, 5]))
+
+write("txt", "two_performances",
+      "[TP]\r\n1=2008-05-17:10:20:30\r\n2=2008-05-18:07:00:00\r\n"
+      "[2008-05-17:10:20:30]\r\nLocation=2008-05-17:10:20:30,12345,6789,\r\nSPEED=12,5\r\n"
+      "1=4512345,512345,\r\n2=4512350,512360,\r\n[Location]\r\n1=Straße,0,200,4512345,512345,\r\n"
+      "2=NONE\r\n3=7,0,0,-1,-2,\r\n"
+      "[2008-05-18:07:00:00]\r\nLocation=x,1,2,\r\n1=1,2,\r\n")
+write("csv", "points", " Longtitude, Latitude,\r\n5.12345, 45.12345,\r\n-0.5,44.1;\r\n")
+write("track_text", "three", "4512345,512345,120;4512350,512360,-3;1,2;")
+write("track_text", "blanks", " 1 , -2 ,+3 ;4,5,")
+write("waypoint_text", "forms", "4512345,512345,200,,1;4512350,512360,0,,2,;1,2,3,,4,Sommet;")
+write("private_profile", "sections",
+      "key=before\r\n[Main]\r\nName = \"quoted value\" \r\nname=second\r\n[ other ]\r\n"
+      "A=1\r\n[main]\r\nName=third\r\n[unclosed\r\nx='y'\r\n")
+write("private_profile", "long_value", "[S]\nk=" + "v" * 320 + "\n")
+
+
+if __name__ == "__main__" and len(sys.argv) > 1:
+    print(root)
