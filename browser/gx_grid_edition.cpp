@@ -118,8 +118,8 @@ int GxGrid::largeurActions() const {
 void GxGrid::placeActions(int gauche, int room) {
     const int x0 = gauche + room - DecalageHorizontal();
     const int y = std::max(0, m_headerHeight - TailleAction);
-    for (GxButton* b : {m_cmdAjouter, m_cmdSuppression, m_cmdModification, m_cmdAnnulerModif,
-                        m_cmdModifOK})
+    for (GxButton* b :
+         {m_cmdAjouter, m_cmdSuppression, m_cmdModification, m_cmdAnnulerModif, m_cmdModifOK})
         b->hide();
     auto montre = [&](GxButton* b, int x) {
         b->move(x, y);
@@ -293,10 +293,9 @@ void GxGrid::Supprimer() {
                                    "dans une autre table"));
             return;
         }
-        if (!m_messages ||
-            !m_messages->ask(Messages::Icon::Warning,
-                             QStringLiteral("Etes-vous sûr de vouloir supprimer cet "
-                                            "enregistrement ?")))
+        if (!m_messages || !m_messages->ask(Messages::Icon::Warning,
+                                            QStringLiteral("Etes-vous sûr de vouloir supprimer cet "
+                                                           "enregistrement ?")))
             return;
         SupprimeReference(*m_db, *m_table, cle);
         m_rowSel = 0;

@@ -4,6 +4,7 @@
 #include "common/messages.h"
 #include "common/runtime_error.h"
 #include "common/shared_tables.h"
+#include "controls/graphics.h"
 #include "controls/gx_button.h"
 #include "controls/gx_combo.h"
 #include "controls/gx_frame.h"
@@ -51,11 +52,18 @@ frmImport::frmImport(const OptionsImport& options, Messages& messages, QWidget* 
     : QDialog(parent), m_options(options), m_messages(messages) {
     setWindowTitle(QStringLiteral("Import"));
     setModal(true);
+    setAutoFillBackground(true);
+    QPalette fond = palette();
+    fond.setColor(QPalette::Window, Qt::white);
+    setPalette(fond);
     const int style = options.ButtonStyle;
 
     m_sport = new GxGrid(this);
     m_lieu = new GxGrid(this);
     m_fraSousLieu = new GxFrame(QStringLiteral("Sous-lieu"), this);
+    m_fraSousLieu->setBackColor(RGB(255, 255, 255));
+    m_fraSousLieu->setFillColor(RGB(0, 60, 115));
+    m_fraSousLieu->setForeColor(RGB(0, 60, 115));
     m_sousLieu = new GxGrid(m_fraSousLieu);
     m_type = new GxGrid(this);
     const int x2 = Marge + LargeurGrille + Marge, x3 = x2 + LargeurGrille + Marge;
@@ -87,6 +95,9 @@ frmImport::frmImport(const OptionsImport& options, Messages& messages, QWidget* 
 
     const int yBas = Marge + HauteurGrille + Marge;
     m_commentaire = new GxFrame(QStringLiteral("Commentaire"), this);
+    m_commentaire->setBackColor(RGB(255, 255, 255));
+    m_commentaire->setFillColor(RGB(0, 60, 115));
+    m_commentaire->setForeColor(RGB(0, 60, 115));
     m_commentaire->setIsTexte(true);
     m_commentaire->setGeometry(Marge, yBas, x3 + LargeurGrille + 12 - Marge, 84);
 
@@ -220,7 +231,9 @@ bool frmImport::Valider() {
         m_messages.warning(QString::fromUtf8(texte));
         return false;
     };
-    const auto choisie = [](GxGrid* g) { return g->RowSel() >= 1 && g->RowSel() <= g->NombreLigne(); };
+    const auto choisie = [](GxGrid* g) {
+        return g->RowSel() >= 1 && g->RowSel() <= g->NombreLigne();
+    };
     if (!choisie(m_sport))
         return refuse("ERR-001.040 Veuillez-selectionner un sport");
     if (!choisie(m_lieu))
@@ -302,9 +315,9 @@ void frmImport::CouleurChoisie() {
         m_type->RefreshCurrentRow();
         m_rechargeGrille = true;
     } catch (const RuntimeError& e) {
-        m_messages.critical(MessageErreurA(
-            QStringLiteral("ERR-001.112 "), e,
-            QStringLiteral(" dans Feuille frmMain.cboColor_Change (ligne "), 0));
+        m_messages.critical(
+            MessageErreurA(QStringLiteral("ERR-001.112 "), e,
+                           QStringLiteral(" dans Feuille frmMain.cboColor_Change (ligne "), 0));
     }
 }
 

@@ -118,9 +118,9 @@ MontreImport MontreModal();
 // average and maximum heart rate, kilocalories, average and maximum
 // cadence), then on "Valider" the stored row updated.
 struct ResultatModifPerf {
-    bool IsOK = false;         // closed with "Valider"
-    bool Enregistre = false;   // and the row was updated
-    QString Commentaire;       // for the window's comment frame
+    bool IsOK = false;           // closed with "Valider"
+    bool Enregistre = false;     // and the row was updated
+    QString Commentaire;         // for the window's comment frame
     bool RechargeGrille = false; // a type colour changed: reload the list (even after "Annuler")
 };
 ResultatModifPerf ModifPerf(const OptionsImport& options, int64_t key, const QStringList& textes,

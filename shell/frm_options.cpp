@@ -82,14 +82,21 @@ QString TexteAPropos() {
 
 frmOptions::frmOptions(const OptionsCopies& copies, GxCombo* cboBDD, const QString& dossierBases,
                        Messages& messages, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_copies(copies), m_cboBDD(cboBDD), m_dossierBases(dossierBases), m_messages(messages) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_copies(copies),
+      m_cboBDD(cboBDD), m_dossierBases(dossierBases), m_messages(messages) {
     setWindowTitle(QStringLiteral("Options"));
     setModal(true);
+    setAutoFillBackground(true);
+    QPalette fond = palette();
+    fond.setColor(QPalette::Window, Qt::white);
+    setPalette(fond);
     const Reglages& r = copies.reglages;
     const int style = r.ButtonStyle;
     auto cadre = [this](const QString& titre, int x, int y, int h) {
         auto* f = new GxFrame(titre, this);
+        f->setBackColor(RGB(255, 255, 255));
+        f->setFillColor(RGB(0, 60, 115));
+        f->setForeColor(RGB(0, 60, 115));
         f->setGeometry(x, y, LargeurCadre, h);
         cadres << f;
         return f;
@@ -172,8 +179,13 @@ frmOptions::frmOptions(const OptionsCopies& copies, GxCombo* cboBDD, const QStri
     y += 80 + Marge;
 
     f = cadre(QStringLiteral("A propos"), x2, y, 90);
-    lblAPropos = new GxLabel(TexteAPropos(), f);
-    lblAPropos->setGeometry(10, 20, 280, 60);
+    {
+        const QStringList lignes = TexteAPropos().split(QLatin1Char('\n'));
+        for (int i = 0; i < lignes.size(); ++i) {
+            auto* l = libelle(f, lignes[i], 10, 18 + 18 * i, 280);
+            lblAPropos << l;
+        }
+    }
     y += 90 + Marge;
 
     const int hauteur = std::max(basGauche, y) + Marge + 30;

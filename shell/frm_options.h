@@ -80,7 +80,7 @@ public:
     GxCheckBox* chkForcage500;
     QLineEdit* txtPortStrivon;
     QLineEdit* txtVisionneuseKML;
-    GxLabel* lblAPropos;
+    QList<GxLabel*> lblAPropos; // one per line of TexteAPropos()
     GxButton* cmdValider;
     GxButton* cmdAnnuler;
     QList<GxFrame*> cadres;

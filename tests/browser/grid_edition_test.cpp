@@ -136,7 +136,8 @@ TEST_F(EditionGrille, SubPlacesAreCheckedWithinTheirPlace) {
 TEST_F(EditionGrille, RenameKeepsTheRowAndEnterConfirms) {
     messages.clear();
     sport.Modifier();
-    EXPECT_EQ(messages.last().text, QStringLiteral("Pour modifier, il faut selectionner une ligne"));
+    EXPECT_EQ(messages.last().text,
+              QStringLiteral("Pour modifier, il faut selectionner une ligne"));
     sport.SelectRowItem(QStringLiteral("Course"), 1);
     const int ligne = sport.RowSel();
     sport.Modifier();
@@ -192,8 +193,7 @@ TEST_F(EditionGrille, DeleteChecksUseSubPlacesAndTheQuestion) {
 TEST_F(EditionGrille, BlankRowIsNeverRenamedNorDeleted) {
     GxGrid type;
     type.setWithBlankItem(true);
-    prepare(type, &TableType, QStringLiteral("SELECT T_PRIMAIRE, T_TYPE, T_COULEUR FROM TYPE"),
-            12);
+    prepare(type, &TableType, QStringLiteral("SELECT T_PRIMAIRE, T_TYPE, T_COULEUR FROM TYPE"), 12);
     type.setRowSel(1);
     messages.clear();
     type.Supprimer();

@@ -74,12 +74,14 @@ TEST_F(ImportTest, ValiderChecksInOrder) {
              f.txtKCal()->setText("w");
          },
          "ERR-001.042 Fréq cardiaque moyen au format numérique"},
-        {[&] { f.txtFCMoy()->setText("140"); }, "ERR-001.043 Fréq cardiaque max au format numérique"},
+        {[&] { f.txtFCMoy()->setText("140"); },
+         "ERR-001.043 Fréq cardiaque max au format numérique"},
         {[&] { f.txtFCMax()->setText(""); },
          "ERR-001.044 Cadence de pédalage moyen au format numérique"},
         {[&] { f.txtCadMoy()->setText("-1"); },
          "ERR-001.045 Cadence de pédalage max au format numérique"},
-        {[&] { f.txtCadMax()->setText("1e2"); }, "ERR-001.046 Nombre de calories au format numérique"},
+        {[&] { f.txtCadMax()->setText("1e2"); },
+         "ERR-001.046 Nombre de calories au format numérique"},
     };
     for (const Etape& e : etapes) {
         messages.clear();
@@ -129,16 +131,14 @@ TEST_F(ImportTest, PlaceChoiceFiltersSubPlacesAndRecolouring) {
 
 TEST_F(ImportTest, ModifPerfUpdatesTheRowAndReportsFailures) {
     perf(7, 1, 1, "2024-05-01 10:00:00", 100, 1000, 10.0, 1000, 0);
-    const QStringList textes{"Course", "Lyon", "Parc", "Sortie", "L'avis", "150", "", "",
-                             "", "90"};
-    ResultatModifPerf r = ModifPerf(
-        options, 7, textes, messages, [](frmImport& f) {
-            EXPECT_EQ(f.GxGridSport()->RowSel(), 2);
-            EXPECT_EQ(f.GxGridSousLieu()->RowSel(), 1);
-            EXPECT_EQ(f.txtFCMoy()->text(), "150");
-            EXPECT_EQ(f.txtCadMax()->text(), "90");
-            f.Valider();
-        });
+    const QStringList textes{"Course", "Lyon", "Parc", "Sortie", "L'avis", "150", "", "", "", "90"};
+    ResultatModifPerf r = ModifPerf(options, 7, textes, messages, [](frmImport& f) {
+        EXPECT_EQ(f.GxGridSport()->RowSel(), 2);
+        EXPECT_EQ(f.GxGridSousLieu()->RowSel(), 1);
+        EXPECT_EQ(f.txtFCMoy()->text(), "150");
+        EXPECT_EQ(f.txtCadMax()->text(), "90");
+        f.Valider();
+    });
     EXPECT_TRUE(r.IsOK && r.Enregistre) << messages.texts().toStdString();
     EXPECT_EQ(r.Commentaire, "L'avis");
     EXPECT_EQ(valeur("SELECT K_KEY_SPORT FROM STRIVON WHERE K_PRIMAIRE=7").toInt(), 2);
@@ -228,5 +228,20 @@ TEST_F(ImportTest, ImporterStoresOnceAndMarksStoredPerformances) {
     EXPECT_FALSE(r.IsOK);
     EXPECT_EQ(valeur("SELECT COUNT(*) FROM STRIVON").toInt(), 1);
     EXPECT_EQ(valeur("PRAGMA integrity_check").toString(), "ok");
+}
+} // namespace
+
+namespace {
+// Pictures of the two dialogs for a look by eye (STRIVON_SHOTS=folder).
+TEST_F(ImportTest, PicturesWhenAsked) {
+    const QString dossier = qEnvironmentVariable("STRIVON_SHOTS");
+    if (dossier.isEmpty())
+        GTEST_SKIP();
+    frmImport f(options, messages);
+    f.show();
+    choisit(f.GxGridLieu(), "Lyon");
+    choisit(f.GxGridSport(), "Vélo");
+    f.GxGridSousLieu()->Ajouter();
+    f.grab().save(dossier + "/frm_import.png");
 }
 } // namespace

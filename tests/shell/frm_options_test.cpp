@@ -42,7 +42,10 @@ TEST(FrmOptions, LoadsTheCopies) {
     EXPECT_EQ(f.txtFixAltitude->text(), "1500");
     EXPECT_EQ(f.txtFixAltitude->maxLength(), 15);
     EXPECT_EQ(f.txtNomDBB->maxLength(), 15);
-    EXPECT_EQ(f.lblAPropos->Caption(), "Logiciel de gestion de la montre Strivon 300\n\nV1.0.15");
+    ASSERT_EQ(f.lblAPropos.size(), 3);
+    EXPECT_EQ(f.lblAPropos[0]->Caption(), "Logiciel de gestion de la montre Strivon 300");
+    EXPECT_EQ(f.lblAPropos[1]->Caption(), "");
+    EXPECT_EQ(f.lblAPropos[2]->Caption(), "V1.0.15");
     EXPECT_EQ(f.cadres.size(), 9);
     // PNG decoding is there in the test platform: the three cached maps are offered.
     EXPECT_EQ(f.cboTrajetPlan->ItemCount(), 5);
@@ -241,5 +244,17 @@ TEST(FrmOptions, DatabaseListActsOnTheLiveCombo) {
     // "Annuler" keeps what the buttons did.
     f.Annuler();
     EXPECT_EQ(cbo.ItemCount(), 3);
+}
+} // namespace
+
+namespace {
+TEST(FrmOptions, PictureWhenAsked) {
+    const QString dossier = qEnvironmentVariable("STRIVON_SHOTS");
+    if (dossier.isEmpty())
+        GTEST_SKIP();
+    MessagesRecorder messages;
+    frmOptions f(copies(), nullptr, QString(), messages);
+    f.show();
+    f.grab().save(dossier + "/frm_options.png");
 }
 } // namespace
