@@ -83,6 +83,7 @@ GxGrid::GxGrid(QWidget* parent) : GxSurface(parent) {
     connect(m_menu, &GxFilterMenu::Filtered, this, &GxGrid::filtreChange);
 
     m_hauteurMin = 3 * 20 + HauteurPoignee;
+    creeActions();
 }
 
 GxGrid::~GxGrid() = default;
@@ -198,12 +199,14 @@ void GxGrid::DrawHeader() {
 }
 
 void GxGrid::ajusteDerniereColonne() {
-    if (NombreColonne() == 0)
+    if (NombreColonne() == 0) {
+        placeActions(0, width() - largeurActions());
         return;
+    }
     clsColumns& col = m_d.Columns(m_derniereColonne);
     const int gauche = m_derniereColonne == 0 ? 0 : col.Left;
     const int droite = m_vs->Enabled() ? m_vs->x() : width();
-    const int room = droite - gauche;
+    const int room = droite - gauche - largeurActions();
     if (!m_hs->Enabled()) {
         GxButton* b = m_entetes[size_t(m_derniereColonne)];
         if (m_buttonForm == 2) {
@@ -218,6 +221,7 @@ void GxGrid::ajusteDerniereColonne() {
         m_largeurTotale += room - col.Width;
         m_strip->resize(std::max(1, m_largeurTotale), m_headerHeight + 1);
     }
+    placeActions(gauche, room);
 }
 
 void GxGrid::barres() {
@@ -506,7 +510,9 @@ void GxGrid::Dessine() {
     QImage& s = m_surface;
     s.fill(RGB(255, 255, 255));
     const double ratio = s.devicePixelRatio();
-    const int p = DecalageHorizontal(), v = DecalageVertical();
+    const int p = DecalageHorizontal();
+    // While a record is being added, the editor takes the first row slot.
+    const int v = DecalageVertical() - (m_modeAjout ? m_h : 0);
     const int w = std::max(0, m_largeurVisible), h = hauteurLignesVues();
     if (w > 0 && h > 0) {
         const QSize taille(int(w * ratio), int(h * ratio));
@@ -574,6 +580,8 @@ void GxGrid::SelectRowItem(const QString& value, int colonne) {
 
 void GxGrid::mousePressEvent(QMouseEvent* event) {
     m_menu->hide();
+    if (m_modeEdition)
+        AnnulerModif();
     const QPoint pos = event->position().toPoint();
     const int c = ColonneSous(pos.x()), r = LigneSous(pos.y());
     if ((m_total && pos.y() > m_hauteurDonnees) || r > NombreLigne() || r < 1 ||

@@ -14,10 +14,13 @@
 
 #include <QFont>
 
+#include <functional>
 #include <vector>
 
 class GxButton;
 class GxFilterMenu;
+class QLineEdit;
+struct TableReference;
 class GxScrollBar;
 class Messages;
 
@@ -75,6 +78,43 @@ public:
     int ScaleHeight() const { return height(); }
     int NombreLigne() const { return m_d.NombreLigne(); }
     int NombreColonne() const { return m_d.NombreColonne(); }
+
+    // --- Row editing of the table shown ---
+    // Add, delete and modify buttons on the header row.
+    void setAjSupMod(bool on);
+    // Delete and modify buttons only.
+    void setModSup(bool on);
+    bool AjSupMod() const { return m_ajSupMod; }
+    bool ModSup() const { return m_modSup; }
+    // The table edited (with its key, name and link fields and the check that
+    // finds performances still using a record): one of the program's own
+    // table descriptions, never a text.
+    void setTable(const TableReference* table) { m_table = table; }
+    const TableReference* Table() const { return m_table; }
+    // Column showing the name written by an add (to select the new row).
+    void setValChamp(int colonne) { m_valChamp = colonne; }
+    // The grid whose selected record a linked record belongs to (its Key cell
+    // gives the link value).
+    void setGridLien(GxGrid* grid) { m_gridLien = grid; }
+    // Called by the modify button instead of opening the editor (the owner's
+    // own modification).
+    void setAppelExterne(std::function<void()> call) { m_appelExterne = std::move(call); }
+    bool ModeEdition() const { return m_modeEdition; }
+    bool ModeAjout() const { return m_modeAjout; }
+    bool ModeModif() const { return m_modeModif; }
+    QLineEdit* txtCell() const { return m_txtCell; }
+    GxButton* cmdAjouter() const { return m_cmdAjouter; }
+    GxButton* cmdSuppression() const { return m_cmdSuppression; }
+    GxButton* cmdModification() const { return m_cmdModification; }
+    GxButton* cmdAnnulerModif() const { return m_cmdAnnulerModif; }
+    GxButton* cmdModifOK() const { return m_cmdModifOK; }
+    // What the five buttons and the editor's keys do.
+    void Ajouter();
+    void Modifier();
+    void Supprimer();
+    void AnnulerModif();
+    // Confirms the editor's text (add or rename); false when refused or failed.
+    bool GestionDonnees();
 
     // Where failures are reported (none: the log).
     void setMessages(Messages* messages) { m_messages = messages; }
@@ -138,6 +178,12 @@ private:
     void poigneeAppui(int button);
     void poigneeBouge(int button, int y);
     void poigneeRelache();
+    void placeActions(int gauche, int room);
+    int largeurActions() const;
+    void creeActions();
+    void ouvreEditeur(int y, const QString& texte);
+    void avertit(const QString& texte);
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     GrilleDonnees m_d;
     DatabasePtr m_db;
@@ -173,4 +219,20 @@ private:
     GxButton* m_cmdTotal;
     GxFilterMenu* m_menu;
     QImage m_vue; // the rows in view, at the surface's pixel ratio
+
+    bool m_ajSupMod = false;
+    bool m_modSup = false;
+    bool m_modeEdition = false;
+    bool m_modeAjout = false;
+    bool m_modeModif = false;
+    const TableReference* m_table = nullptr;
+    int m_valChamp = 1;
+    GxGrid* m_gridLien = nullptr;
+    std::function<void()> m_appelExterne;
+    QLineEdit* m_txtCell = nullptr;
+    GxButton* m_cmdAjouter = nullptr;
+    GxButton* m_cmdSuppression = nullptr;
+    GxButton* m_cmdModification = nullptr;
+    GxButton* m_cmdAnnulerModif = nullptr;
+    GxButton* m_cmdModifOK = nullptr;
 };

@@ -103,6 +103,9 @@ bool MajPerformance(Database& db, int64_t key, const Qualification& q, Messages&
             {qint64(q.KeySport), qint64(q.KeyLieu), qint64(q.KeySousLieu), qint64(q.KeyType),
              q.Commentaire, ValeurChiffre(q.CadMoy), ValeurChiffre(q.CadMax),
              ValeurChiffre(q.FCMoy), ValeurChiffre(q.FCMax), ValeurChiffre(q.KCal), qint64(key)});
+        // A row deleted meanwhile (or a key that no longer exists) is a failure.
+        if (db.changes() == 0)
+            throw RuntimeError(3021, QStringLiteral("Aucun enregistrement en cours."));
         return true;
     } catch (const RuntimeError& e) {
         messages.critical(MessageErreurA(

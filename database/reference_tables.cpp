@@ -80,6 +80,15 @@ bool ReferenceUtilisee(Database& db, const TableReference& t, int64_t key) {
                 .eof();
 }
 
+bool ReferenceAEnfants(Database& db, const TableReference& t, int64_t key) {
+    if (&t != &TableLieu)
+        return false;
+    return !db.query("SELECT " + name(TableSousLieu.nomKey) + " FROM " + name(TableSousLieu.table) +
+                         " WHERE " + name(TableSousLieu.nomKey2) + "=?",
+                     {qint64(key)})
+                .eof();
+}
+
 void SupprimeReference(Database& db, const TableReference& t, int64_t key) {
     db.execute("DELETE FROM " + name(t.table) + " WHERE " + name(t.nomKey) + "=?", {qint64(key)});
 }

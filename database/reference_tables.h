@@ -47,6 +47,10 @@ int64_t CleReference(Database& db, const TableReference& t, const QString& name,
 void RenommeReference(Database& db, const TableReference& t, int64_t key, const QString& name);
 // True when a stored performance uses the record (it may then not be deleted).
 bool ReferenceUtilisee(Database& db, const TableReference& t, int64_t key);
+// True when records of another list belong to the record (the sub-places of
+// a place): it may then not be deleted either, or they would be left without
+// their place and could later attach to a new place given the same key.
+bool ReferenceAEnfants(Database& db, const TableReference& t, int64_t key);
 void SupprimeReference(Database& db, const TableReference& t, int64_t key);
 
 // Sets the colour of a type (a Windows RGB colour value).

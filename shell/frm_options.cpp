@@ -1,0 +1,453 @@
+#include "shell/frm_options.h"
+
+#include "common/messages.h"
+#include "common/runtime_error.h"
+#include "common/shared_tables.h"
+#include "controls/graphics.h"
+#include "controls/gx_button.h"
+#include "controls/gx_check_box.h"
+#include "controls/gx_combo.h"
+#include "controls/gx_frame.h"
+#include "controls/gx_label.h"
+#include "database/database_list.h"
+#include "trackview/tile_cache.h"
+
+#include <QLineEdit>
+#include <QLocale>
+
+#include <cmath>
+
+namespace {
+constexpr int Marge = 8;
+constexpr int LargeurCadre = 300;
+constexpr int HauteurCombo = 21;
+
+GxCombo* combo(QWidget* parent, int x, int y, int w) {
+    auto* c = new GxCombo(parent);
+    c->setGeometry(x, y, w, HauteurCombo);
+    return c;
+}
+
+GxLabel* libelle(QWidget* parent, const QString& texte, int x, int y, int w) {
+    auto* l = new GxLabel(texte, parent);
+    l->setGeometry(x, y + 3, w, 16);
+    return l;
+}
+
+GxCheckBox* case_(QWidget* parent, const QString& texte, int x, int y, int w) {
+    auto* c = new GxCheckBox(texte, parent);
+    c->setGeometry(x, y, w, 18);
+    return c;
+}
+
+QLineEdit* texte(QWidget* parent, int x, int y, int w, int max) {
+    auto* t = new QLineEdit(parent);
+    t->setGeometry(x, y, w, 22);
+    if (max > 0)
+        t->setMaxLength(max);
+    return t;
+}
+
+void choisitCle(GxCombo* c, int cle) {
+    if (const int i = c->IndexDeCle(cle); i > 0)
+        c->setItem(i);
+}
+
+int cleChoisie(GxCombo* c, int sinon) {
+    const int item = c->Item();
+    if (item < 1)
+        return sinon;
+    for (int k = 1; k <= 5; ++k)
+        if (c->IndexDeCle(k) == item)
+            return k;
+    return sinon;
+}
+
+// A fixed altitude typed as text: the regional or plain decimal form.
+std::optional<double> nombre(const QString& t) {
+    bool ok = false;
+    double v = QLocale().toDouble(t.trimmed(), &ok);
+    if (!ok)
+        v = t.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+} // namespace
+
+QString TexteAPropos() {
+    return QStringLiteral("Logiciel de gestion de la montre Strivon 300\n\nV") +
+           QStringLiteral(STRIVON_VERSION);
+}
+
+frmOptions::frmOptions(const OptionsCopies& copies, GxCombo* cboBDD, const QString& dossierBases,
+                       Messages& messages, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_copies(copies),
+      m_cboBDD(cboBDD), m_dossierBases(dossierBases), m_messages(messages) {
+    setWindowTitle(QStringLiteral("Options"));
+    setModal(true);
+    setAutoFillBackground(true);
+    QPalette fond = palette();
+    fond.setColor(QPalette::Window, Qt::white);
+    setPalette(fond);
+    const Reglages& r = copies.reglages;
+    const int style = r.ButtonStyle;
+    auto cadre = [this](const QString& titre, int x, int y, int h) {
+        auto* f = new GxFrame(titre, this);
+        f->setBackColor(RGB(255, 255, 255));
+        f->setFillColor(RGB(0, 60, 115));
+        f->setForeColor(RGB(0, 60, 115));
+        f->setGeometry(x, y, LargeurCadre, h);
+        cadres << f;
+        return f;
+    };
+    const int x1 = Marge, x2 = Marge + LargeurCadre + Marge;
+    int y = Marge;
+
+    // Left column.
+    GxFrame* f = cadre(QStringLiteral("Dimension"), x1, y, 50);
+    libelle(f, QStringLiteral("Taille du logiciel"), 10, 20, 120);
+    cboDimension = combo(f, 140, 20, 150);
+    y += 50 + Marge;
+
+    f = cadre(QStringLiteral("Pré-formatage du nom de fichier"), x1, y, 80);
+    libelle(f, QStringLiteral("Chaine préformatée"), 10, 20, 120);
+    txtPreformatage = texte(f, 140, 19, 150, 0);
+    libelle(f, QStringLiteral("Liste des champs"), 10, 48, 120);
+    cboListeFormatage = combo(f, 140, 48, 150);
+    y += 80 + Marge;
+
+    f = cadre(QStringLiteral("Option de trajet"), x1, y, 160);
+    chkIconeStart = case_(f, QStringLiteral("Icône de démarrage"), 10, 20, 140);
+    chkTrajetEchelle = case_(f, QStringLiteral("Echelle"), 160, 20, 130);
+    chkIconeAltMax = case_(f, QStringLiteral("Altitude Max"), 10, 42, 140);
+    chkIconeAltMax->setForeColor(RGB(0, 128, 0));
+    chkIconeAltMin = case_(f, QStringLiteral("Altitude Min"), 160, 42, 130);
+    chkIconeAltMin->setForeColor(RGB(0, 0, 255));
+    libelle(f, QStringLiteral("Affichage du plan"), 10, 68, 120);
+    cboTrajetPlan = combo(f, 140, 68, 150);
+    libelle(f, QStringLiteral("Couleur du trajet"), 10, 98, 120);
+    cboCouleurTrajet = combo(f, 140, 98, 150);
+    cmdViderCache = new GxButton(QStringLiteral("Vider le cache"), f);
+    cmdViderCache->setGeometry(140, 128, 150, 24);
+    y += 160 + Marge;
+
+    f = cadre(QStringLiteral("Option d'altitude"), x1, y, 50);
+    libelle(f, QStringLiteral("Fixation de l'altitude"), 10, 20, 130);
+    txtFixAltitude = texte(f, 140, 19, 120, 15);
+    libelle(f, QStringLiteral("m"), 266, 20, 20);
+    y += 50 + Marge;
+
+    // The settings this program adds: the watch's port and model, the KML viewer.
+    f = cadre(QStringLiteral("Montre et programmes"), x1, y, 136);
+    libelle(f, QStringLiteral("Port de la montre"), 10, 20, 120);
+    txtPortStrivon = texte(f, 140, 19, 150, 0);
+    txtPortStrivon->setPlaceholderText(QStringLiteral("recherche automatique"));
+    chkForcage500 = case_(f, QStringLiteral("Forcage strivon 500"), 10, 48, 140);
+    chkDebugStrivon = case_(f, QStringLiteral("Mode debug"), 160, 48, 130);
+    libelle(f, QStringLiteral("Visionneuse KML"), 10, 74, 120);
+    txtVisionneuseKML = texte(f, 140, 73, 150, 0);
+    txtVisionneuseKML->setPlaceholderText(QStringLiteral("automatique"));
+    // [Sources de carte et d'altitude] The map and elevation source settings
+    // and the elevation tile folder go here (row at y = 102) once the settings
+    // exist.
+    const int basGauche = y + 136;
+
+    // Right column.
+    y = Marge;
+    f = cadre(QStringLiteral("Gestion base de données"), x2, y, 80);
+    libelle(f, QStringLiteral("Base de données"), 10, 20, 120);
+    txtNomDBB = texte(f, 140, 19, 150, 15);
+    cmdAjoutBDD = new GxButton(QStringLiteral("Ajouter"), f);
+    cmdAjoutBDD->setGeometry(140, 48, 72, 24);
+    cmdSuppBDD = new GxButton(QStringLiteral("Supprimer"), f);
+    cmdSuppBDD->setGeometry(218, 48, 72, 24);
+    y += 80 + Marge;
+
+    f = cadre(QStringLiteral("Option de grille"), x2, y, 110);
+    chkGrilleType = case_(f, QStringLiteral("Gestion des types"), 10, 20, 280);
+    chkGrillePedalage = case_(f, QStringLiteral("Gestion des cadences de pédalage"), 10, 42, 280);
+    chkGrilleCardio = case_(f, QStringLiteral("Gestion des fréquences cardiaques"), 10, 64, 280);
+    chkUniteNautique = case_(f, QStringLiteral("Unités nautiques"), 10, 86, 280);
+    y += 110 + Marge;
+
+    f = cadre(QStringLiteral("Aspect"), x2, y, 80);
+    libelle(f, QStringLiteral("Style des boutons"), 10, 20, 120);
+    cboButtonStyle = combo(f, 140, 20, 150);
+    libelle(f, QStringLiteral("Forme des boutons"), 10, 50, 120);
+    cboButtonForm = combo(f, 140, 50, 150);
+    y += 80 + Marge;
+
+    f = cadre(QStringLiteral("A propos"), x2, y, 90);
+    {
+        const QStringList lignes = TexteAPropos().split(QLatin1Char('\n'));
+        for (int i = 0; i < lignes.size(); ++i) {
+            auto* l = libelle(f, lignes[i], 10, 18 + 18 * i, 280);
+            lblAPropos << l;
+        }
+    }
+    y += 90 + Marge;
+
+    const int hauteur = std::max(basGauche, y) + Marge + 30;
+    cmdValider = new GxButton(QStringLiteral("Valider"), this);
+    cmdAnnuler = new GxButton(QStringLiteral("Annuler"), this);
+    const int largeur = x2 + LargeurCadre + Marge;
+    cmdAnnuler->setGeometry(largeur - Marge - 100, hauteur - Marge - 26, 100, 26);
+    cmdValider->setGeometry(largeur - 2 * Marge - 200, hauteur - Marge - 26, 100, 26);
+    setFixedSize(largeur, hauteur);
+    if (parent) {
+        const QRect p = parent->frameGeometry();
+        move(p.center() - QPoint(largeur / 2, hauteur / 2));
+    }
+
+    // Lists.
+    const QStringList dimensions{QStringLiteral("Petit"), QStringLiteral("Moyen"),
+                                 QStringLiteral("Grand"), QStringLiteral("Maximizé"),
+                                 QStringLiteral("Format 16/9")};
+    for (int i = 0; i < dimensions.size(); ++i)
+        cboDimension->AddItem(dimensions[i], i + 1);
+    for (const QString& nom : ListePreformatage())
+        cboListeFormatage->AddItem(nom);
+    cboTrajetPlan->AddItem(QStringLiteral("Aucun"), 1);
+    cboTrajetPlan->AddItem(QStringLiteral("Rue (dynamique)"), 2);
+    if (DecodageTuilesDisponible()) {
+        DossierCache();
+        cboTrajetPlan->AddItem(QStringLiteral("Rue (cache)"), 3);
+        cboTrajetPlan->AddItem(QStringLiteral("Satellite (cache)"), 4);
+        cboTrajetPlan->AddItem(QStringLiteral("Terrain (cache)"), 5);
+    }
+    cboButtonStyle->AddItem(QStringLiteral("Windows XP"), 1);
+    cboButtonStyle->AddItem(QStringLiteral("Windows 7"), 2);
+    cboButtonStyle->AddItem(QStringLiteral("MacOS"), 3);
+    cboButtonForm->AddItem(QStringLiteral("Normal"), 1);
+    cboButtonForm->AddItem(QStringLiteral("Triangle"), 2);
+    cboCouleurTrajet->setColCombo(true);
+    cboCouleurTrajet->SetTabCouleur(TabCouleurTrajet);
+
+    // Values.
+    choisitCle(cboDimension, copies.Maximise ? 4 : r.DimLogiciel);
+    txtPreformatage->setText(r.ChainePreformatage);
+    chkIconeStart->setValue(r.IconeStart);
+    chkIconeAltMax->setValue(r.IconeAltMax);
+    chkIconeAltMin->setValue(r.IconeAltMin);
+    chkTrajetEchelle->setValue(r.TrajetEchelle);
+    choisitCle(cboTrajetPlan, r.TrajetMap);
+    cboCouleurTrajet->setColSel(r.TrajetCol);
+    chkGrilleType->setValue(r.GrilleType);
+    chkGrillePedalage->setValue(r.GrillePedalage);
+    chkGrilleCardio->setValue(r.GrilleCardio);
+    chkUniteNautique->setValue(r.UniteNautique);
+    chkDebugStrivon->setValue(copies.DebugStrivon);
+    choisitCle(cboButtonStyle, r.ButtonStyle);
+    choisitCle(cboButtonForm, r.ButtonForm);
+    txtFixAltitude->setText(r.FixAltitude == 0 ? QString() : QString::number(r.FixAltitude));
+    chkForcage500->setValue(r.Forcage500);
+    txtPortStrivon->setText(r.PortStrivon);
+    txtVisionneuseKML->setText(r.VisionneuseKML);
+
+    // Look, and the combos in front so that their lists open over the rest.
+    for (GxCombo* c : findChildren<GxCombo*>()) {
+        c->setButtonStyle(style);
+        c->raise();
+        c->parentWidget()->raise();
+    }
+    for (GxCheckBox* c : findChildren<GxCheckBox*>())
+        c->setButtonStyle(style);
+    for (GxButton* b : findChildren<GxButton*>(Qt::FindDirectChildrenOnly))
+        b->setButtonTheme(style);
+    for (GxFrame* fr : cadres)
+        for (GxButton* b : fr->findChildren<GxButton*>(Qt::FindDirectChildrenOnly))
+            b->setButtonTheme(style);
+
+    connect(cboListeFormatage, &GxCombo::Change, this, &frmOptions::ListeFormatageChange);
+    connect(cmdViderCache, &GxButton::Click, this, [this] { ViderCache(m_messages); });
+    connect(cmdAjoutBDD, &GxButton::Click, this, [this] { AjoutBDD(); });
+    connect(cmdSuppBDD, &GxButton::Click, this, [this] { SuppBDD(); });
+    connect(cmdValider, &GxButton::Click, this, [this] { Valider(); });
+    connect(cmdAnnuler, &GxButton::Click, this, &frmOptions::Annuler);
+}
+
+frmOptions::~frmOptions() = default;
+
+void frmOptions::ListeFormatageChange() {
+    const QString nom = cboListeFormatage->Text();
+    if (nom.isEmpty())
+        return;
+    const QString t = txtPreformatage->text();
+    const int caret = txtPreformatage->cursorPosition();
+    const QString tag = QLatin1Char('{') + nom + QLatin1Char('}');
+    txtPreformatage->setText(t.left(caret) + tag + t.mid(caret));
+    txtPreformatage->setCursorPosition(caret + int(tag.size()));
+}
+
+bool frmOptions::VerifOption() {
+    try {
+        // Pre-format text.
+        const QString t = txtPreformatage->text();
+        bool dedans = false;
+        int debut = 0;
+        const QStringList noms = ListePreformatage();
+        for (int i = 0; i < t.size(); ++i) {
+            const QChar c = t[i];
+            if ((c == QLatin1Char('{') && dedans) || (c == QLatin1Char('}') && !dedans)) {
+                m_messages.warning(QStringLiteral("Chaine de préformatage incorrecte"));
+                txtPreformatage->setFocus();
+                txtPreformatage->setSelection(i, 1);
+                return false;
+            }
+            if (c == QLatin1Char('{')) {
+                dedans = true;
+                debut = i + 1;
+            } else if (c == QLatin1Char('}')) {
+                dedans = false;
+                if (!noms.contains(t.mid(debut, i - debut))) {
+                    m_messages.warning(QStringLiteral("Balise de préformatage inconnue"));
+                    txtPreformatage->setFocus();
+                    txtPreformatage->setSelection(debut, i - debut);
+                    return false;
+                }
+            }
+        }
+        // Track colour.
+        if (cboCouleurTrajet->ColSel() < 1) {
+            m_messages.warning(QStringLiteral("Couleur du trajet incorrecte"));
+            return false;
+        }
+        // Fixed altitude.
+        const QString a = txtFixAltitude->text();
+        if (!a.trimmed().isEmpty()) {
+            const std::optional<double> v = nombre(a);
+            const char* faute = nullptr;
+            if (!v)
+                faute = "Format de l'altitude incorrect";
+            else if (*v <= 0 || *v > 10000)
+                faute = "Valeur de l'altitude incorrect";
+            if (faute) {
+                m_messages.warning(QString::fromUtf8(faute));
+                txtFixAltitude->setFocus();
+                txtFixAltitude->selectAll();
+                return false;
+            }
+        }
+        return true;
+    } catch (const RuntimeError& e) {
+        m_messages.critical(MessageErreurA(QStringLiteral("ERR-001.120 "), e,
+                                           QStringLiteral(" dans Feuille frmMain.VerifOption "
+                                                          "(ligne "),
+                                           0));
+        return false;
+    }
+}
+
+bool frmOptions::Valider() {
+    if (!VerifOption())
+        return false;
+    const Reglages& avant = m_copies.reglages;
+    ResultatOptions& res = m_resultat;
+    res.ChangeOptGrille = chkGrilleType->Value() != avant.GrilleType ||
+                          chkGrillePedalage->Value() != avant.GrillePedalage ||
+                          chkGrilleCardio->Value() != avant.GrilleCardio ||
+                          chkUniteNautique->Value() != avant.UniteNautique;
+    Reglages r = avant;
+    res.oDimLogiciel = cleChoisie(cboDimension, m_copies.Maximise ? 4 : avant.DimLogiciel);
+    r.ChainePreformatage = txtPreformatage->text();
+    r.IconeStart = chkIconeStart->Value();
+    r.IconeAltMax = chkIconeAltMax->Value();
+    r.IconeAltMin = chkIconeAltMin->Value();
+    r.TrajetEchelle = chkTrajetEchelle->Value();
+    r.TrajetMap = int16_t(cleChoisie(cboTrajetPlan, avant.TrajetMap));
+    r.TrajetCol = int16_t(cboCouleurTrajet->ColSel());
+    r.GrilleType = chkGrilleType->Value();
+    r.GrillePedalage = chkGrillePedalage->Value();
+    r.GrilleCardio = chkGrilleCardio->Value();
+    r.UniteNautique = chkUniteNautique->Value();
+    r.ButtonStyle = int16_t(cleChoisie(cboButtonStyle, avant.ButtonStyle));
+    r.ButtonForm = int16_t(cleChoisie(cboButtonForm, avant.ButtonForm));
+    const QString a = txtFixAltitude->text();
+    r.FixAltitude = a.trimmed().isEmpty() ? 0 : int16_t(std::lround(nombre(a).value_or(0)));
+    r.Forcage500 = chkForcage500->Value();
+    r.PortStrivon = txtPortStrivon->text().trimmed();
+    r.VisionneuseKML = txtVisionneuseKML->text().trimmed();
+    res.reglages = r;
+    res.DebugStrivon = chkDebugStrivon->Value();
+    res.IsOK = true;
+    accept();
+    return true;
+}
+
+void frmOptions::Annuler() {
+    m_resultat.IsOK = false;
+    reject();
+}
+
+bool frmOptions::AjoutBDD() {
+    if (!m_cboBDD)
+        return false;
+    // The live list: what the combo holds now, additions of this visit included.
+    QStringList noms = StringToCbo(m_cboBDD->CboToString());
+    const QString nom = txtNomDBB->text();
+    if (!::AjoutBDD(noms, nom, m_dossierBases, m_messages))
+        return false;
+    m_cboBDD->AddItem(nom);
+    return true;
+}
+
+bool frmOptions::SuppBDD() {
+    if (!m_cboBDD)
+        return false;
+    QStringList noms = StringToCbo(m_cboBDD->CboToString());
+    const QStringList avant = noms;
+    const int i = ::SuppBDD(noms, txtNomDBB->text(), m_messages);
+    if (i < 0 || i >= avant.size())
+        return false;
+    // The combo shows its first item and raises Change when the open database
+    // was removed (the window opens "Base" and reloads its list).
+    m_cboBDD->RemoveItem(avant[i]);
+    return true;
+}
+
+ResultatOptions OuvrirOptions(const OptionsCopies& copies, GxCombo* cboBDD,
+                              const QString& dossierBases, Messages& messages,
+                              const MontreOptions& montre, QWidget* parent) {
+    frmOptions f(copies, cboBDD, dossierBases, messages, parent);
+    montre(f);
+    return f.Resultat();
+}
+
+ApplicationOptions AppliqueOptions(Reglages& reglages, bool& debug, bool maximise,
+                                   const ResultatOptions& r) {
+    ApplicationOptions a;
+    if (!r.IsOK)
+        return a;
+    const int dim = r.oDimLogiciel;
+    if (dim != reglages.DimLogiciel || (maximise && dim != 4)) {
+        if (dim == 4) {
+            a.Maximiser = !maximise;
+        } else if (maximise && dim == reglages.DimLogiciel) {
+            a.Restaurer = true;
+        } else {
+            reglages.DimLogiciel = dim;
+            a.Restaurer = maximise;
+            a.RedimFenetre = true;
+        }
+    }
+    const int32_t dimGardee = reglages.DimLogiciel;
+    a.AppliqueAspect = r.reglages.ButtonStyle != reglages.ButtonStyle ||
+                       r.reglages.ButtonForm != reglages.ButtonForm;
+    // Every other setting is taken over; the size preset as decided above,
+    // the window's place and state and the database list stay the window's.
+    Reglages n = r.reglages;
+    n.DimLogiciel = dimGardee;
+    n.WindowState = reglages.WindowState;
+    n.WindowsTop = reglages.WindowsTop;
+    n.WindowsLeft = reglages.WindowsLeft;
+    n.strBDD = reglages.strBDD;
+    n.BDDSel = reglages.BDDSel;
+    n.RequeteOrder = reglages.RequeteOrder;
+    n.CheminImport = reglages.CheminImport;
+    reglages = n;
+    debug = r.DebugStrivon;
+    if (r.ChangeOptGrille)
+        a.RedimFenetre = true;
+    return a;
+}

@@ -1,0 +1,247 @@
+// The qualifying dialog, the modification of a stored performance and the
+// "Importer" flow, on real SQLite files with scripted answers.
+#include "browser/browser_fixture.h"
+#include "browser/gx_grid.h"
+#include "common/date_time.h"
+#include "controls/gx_combo.h"
+#include "controls/gx_frame.h"
+#include "shell/frm_import.h"
+#include "shell/import_flow.h"
+
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+namespace {
+class ImportTest : public ::testing::Test, public BaseTemporaire {
+protected:
+    void SetUp() override {
+        references();
+        options.Db = db;
+        options.GrilleType = true;
+        options.GrilleCardio = true;
+        options.GrillePedalage = true;
+    }
+    static bool choisit(GxGrid* g, const QString& nom) {
+        for (int i = 1; i <= g->NombreLigne(); ++i)
+            if (g->donnees().Texte(i, 1) == nom) {
+                g->setRowSel(i);
+                return true;
+            }
+        return false;
+    }
+    QVariant valeur(const char* sql) { return db->scalar(QString::fromUtf8(sql)); }
+    OptionsImport options;
+};
+
+TEST_F(ImportTest, SizesFollowTheOptions) {
+    {
+        frmImport f(options, messages);
+        EXPECT_EQ(f.windowTitle(), "Import");
+        EXPECT_EQ(f.width(), 760);
+        EXPECT_TRUE(f.GxGridType()->isVisibleTo(&f));
+        EXPECT_EQ(f.fraSousLieu()->height(), 87);
+        EXPECT_EQ(f.txtKCal()->maxLength(), 4);
+        EXPECT_EQ(f.txtFCMoy()->maxLength(), 3);
+        EXPECT_EQ(f.GxGridSport()->NombreLigne(), 2);
+        EXPECT_EQ(f.GxGridType()->NombreLigne(), 2); // blank row + Sortie
+        EXPECT_EQ(f.GxGridType()->Columns(1).MaxSize, 12);
+    }
+    options.GrilleType = options.GrilleCardio = options.GrillePedalage = false;
+    frmImport f(options, messages);
+    EXPECT_EQ(f.width(), 642);
+    EXPECT_FALSE(f.GxGridType()->isVisibleTo(&f));
+    EXPECT_EQ(f.fraSousLieu()->height(), 191);
+    EXPECT_FALSE(f.txtFCMoy()->isVisibleTo(&f));
+    EXPECT_FALSE(f.txtCadMoy()->isVisibleTo(&f));
+    EXPECT_TRUE(messages.empty()) << messages.texts().toStdString();
+}
+
+TEST_F(ImportTest, ValiderChecksInOrder) {
+    frmImport f(options, messages);
+    struct Etape {
+        std::function<void()> action;
+        QString message;
+    };
+    const Etape etapes[] = {
+        {[] {}, "ERR-001.040 Veuillez-selectionner un sport"},
+        {[&] { choisit(f.GxGridSport(), "Course"); }, "ERR-001.041 Veuillez-selectionner un Lieu"},
+        {[&] {
+             choisit(f.GxGridLieu(), "L'Isle");
+             f.txtFCMoy()->setText("12a");
+             f.txtFCMax()->setText("x");
+             f.txtCadMoy()->setText("y");
+             f.txtCadMax()->setText("z");
+             f.txtKCal()->setText("w");
+         },
+         "ERR-001.042 Fréq cardiaque moyen au format numérique"},
+        {[&] { f.txtFCMoy()->setText("140"); },
+         "ERR-001.043 Fréq cardiaque max au format numérique"},
+        {[&] { f.txtFCMax()->setText(""); },
+         "ERR-001.044 Cadence de pédalage moyen au format numérique"},
+        {[&] { f.txtCadMoy()->setText("-1"); },
+         "ERR-001.045 Cadence de pédalage max au format numérique"},
+        {[&] { f.txtCadMax()->setText("1e2"); },
+         "ERR-001.046 Nombre de calories au format numérique"},
+    };
+    for (const Etape& e : etapes) {
+        messages.clear();
+        e.action();
+        EXPECT_FALSE(f.Valider());
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, e.message);
+        EXPECT_EQ(messages.last().icon, Messages::Icon::Warning);
+        EXPECT_FALSE(f.IsOK());
+    }
+    f.txtKCal()->setText("");
+    f.fraCommentaire()->setText("Sortie d'été");
+    messages.clear();
+    EXPECT_TRUE(f.Valider());
+    EXPECT_TRUE(f.IsOK());
+    const Qualification& q = f.Reponses();
+    EXPECT_EQ(q.KeySport, 2);
+    EXPECT_EQ(q.KeyLieu, 3);
+    EXPECT_EQ(q.KeySousLieu, 0);
+    EXPECT_EQ(q.KeyType, 0);
+    EXPECT_EQ(q.Commentaire, "Sortie d'été");
+    EXPECT_EQ(q.FCMoy, "140");
+    EXPECT_EQ(q.CadMax, "1e2");
+}
+
+TEST_F(ImportTest, PlaceChoiceFiltersSubPlacesAndRecolouring) {
+    frmImport f(options, messages);
+    choisit(f.GxGridLieu(), "paris");
+    EXPECT_EQ(f.GxGridSousLieu()->NombreLigne(), 0);
+    choisit(f.GxGridLieu(), "Lyon");
+    ASSERT_EQ(f.GxGridSousLieu()->NombreLigne(), 1);
+    EXPECT_EQ(f.GxGridSousLieu()->Columns(1).Caption, "Lyon");
+    // Recolour Sortie (row 2) with swatch 5, green 0,128,0 = 32768.
+    f.GxGridType()->setRowSel(2);
+    f.ShowColorPicker(255, 110, 40, 40, 20, true);
+    EXPECT_TRUE(f.cboColor()->isVisibleTo(&f));
+    EXPECT_EQ(f.cboColor()->ColSel(), 2); // 255 is swatch 2 (red)
+    f.cboColor()->setColSel(5);
+    f.CouleurChoisie();
+    EXPECT_EQ(valeur("SELECT T_COULEUR FROM TYPE WHERE T_PRIMAIRE=1").toInt(), 32768);
+    EXPECT_TRUE(f.RechargeGrille());
+    EXPECT_EQ(f.GxGridType()->donnees().Texte(2, 2), "32768");
+    f.Annuler();
+    EXPECT_FALSE(f.IsOK());
+    EXPECT_FALSE(f.cboColor()->isVisibleTo(&f));
+}
+
+TEST_F(ImportTest, ModifPerfUpdatesTheRowAndReportsFailures) {
+    perf(7, 1, 1, "2024-05-01 10:00:00", 100, 1000, 10.0, 1000, 0);
+    const QStringList textes{"Course", "Lyon", "Parc", "Sortie", "L'avis", "150", "", "", "", "90"};
+    ResultatModifPerf r = ModifPerf(options, 7, textes, messages, [](frmImport& f) {
+        EXPECT_EQ(f.GxGridSport()->RowSel(), 2);
+        EXPECT_EQ(f.GxGridSousLieu()->RowSel(), 1);
+        EXPECT_EQ(f.txtFCMoy()->text(), "150");
+        EXPECT_EQ(f.txtCadMax()->text(), "90");
+        f.Valider();
+    });
+    EXPECT_TRUE(r.IsOK && r.Enregistre) << messages.texts().toStdString();
+    EXPECT_EQ(r.Commentaire, "L'avis");
+    EXPECT_EQ(valeur("SELECT K_KEY_SPORT FROM STRIVON WHERE K_PRIMAIRE=7").toInt(), 2);
+    EXPECT_EQ(valeur("SELECT K_KEY_SOUSLIEU FROM STRIVON WHERE K_PRIMAIRE=7").toInt(), 1);
+    EXPECT_EQ(valeur("SELECT K_COMMENT FROM STRIVON WHERE K_PRIMAIRE=7").toString(), "L'avis");
+    EXPECT_TRUE(valeur("SELECT K_FCMAX FROM STRIVON WHERE K_PRIMAIRE=7").isNull());
+    EXPECT_EQ(valeur("SELECT K_CADMAX FROM STRIVON WHERE K_PRIMAIRE=7").toInt(), 90);
+    // An unknown sub-place leaves none chosen.
+    r = ModifPerf(options, 7, {"Course", "Lyon", "Nulle part", "", ""}, messages,
+                  [](frmImport& f) { f.Valider(); });
+    EXPECT_EQ(valeur("SELECT K_KEY_SOUSLIEU FROM STRIVON WHERE K_PRIMAIRE=7").toInt(), 0);
+    // A row deleted meanwhile: the update fails with its message.
+    messages.clear();
+    r = ModifPerf(options, 8, textes, messages, [](frmImport& f) { f.Valider(); });
+    EXPECT_TRUE(r.IsOK);
+    EXPECT_FALSE(r.Enregistre);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().text.startsWith("ERR-001.112 (3021) "));
+    EXPECT_TRUE(messages.last().text.endsWith(
+        " dans la fonction MajPerformance de la Feuille frmMain (ligne 10)"));
+}
+
+Performance performance(int jour) {
+    Performance p;
+    p.DatePerf = DateHeure(2012, 5, jour, 8, 3, 9);
+    p.Temps = 11856;
+    p.Distance = 10000;
+    p.VitMoy = Currency::fromRaw(303600);
+    p.VitMax = Currency::fromInt(2100);
+    p.KCal = 500;
+    p.FCMoy = 0;
+    p.FCMax = 171;
+    const int i = p.tabGPS.addRow();
+    p.tabGPS.setValue(1, i, 4512345);
+    p.tabGPS.setValue(2, i, 550000);
+    p.tabGPS.setValue(3, i, 210);
+    p.NbPoints = p.tabGPS.rows();
+    return p;
+}
+
+TEST_F(ImportTest, ImporterStoresOnceAndMarksStoredPerformances) {
+    const PerformanceList tabPerf{performance(7), performance(8)};
+    // No row chosen, or a waypoint list.
+    for (auto [index, wp] : {std::pair{-1, false}, std::pair{5, false}, std::pair{0, true}}) {
+        messages.clear();
+        const ResultatImport r =
+            Importer(options, tabPerf, index, wp, messages, [](frmImport&) { FAIL(); });
+        EXPECT_EQ(r.CleSelection, 0);
+        EXPECT_EQ(messages.last().text,
+                  "ERR-001.050 Il faut au moins une performance pour pouvoir l'importer");
+        EXPECT_EQ(messages.last().title, "Importation impossible");
+    }
+    messages.clear();
+    ResultatImport r = Importer(options, tabPerf, 1, false, messages, [](frmImport& f) {
+        EXPECT_EQ(f.txtKCal()->text(), "500");
+        EXPECT_EQ(f.txtFCMax()->text(), "171");
+        EXPECT_EQ(f.txtFCMoy()->text(), ""); // 0 is not given
+        // A new sport, place and sub-place typed in the dialog's lists.
+        f.GxGridSport()->Ajouter();
+        f.GxGridSport()->txtCell()->setText("Roller");
+        f.GxGridSport()->GestionDonnees();
+        f.GxGridLieu()->Ajouter();
+        f.GxGridLieu()->txtCell()->setText("Annecy");
+        f.GxGridLieu()->GestionDonnees();
+        f.GxGridSousLieu()->Ajouter();
+        f.GxGridSousLieu()->txtCell()->setText("Le lac");
+        f.GxGridSousLieu()->GestionDonnees();
+        f.fraCommentaire()->setText("Première");
+        f.Valider();
+    });
+    ASSERT_GT(r.CleSelection, 0) << messages.texts().toStdString();
+    EXPECT_TRUE(r.IsOK);
+    EXPECT_EQ(r.Commentaire, "Première");
+    EXPECT_EQ(valeur("SELECT P.P_SPORT || '/' || L.L_LIEU || '/' || S.S_LIEU FROM STRIVON K "
+                     "JOIN SPORT P ON P.P_PRIMAIRE=K.K_KEY_SPORT JOIN LIEU L ON "
+                     "L.L_PRIMAIRE=K.K_KEY_LIEU JOIN SOUS_LIEU S ON S.S_PRIMAIRE=K.K_KEY_SOUSLIEU")
+                  .toString(),
+              "Roller/Annecy/Le lac");
+    EXPECT_EQ(PerformancesDejaPresentes(*db, tabPerf), (std::vector<bool>{false, true}));
+    // The same performance again: refused before the dialog.
+    messages.clear();
+    r = Importer(options, tabPerf, 1, false, messages, [](frmImport&) { FAIL(); });
+    EXPECT_EQ(r.CleSelection, 0);
+    EXPECT_EQ(messages.last().text, "ERR-001.052 Cet enregistrement est déjà présent dans la base");
+    // "Annuler" stores nothing.
+    r = Importer(options, tabPerf, 0, false, messages, [](frmImport& f) { f.Annuler(); });
+    EXPECT_FALSE(r.IsOK);
+    EXPECT_EQ(valeur("SELECT COUNT(*) FROM STRIVON").toInt(), 1);
+    EXPECT_EQ(valeur("PRAGMA integrity_check").toString(), "ok");
+}
+} // namespace
+
+namespace {
+// Pictures of the two dialogs for a look by eye (STRIVON_SHOTS=folder).
+TEST_F(ImportTest, PicturesWhenAsked) {
+    const QString dossier = qEnvironmentVariable("STRIVON_SHOTS");
+    if (dossier.isEmpty())
+        GTEST_SKIP();
+    frmImport f(options, messages);
+    f.show();
+    choisit(f.GxGridLieu(), "Lyon");
+    choisit(f.GxGridSport(), "Vélo");
+    f.GxGridSousLieu()->Ajouter();
+    f.grab().save(dossier + "/frm_import.png");
+}
+} // namespace
