@@ -2,6 +2,7 @@
 #include "online/altitude.h"
 
 #include "common/messages_recorder.h"
+#include "common/settings.h"
 #include "database/database.h"
 #include "database/gestion_db.h"
 #include "database/performance_store.h"
@@ -241,4 +242,25 @@ TEST(StockageAltitudes, StoredKeptAndRestored) {
     EXPECT_EQ(retabli, avant);
     EXPECT_EQ(db->scalar("SELECT K_GPS FROM STRIVON WHERE K_PRIMAIRE = ?", {qlonglong(cle)}), avant);
     EXPECT_FALSE(RetablitAltitudes(*db, int32_t(cle), retabli, erreur));
+}
+
+TEST(ReglagesSources, AbsentGivesTheDefaultAndEmptyTurnsOff) {
+    QTemporaryDir dir;
+    MessagesRecorder messages;
+    const QString chemin = dir.filePath("strivon.conf");
+    {
+        QFile f(chemin);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("CarteRelief=\nServiceAltitude=\nDossierMNT=/srv/mnt\n");
+    }
+    IniSettingsStore store(messages, chemin);
+    const Reglages r = ChargerReglages(store);
+    EXPECT_EQ(r.CarteRue, "https://tile.openstreetmap.org/{z}/{x}/{y}.png");
+    EXPECT_EQ(r.CarteSatellite,
+              "https://server.arcgisonline.com/ArcGIS/rest/services/World_Imagery/MapServer/"
+              "tile/{z}/{y}/{x}");
+    EXPECT_EQ(r.CarteAttributionRue, QStringLiteral("© contributeurs OpenStreetMap"));
+    EXPECT_TRUE(r.CarteRelief.isEmpty());
+    EXPECT_TRUE(r.ServiceAltitude.isEmpty());
+    EXPECT_EQ(r.DossierMNT, "/srv/mnt");
 }
