@@ -163,3 +163,18 @@ TEST_F(Tuiles, ADrawFetchesOnceThenDrawsFromTheCacheWithTheCredit) {
     vue.DrawTrajet();
     EXPECT_EQ(serveur.requetes(), 0);
 }
+
+TEST_F(Tuiles, TheDynamicStreetMapIsAssembledFromTilesKeptInMemory) {
+    SourceTuilesHttp source(sources(serveur.base()), &messages, rapides());
+    // Zoom 2: a world of 1024 pixels; 300 x 200 around (0, 0) spans pixels
+    // 362 ... 661 and 412 ... 611, tiles 1 and 2 both ways.
+    const auto img = source.RecupereCarteStatique(0, 0, 2, 300, 200, progress);
+    ASSERT_TRUE(img);
+    EXPECT_TRUE(messages.empty()) << messages.texts().toStdString();
+    EXPECT_EQ(serveur.requetes(), 4);
+    ASSERT_EQ(img->size(), QSize(300, 200));
+    EXPECT_EQ(img->pixel(0, 0), ServeurHttpTest::CouleurTuile(2, 1, 1));
+    EXPECT_EQ(img->pixel(299, 199), ServeurHttpTest::CouleurTuile(2, 2, 2));
+    EXPECT_EQ(img->pixel(160, 50), ServeurHttpTest::CouleurTuile(2, 2, 1));
+    EXPECT_TRUE(QDir(DossierCache()).entryList({"*.png"}, QDir::Files).isEmpty());
+}

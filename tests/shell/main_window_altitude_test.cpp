@@ -9,6 +9,8 @@
 #include "tools/http_test_server/serveur_http_test.h"
 #include "memory_store.h"
 
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -106,4 +108,24 @@ TEST_F(ConvAlt, OnlyAStoredPerformanceFromTheMainList) {
             EXPECT_TRUE(messages.last().text.contains("999"));
         EXPECT_EQ(serveur.requetes(), cas == 2 ? 1 : 0);
     }
+}
+
+TEST_F(ConvAlt, ASecondClickWhileRunningIsIgnoredAndStopStoresNothing) {
+    const QString avant = texteStocke();
+    w->reglages().ServiceAltitude = serveur.base() + "/bloque?l={locations}";
+    bool secondClic = false;
+    QTimer::singleShot(150, [&] {
+        EXPECT_TRUE(w->cmdConvAlt->isEnabled());
+        EXPECT_FALSE(w->cmdOuvrir->isEnabled()) << "busy while running";
+        w->cmdConvAlt_Click();
+        secondClic = true;
+    });
+    QTimer::singleShot(300, [&] { w->GxAttente1->setStopAsked(true); });
+    w->cmdConvAlt_Click();
+    EXPECT_TRUE(secondClic);
+    EXPECT_EQ(serveur.requetes(), 1);
+    EXPECT_TRUE(messages.empty()) << messages.texts().toStdString();
+    EXPECT_EQ(texteStocke(), avant);
+    EXPECT_TRUE(w->cmdOuvrir->isEnabled());
+    EXPECT_FALSE(w->GxAttente1->isVisible());
 }
