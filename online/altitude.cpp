@@ -7,6 +7,8 @@
 #include "database/track_text.h"
 
 #include <QDir>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -51,6 +53,22 @@ std::optional<int32_t> nombre(QString text) {
 
 QString degres(int32_t v) {
     return FormatCoord(v);
+}
+
+// Waits, serving the event loop; false when Stop was pressed.
+bool attendre(int ms, Progress& progress) {
+    QEventLoop loop;
+    QTimer fin, veille;
+    fin.setSingleShot(true);
+    QObject::connect(&fin, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&veille, &QTimer::timeout, &loop, [&] {
+        if (progress.stopAsked())
+            loop.quit();
+    });
+    fin.start(ms);
+    veille.start(50);
+    loop.exec();
+    return !progress.stopAsked();
 }
 } // namespace
 
@@ -133,7 +151,14 @@ bool ServiceAltitudeHttp::Altitudes(const std::vector<PointGeo>& points,
             url.replace(QLatin1String("{lat}"), degres(points[debut].lat));
             url.replace(QLatin1String("{lng}"), degres(points[debut].lng));
         }
-        const ReponseHttp r = m_client.Get(QUrl(url), &stop);
+        ReponseHttp r = m_client.Get(QUrl(url), &stop);
+        // Public services allow about one request a second and answer 429
+        // beyond: wait as they ask (1 s at least, 10 s at most) and ask again.
+        for (int essai = 0; essai < kEssais && r.statut == 429; ++essai) {
+            if (!attendre(std::clamp(r.reessayerApresS, 1, 10) * 1000, progress))
+                return false;
+            r = m_client.Get(QUrl(url), &stop);
+        }
         if (r.arrete)
             return false;
         if (!r.ok) {

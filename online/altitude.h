@@ -55,6 +55,7 @@ public:
     bool Altitudes(const std::vector<PointGeo>& points, std::vector<AltitudeLue>& out,
                    Progress& progress, QString& erreur) override;
     static constexpr size_t kLot = 100;
+    static constexpr int kEssais = 5; // asks again after a 429 answer
 
 private:
     QString m_modele;

@@ -115,6 +115,10 @@ ReponseHttp ClientHttp::Get(const QUrl& url, Progress* progress) {
     const QString raison =
         reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     const QString texteQt = reply->errorString();
+    bool entier = false;
+    const int apres = reply->rawHeader("Retry-After").trimmed().toInt(&entier);
+    if (entier && apres >= 0)
+        r.reessayerApresS = apres;
     reply->deleteLater();
 
     switch (cause) {

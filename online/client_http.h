@@ -33,6 +33,7 @@ struct ReponseHttp {
     bool ok = false;
     bool arrete = false; // Stop was pressed: no message to show
     int statut = 0;
+    int reessayerApresS = -1; // Retry-After of a 429 or 503 answer, in seconds
     QByteArray corps;
     QString ErrorNumber;
     QString ErrorDescription;

@@ -10,6 +10,7 @@
 #include "tools/http_test_server/serveur_http_test.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -113,6 +114,21 @@ TEST(ServiceAltitude, BatchesOfAHundredPoints) {
     ASSERT_TRUE(CorrigeAltitudes(longue(2), service, p, erreur));
     EXPECT_TRUE(QUrl::fromPercentEncoding(serveur.chemins().value(0).toUtf8())
                     .endsWith("locations=45.00000,5.00000|45.00100,5.00000"));
+}
+
+TEST(ServiceAltitude, ARateLimitedServiceIsAskedAgainAfterTheDelayItGives) {
+    ServeurHttpTest serveur;
+    ServiceAltitudeHttp service(serveur.base() + "/limite/json?locations={locations}", rapides());
+    NullProgress p;
+    QString erreur;
+    QElapsedTimer t;
+    t.start();
+    const auto c = CorrigeAltitudes(longue(150), service, p, erreur);
+    ASSERT_TRUE(c) << erreur.toStdString();
+    EXPECT_EQ(serveur.requetes(), 4); // each batch refused once, then answered
+    EXPECT_GE(t.elapsed(), 1900);
+    EXPECT_EQ(c->tabGPS.value(3, 1), 4505);
+    EXPECT_EQ(c->tabGPS.value(3, 150), 4520);
 }
 
 TEST(ServiceAltitude, OnePointPerRequestAndNoDataKeepsTheAltitude) {

@@ -93,7 +93,15 @@ void ServeurHttpTest::repondre(QTcpSocket* s, const QByteArray& cible) {
     const QUrl url(QString::fromUtf8(cible));
     const QString chemin = url.path();
     const QUrlQuery query(url);
-    const QStringList parts = chemin.split('/', Qt::SkipEmptyParts);
+    QStringList parts = chemin.split('/', Qt::SkipEmptyParts);
+    if (parts.value(0) == "limite") {
+        if (m_requetes % 2 == 1) {
+            s->write("HTTP/1.1 429 Too Many Requests\r\nRetry-After: 1\r\n"
+                     "Content-Type: text/plain\r\nContent-Length: 4\r\n\r\ntrop");
+            return;
+        }
+        parts.removeFirst();
+    }
     const QString genre = parts.value(0);
 
     // The tile named by the last three segments (z/x/y.png), else 0/0/0.

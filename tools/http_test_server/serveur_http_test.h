@@ -10,6 +10,7 @@
 //   /bloque/...   accepts and never answers
 //   /goutte/...   the tile in ten pieces, DelaiGoutteMs apart
 //   /404/..., /500/...        that status
+//   /limite/json?...  every other request 429 "Retry-After: 1", else as /json
 //   /html/...     200 with an HTML page
 //   /tronque/...  200, a PNG cut after 60 bytes (length announced honestly)
 //   /coupe/...    announces the whole PNG, sends half, closes
