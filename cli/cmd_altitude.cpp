@@ -53,16 +53,15 @@ int run(const QStringList& args) {
     if (!db)
         return 1;
     try {
-        Recordset rs = db->query(
-            QStringLiteral("SELECT K_GPS FROM STRIVON WHERE K_PRIMAIRE = ?"), {cle});
+        Recordset rs =
+            db->query(QStringLiteral("SELECT K_GPS FROM STRIVON WHERE K_PRIMAIRE = ?"), {cle});
         if (rs.eof()) {
             Err(QStringLiteral("Performance %1 introuvable dans la base %2").arg(cle).arg(base));
             return 1;
         }
         const GpsTable gps = LireTexteGPS(rs.text(0));
         rs = Recordset();
-        const std::optional<CorrectionAltitude> c =
-            CorrigeAltitudes(gps, *source, progres, erreur);
+        const std::optional<CorrectionAltitude> c = CorrigeAltitudes(gps, *source, progres, erreur);
         if (!c) {
             Err(erreur);
             return 1;
@@ -87,6 +86,6 @@ int run(const QStringList& args) {
     return 0;
 }
 
-const CommandRegistration registration({"altitude",
-                                         "altitude --db NOM --perf CLE [--dry-run]", run});
+const CommandRegistration registration({"altitude", "altitude --db NOM --perf CLE [--dry-run]",
+                                        run});
 } // namespace

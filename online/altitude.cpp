@@ -8,13 +8,13 @@
 
 #include <QDir>
 #include <QEventLoop>
-#include <QTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -168,17 +168,19 @@ bool ServiceAltitudeHttp::Altitudes(const std::vector<PointGeo>& points,
         if (parLots) {
             const auto v = DecodeAltitudesJson(r.corps, fin - debut);
             if (!v) {
-                erreur = QStringLiteral(
-                    "ERR-003.011(0):recv erreur : réponse d'altitudes illisible (%1 points "
-                    "attendus)")
-                             .arg(fin - debut);
+                erreur =
+                    QStringLiteral(
+                        "ERR-003.011(0):recv erreur : réponse d'altitudes illisible (%1 points "
+                        "attendus)")
+                        .arg(fin - debut);
                 return false;
             }
             out.insert(out.end(), v->begin(), v->end());
         } else {
             const auto v = DecodeAltitudeTexte(r.corps);
             if (!v) {
-                erreur = QStringLiteral("ERR-003.011(0):recv erreur : réponse d'altitude illisible");
+                erreur =
+                    QStringLiteral("ERR-003.011(0):recv erreur : réponse d'altitude illisible");
                 return false;
             }
             out.push_back(*v);
@@ -352,9 +354,9 @@ std::unique_ptr<SourceAltitude> SourceAltitudeReglee(const QString& dossierMNT,
         }
         return std::make_unique<SourceMNT>(dossierMNT);
     }
-    const bool utilisable = service.contains(QLatin1String("{locations}")) ||
-                            (service.contains(QLatin1String("{lat}")) &&
-                             service.contains(QLatin1String("{lng}")));
+    const bool utilisable =
+        service.contains(QLatin1String("{locations}")) ||
+        (service.contains(QLatin1String("{lat}")) && service.contains(QLatin1String("{lng}")));
     if (service.trimmed().isEmpty() || !utilisable) {
         erreur = QStringLiteral(
             "Aucun service d'altitude n'est réglé (ServiceAltitude, avec {locations} ou {lat} "

@@ -13,6 +13,41 @@ QString numero(const char* code, int qtCode) {
 }
 } // namespace
 
+void ErreurReseau(QNetworkReply::NetworkError erreur, bool envoye, bool reponseCommencee,
+                  const QString& texteQt, ReponseHttp& r) {
+    switch (erreur) {
+    case QNetworkReply::HostNotFoundError:
+        r.ErrorNumber = numero("ERR-003.002", int(erreur));
+        r.ErrorDescription = QStringLiteral("Vérifier votre connexion internet");
+        return;
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::UnknownNetworkError:
+        if (!envoye) {
+            r.ErrorNumber = numero("ERR-003.004", int(erreur));
+            r.ErrorDescription = QStringLiteral("Connect erreur : ") + texteQt;
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    if (!reponseCommencee) {
+        r.ErrorNumber = numero("ERR-003.010", int(erreur));
+        r.ErrorDescription = QStringLiteral("send erreur : ") + texteQt;
+    } else {
+        r.ErrorNumber = numero("ERR-003.011", int(erreur));
+        r.ErrorDescription = QStringLiteral("recv erreur : ") + texteQt;
+    }
+}
+
 ClientHttp::ClientHttp(OptionsHttp options) : m_options(options) {
     m_nam.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 }
@@ -54,9 +89,8 @@ ReponseHttp ClientHttp::Get(const QUrl& url, Progress* progress) {
             return;
         const qint64 recu = r.corps.size();
         if (recu > 0) {
-            progress->setTexteInfos(QStringLiteral("%1 / %2 octets")
-                                        .arg(recu)
-                                        .arg(annonce >= 0 ? annonce : 1000000));
+            progress->setTexteInfos(
+                QStringLiteral("%1 / %2 octets").arg(recu).arg(annonce >= 0 ? annonce : 1000000));
             progress->MAJProgressBar(int32_t(std::min<qint64>(recu, INT32_MAX)));
         }
     };
@@ -91,9 +125,8 @@ ReponseHttp ClientHttp::Get(const QUrl& url, Progress* progress) {
         montreProgres();
     });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&delai, &QTimer::timeout, &loop, [&] {
-        fin(envoye ? Cause::DelaiLecture : Cause::DelaiConnexion);
-    });
+    QObject::connect(&delai, &QTimer::timeout, &loop,
+                     [&] { fin(envoye ? Cause::DelaiLecture : Cause::DelaiConnexion); });
     QObject::connect(&veille, &QTimer::timeout, &loop, [&] {
         if (m_stop || (progress && progress->stopAsked()))
             fin(Cause::Arret);
@@ -112,8 +145,7 @@ ReponseHttp ClientHttp::Get(const QUrl& url, Progress* progress) {
 
     const QNetworkReply::NetworkError erreur = reply->error();
     r.statut = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QString raison =
-        reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    const QString raison = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     const QString texteQt = reply->errorString();
     bool entier = false;
     const int apres = reply->rawHeader("Retry-After").trimmed().toInt(&entier);
@@ -140,8 +172,8 @@ ReponseHttp ClientHttp::Get(const QUrl& url, Progress* progress) {
         return r;
     case Cause::TropGros:
         r.ErrorNumber = numero("ERR-003.011", int(QNetworkReply::UnknownContentError));
-        r.ErrorDescription = QStringLiteral("recv erreur : réponse de plus de %1 octets")
-                                 .arg(m_options.tailleMax);
+        r.ErrorDescription =
+            QStringLiteral("recv erreur : réponse de plus de %1 octets").arg(m_options.tailleMax);
         r.corps.clear();
         return r;
     case Cause::Aucune:
@@ -154,8 +186,7 @@ ReponseHttp ClientHttp::Get(const QUrl& url, Progress* progress) {
         r.corps.clear();
         return r;
     }
-    switch (erreur) {
-    case QNetworkReply::NoError:
+    if (erreur == QNetworkReply::NoError) {
         r.ok = r.statut == 200;
         if (!r.ok) {
             r.ErrorNumber = numero("ERR-003.011", 0);
@@ -163,36 +194,8 @@ ReponseHttp ClientHttp::Get(const QUrl& url, Progress* progress) {
             r.corps.clear();
         }
         return r;
-    case QNetworkReply::HostNotFoundError:
-        r.ErrorNumber = numero("ERR-003.002", int(erreur));
-        r.ErrorDescription = QStringLiteral("Vérifier votre connexion internet");
-        break;
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::SslHandshakeFailedError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::ProxyConnectionRefusedError:
-    case QNetworkReply::ProxyNotFoundError:
-    case QNetworkReply::ProxyTimeoutError:
-    case QNetworkReply::ProxyAuthenticationRequiredError:
-    case QNetworkReply::UnknownNetworkError:
-        if (!envoye) {
-            r.ErrorNumber = numero("ERR-003.004", int(erreur));
-            r.ErrorDescription = QStringLiteral("Connect erreur : ") + texteQt;
-            break;
-        }
-        [[fallthrough]];
-    default:
-        if (!reponseCommencee) {
-            r.ErrorNumber = numero("ERR-003.010", int(erreur));
-            r.ErrorDescription = QStringLiteral("send erreur : ") + texteQt;
-        } else {
-            r.ErrorNumber = numero("ERR-003.011", int(erreur));
-            r.ErrorDescription = QStringLiteral("recv erreur : ") + texteQt;
-        }
-        break;
     }
+    ErreurReseau(erreur, envoye, reponseCommencee, texteQt, r);
     r.corps.clear();
     return r;
 }

@@ -20,11 +20,12 @@
 
 #include <QByteArray>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QString>
 #include <QUrl>
 
 struct OptionsHttp {
-    int delaiConnexionMs = 15000; // until the request is sent
+    int delaiConnexionMs = 15000;  // until the request is sent
     int delaiInactiviteMs = 20000; // between two pieces of the answer
     qint64 tailleMax = 8 * 1024 * 1024;
 };
@@ -40,6 +41,12 @@ struct ReponseHttp {
     // ErrorNumber & ":" & ErrorDescription.
     QString message() const { return ErrorNumber + ':' + ErrorDescription; }
 };
+
+// Fills ErrorNumber and ErrorDescription for a Qt network error, given
+// whether the request had been sent and the answer had begun (the mapping
+// above).
+void ErreurReseau(QNetworkReply::NetworkError erreur, bool envoye, bool reponseCommencee,
+                  const QString& texteQt, ReponseHttp& r);
 
 class ClientHttp {
 public:

@@ -8,8 +8,12 @@
 #include <cmath>
 
 SourcesCarte SourcesCarte::Depuis(const Reglages& r) {
-    return {r.CarteRue,           r.CarteRelief,           r.CarteSatellite,
-            r.CarteAttributionRue, r.CarteAttributionRelief, r.CarteAttributionSatellite};
+    return {r.CarteRue,
+            r.CarteRelief,
+            r.CarteSatellite,
+            r.CarteAttributionRue,
+            r.CarteAttributionRelief,
+            r.CarteAttributionSatellite};
 }
 
 QString SourcesCarte::modele(FondCarte fond) const {
@@ -94,9 +98,8 @@ bool VerifieSourcesCache(const SourcesCarte& sources) {
     for (int k = 0; k < 3; ++k) {
         if (connues.value(k) == actuelles[k] && connues.size() >= 3)
             continue;
-        const QStringList fichiers =
-            dir.entryList({QString::fromLatin1(kPrefixes[k]) + QStringLiteral("*.png")},
-                          QDir::Files);
+        const QStringList fichiers = dir.entryList(
+            {QString::fromLatin1(kPrefixes[k]) + QStringLiteral("*.png")}, QDir::Files);
         for (const QString& nom : fichiers)
             ok &= QFile::remove(dir.filePath(nom));
     }
@@ -136,13 +139,13 @@ std::optional<QByteArray> SourceTuilesHttp::image(const QString& url, Progress& 
     return r.corps;
 }
 
-bool SourceTuilesHttp::RecupereTuiles(const std::vector<Demande>& manquantes,
-                                      Progress& progress) {
+bool SourceTuilesHttp::RecupereTuiles(const std::vector<Demande>& manquantes, Progress& progress) {
     if (manquantes.empty())
         return true;
     const QString modele = m_sources.modele(manquantes.front().fond);
     if (modele.isEmpty()) {
-        avertit(QStringLiteral("Aucune source n'est réglée pour ce fond de carte : il reste vide."));
+        avertit(
+            QStringLiteral("Aucune source n'est réglée pour ce fond de carte : il reste vide."));
         return false;
     }
     progress.setTexteAttente(QStringLiteral("Récupération Carte"));
@@ -169,13 +172,13 @@ bool SourceTuilesHttp::RecupereTuiles(const std::vector<Demande>& manquantes,
     return true;
 }
 
-std::optional<QImage> SourceTuilesHttp::RecupereCarteStatique(int32_t latCentre,
-                                                              int32_t longCentre, int zoom,
-                                                              int width, int height,
+std::optional<QImage> SourceTuilesHttp::RecupereCarteStatique(int32_t latCentre, int32_t longCentre,
+                                                              int zoom, int width, int height,
                                                               Progress& progress) {
     const QString modele = m_sources.modele(FondCarte::Statique);
     if (modele.isEmpty()) {
-        avertit(QStringLiteral("Aucune source n'est réglée pour ce fond de carte : il reste vide."));
+        avertit(
+            QStringLiteral("Aucune source n'est réglée pour ce fond de carte : il reste vide."));
         return std::nullopt;
     }
     if (width < 1 || height < 1 || zoom < 0 || zoom > 19)

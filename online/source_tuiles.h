@@ -41,8 +41,7 @@ public:
 
     bool RecupereTuiles(const std::vector<Demande>& manquantes, Progress& progress) override;
     std::optional<QImage> RecupereCarteStatique(int32_t latCentre, int32_t longCentre, int zoom,
-                                                int width, int height,
-                                                Progress& progress) override;
+                                                int width, int height, Progress& progress) override;
     void Stop() override { m_client.Stop(); }
     QString Attribution(FondCarte fond) const override { return m_sources.credit(fond); }
 

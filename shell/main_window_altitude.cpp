@@ -82,7 +82,8 @@ void frmMain::cmdConvAlt_Click() {
             fin();
         m_messages.critical(MessageErreurB(
             QStringLiteral("ERR-001.021 "), e,
-            QStringLiteral(") dans la fonction cmdConvAltitude_Click de la Feuille frmMain (ligne "),
+            QStringLiteral(
+                ") dans la fonction cmdConvAltitude_Click de la Feuille frmMain (ligne "),
             line));
     }
 }

@@ -103,8 +103,7 @@ TEST(ServiceAltitude, BatchesOfAHundredPoints) {
             if ((i - 1) % 10 == 5)
                 continue; // a half metre: either neighbour
             // 45 + (i - 1) / 1000 degrees north, 5 east: 4505 + (i - 1) / 10 metres.
-            ASSERT_EQ(c->tabGPS.value(3, i), 4505 + std::lround((i - 1) / 10.0))
-                << i;
+            ASSERT_EQ(c->tabGPS.value(3, i), 4505 + std::lround((i - 1) / 10.0)) << i;
         }
         EXPECT_EQ(c->bilan.corriges, n);
         EXPECT_EQ(g.rows() ? g.value(3, 1) : 7, 7); // the track given is untouched
@@ -141,7 +140,8 @@ TEST(ServiceAltitude, OnePointPerRequestAndNoDataKeepsTheAltitude) {
         NullProgress p;
         QString erreur;
         // The second point is south of the equator: the server has no data.
-        const GpsTable g = piste({{4500000, 500000, 100}, {-100000, 500000, 150}, {4600000, 100000, 120}});
+        const GpsTable g =
+            piste({{4500000, 500000, 100}, {-100000, 500000, 150}, {4600000, 100000, 120}});
         const auto c = CorrigeAltitudes(g, service, p, erreur);
         ASSERT_TRUE(c) << erreur.toStdString();
         EXPECT_EQ(serveur.requetes(), 3);
@@ -210,10 +210,10 @@ TEST(SourceMNT, BilinearFromAGeneratedTileVoidsAndMissingTilesKeepTheAltitude) {
     SourceMNT mnt(dir.path());
     NullProgress p;
     QString erreur;
-    const GpsTable g = piste({{4550000, 525000, 1},    // row 600, column 300
-                              {4550042, 525021, 2},    // row 599.496, column 300.252
-                              {4591625, 508375, 3},    // next to the void
-                              {4450000, 525000, 4}});  // no tile
+    const GpsTable g = piste({{4550000, 525000, 1},   // row 600, column 300
+                              {4550042, 525021, 2},   // row 599.496, column 300.252
+                              {4591625, 508375, 3},   // next to the void
+                              {4450000, 525000, 4}}); // no tile
     const auto c = CorrigeAltitudes(g, mnt, p, erreur);
     ASSERT_TRUE(c) << erreur.toStdString();
     EXPECT_EQ(c->tabGPS.value(3, 1), 700);
@@ -241,9 +241,11 @@ TEST(StockageAltitudes, StoredKeptAndRestored) {
 
     const GpsTable nouveau = piste({{4512345, 550000, 400}, {4512350, 550010, 401}});
     QString texte, erreur;
-    ASSERT_TRUE(EnregistreAltitudes(*db, int32_t(cle), nouveau, texte, erreur)) << erreur.toStdString();
+    ASSERT_TRUE(EnregistreAltitudes(*db, int32_t(cle), nouveau, texte, erreur))
+        << erreur.toStdString();
     EXPECT_EQ(texte, TexteGPS(nouveau));
-    EXPECT_EQ(db->scalar("SELECT K_GPS FROM STRIVON WHERE K_PRIMAIRE = ?", {qlonglong(cle)}), texte);
+    EXPECT_EQ(db->scalar("SELECT K_GPS FROM STRIVON WHERE K_PRIMAIRE = ?", {qlonglong(cle)}),
+              texte);
     EXPECT_TRUE(QFile::exists(FichierAltitudesOrigine(db->path(), int32_t(cle))));
     // A second correction keeps the original, not the first correction.
     ASSERT_TRUE(EnregistreAltitudes(*db, int32_t(cle), piste({{1, 2, 3}}), texte, erreur));
@@ -256,7 +258,8 @@ TEST(StockageAltitudes, StoredKeptAndRestored) {
     QString retabli;
     ASSERT_TRUE(RetablitAltitudes(*db, int32_t(cle), retabli, erreur)) << erreur.toStdString();
     EXPECT_EQ(retabli, avant);
-    EXPECT_EQ(db->scalar("SELECT K_GPS FROM STRIVON WHERE K_PRIMAIRE = ?", {qlonglong(cle)}), avant);
+    EXPECT_EQ(db->scalar("SELECT K_GPS FROM STRIVON WHERE K_PRIMAIRE = ?", {qlonglong(cle)}),
+              avant);
     EXPECT_FALSE(RetablitAltitudes(*db, int32_t(cle), retabli, erreur));
 }
 

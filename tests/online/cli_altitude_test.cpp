@@ -104,8 +104,8 @@ TEST_F(CliEnLigne, AltitudeFailuresExitOneWithTheMessage) {
 TEST_F(CliEnLigne, RenderWithAMapFetchesTheTilesIntoTheCache) {
     ASSERT_TRUE(ViderCache(messages));
     const QString sortie = QDir(DossierDonnees()).filePath("carte.png");
-    const CliResult r = RunCli({"render", "--db", "EnLigne", "--perf", QString::number(cle),
-                                "--map", "3", sortie});
+    const CliResult r =
+        RunCli({"render", "--db", "EnLigne", "--perf", QString::number(cle), "--map", "3", sortie});
     ASSERT_EQ(r.exitCode, 0) << r.errText().toStdString();
     EXPECT_TRUE(r.errText().contains(QStringLiteral("Récupération Carte")));
     const QStringList tuiles = QDir(DossierCache()).entryList({"lo*.png"}, QDir::Files);

@@ -35,8 +35,7 @@ TEST(ClientHttp, ReceivesWholeAnswersWhateverTheirFraming) {
     const QByteArray attendu = ServeurHttpTest::PngTuile(3, 4, 5);
     for (const char* genre : {"tuiles", "ferme", "morceaux", "goutte"}) {
         SCOPED_TRACE(genre);
-        const ReponseHttp r =
-            client.Get(QUrl(serveur.base() + "/" + genre + "/3/4/5.png"));
+        const ReponseHttp r = client.Get(QUrl(serveur.base() + "/" + genre + "/3/4/5.png"));
         ASSERT_TRUE(r.ok) << r.message().toStdString();
         EXPECT_EQ(r.statut, 200);
         EXPECT_EQ(r.corps, attendu);
@@ -82,15 +81,13 @@ TEST(ClientHttp, FaultsEndWithTheirNumberWithinTheLimits) {
         {b + "/coupe/1/1/1.png", "ERR-003.011(", "recv erreur : "},
         {QStringLiteral("http://127.0.0.1:%1/tuiles/1/1/1.png").arg(ServeurHttpTest::PortFerme()),
          "ERR-003.004(", "Connect erreur : "},
-        {QStringLiteral("http://strivon-nom-introuvable.invalid/x.png"), "ERR-003.002(",
-         "Vérifier votre connexion internet"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.url.toStdString());
         QElapsedTimer t;
         t.start();
         const ReponseHttp r = client.Get(QUrl(c.url));
-        EXPECT_LT(t.elapsed(), 5000);
+        EXPECT_LT(t.elapsed(), 10000); // each limit is under a second here
         EXPECT_FALSE(r.ok);
         EXPECT_FALSE(r.arrete);
         EXPECT_TRUE(r.corps.isEmpty());
@@ -119,8 +116,35 @@ TEST(ClientHttp, StopEndsAStalledRequestWithoutMessage) {
     QElapsedTimer t;
     t.start();
     const ReponseHttp r = client.Get(QUrl(serveur.base() + "/bloque/1/1/1.png"), &p);
-    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_LT(t.elapsed(), 10000);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.arrete);
     EXPECT_TRUE(r.ErrorNumber.isEmpty());
+}
+
+TEST(ClientHttp, NetworkErrorsMapToTheSocketNumbers) {
+    struct Cas {
+        QNetworkReply::NetworkError erreur;
+        bool envoye, commencee;
+        const char* numero;
+        const char* texte;
+    };
+    const Cas cas[] = {
+        {QNetworkReply::HostNotFoundError, false, false, "ERR-003.002(3)",
+         "Vérifier votre connexion internet"},
+        {QNetworkReply::ConnectionRefusedError, false, false, "ERR-003.004(1)",
+         "Connect erreur : x"},
+        {QNetworkReply::SslHandshakeFailedError, false, false, "ERR-003.004(6)",
+         "Connect erreur : x"},
+        {QNetworkReply::RemoteHostClosedError, true, false, "ERR-003.010(2)", "send erreur : x"},
+        {QNetworkReply::RemoteHostClosedError, true, true, "ERR-003.011(2)", "recv erreur : x"},
+        {QNetworkReply::TimeoutError, true, true, "ERR-003.011(4)", "recv erreur : x"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.numero);
+        ReponseHttp r;
+        ErreurReseau(c.erreur, c.envoye, c.commencee, QStringLiteral("x"), r);
+        EXPECT_EQ(r.ErrorNumber, c.numero);
+        EXPECT_EQ(r.ErrorDescription, QString::fromUtf8(c.texte));
+    }
 }

@@ -80,8 +80,8 @@ TEST_F(Tuiles, MissingTilesAreFetchedIntoTheCache) {
         EXPECT_EQ(img.pixel(100, 100), ServeurHttpTest::CouleurTuile(6, x.tuile.colonne, 20));
     }
     // Satellite tiles are asked by the tile their key names.
-    const TileSource::Demande sat{FondCarte::Satellite, {}, QStringLiteral("tsrq"),
-                                  CheminCache("adtsrq.png")};
+    const TileSource::Demande sat{
+        FondCarte::Satellite, {}, QStringLiteral("tsrq"), CheminCache("adtsrq.png")};
     serveur.raz();
     ASSERT_TRUE(source.RecupereTuiles({sat}, progress));
     EXPECT_EQ(serveur.chemins(), QStringList({"/tuiles/310/3/6/4.png"}));
@@ -147,7 +147,8 @@ TEST_F(Tuiles, ADrawFetchesOnceThenDrawsFromTheCacheWithTheCredit) {
     const auto m = CalculeMosaique(FondCarte::Rue, kPoint);
     ASSERT_TRUE(m);
     const Tuile nw = m->tuiles[0];
-    EXPECT_EQ(GetPixel(vue.imagePlan(), 2, 2), ServeurHttpTest::CouleurTuile(nw.z, nw.colonne, nw.ligne));
+    EXPECT_EQ(GetPixel(vue.imagePlan(), 2, 2),
+              ServeurHttpTest::CouleurTuile(nw.z, nw.colonne, nw.ligne));
     // The credit sits in the bottom-right corner: a pale band with text
     // over what is a single tile colour elsewhere.
     const QImage& plan = vue.imagePlan();

@@ -4,10 +4,10 @@
 #include "controls/gx_button.h"
 #include "database/performance_store.h"
 #include "database/track_text.h"
+#include "memory_store.h"
 #include "online/altitude.h"
 #include "shell/main_window.h"
 #include "tools/http_test_server/serveur_http_test.h"
-#include "memory_store.h"
 
 #include <QTimer>
 

@@ -10,8 +10,8 @@
 #include <cmath>
 
 namespace {
-QByteArray entete(int statut, const QByteArray& raison, const QByteArray& type,
-                  qint64 longueur, bool fermer = false) {
+QByteArray entete(int statut, const QByteArray& raison, const QByteArray& type, qint64 longueur,
+                  bool fermer = false) {
     QByteArray h = "HTTP/1.1 " + QByteArray::number(statut) + ' ' + raison + "\r\n";
     h += "Content-Type: " + type + "\r\n";
     if (longueur >= 0)
@@ -157,8 +157,8 @@ void ServeurHttpTest::repondre(QTcpSocket* s, const QByteArray& cible) {
     } else if (genre == "500") {
         s->write(reponse(500, "Internal Server Error", "text/html", "<html>erreur</html>"));
     } else if (genre == "html") {
-        s->write(reponse(200, "OK", "text/html",
-                         "<!DOCTYPE html><html><body>Bienvenue</body></html>"));
+        s->write(
+            reponse(200, "OK", "text/html", "<!DOCTYPE html><html><body>Bienvenue</body></html>"));
     } else if (genre == "tronque") {
         s->write(reponse(200, "OK", "image/png", tuile.left(60)));
     } else if (genre == "coupe") {
