@@ -15,10 +15,10 @@
 #include "database/gestion_db.h"
 #include "database/track_text.h"
 #include "database/waypoint_text.h"
+#include "online/source_tuiles.h"
 #include "trackfiles/decode_data.h"
 #include "trackfiles/track_readers.h"
 #include "trackfiles/track_writers.h"
-#include "online/source_tuiles.h"
 #include "trackview/affiche_trajet.h"
 
 #include <QDateTime>
