@@ -3,16 +3,19 @@
 // Draws the track view (plane and profile laid out as the window lays them
 // out for that size, default 600x300) into a picture. The track colour, the
 // markers and FixAltitude come from the settings; the background is --map
-// (default 1, none): a tiled background is drawn from the tile cache only.
+// (default 1, none): a background fetches what the cache lacks from the map
+// sources of the settings, with its progress on standard error.
 // KEY is the first field of "strivon-cli list".
 #include "cli/command.h"
 #include "cli/output.h"
+#include "cli/progress_stderr.h"
 #include "common/data_folder.h"
 #include "common/progress.h"
 #include "common/settings.h"
 #include "database/gestion_db.h"
 #include "database/track_text.h"
 #include "database/waypoint_text.h"
+#include "online/source_tuiles.h"
 #include "trackfiles/decode_data.h"
 #include "trackfiles/track_readers.h"
 #include "trackfiles/track_writers.h"
@@ -134,6 +137,15 @@ int run(const QStringList& args) {
     TrajetDessin vue;
     vue.setMessages(&messages);
     vue.setTaille(largeur, hauteur);
+    // The network is used only when a background asks for it.
+    const SourcesCarte sources = SourcesCarte::Depuis(reglages);
+    SourceTuilesHttp source(sources, &messages);
+    ProgressStderr progres;
+    if (map >= 2) {
+        VerifieSourcesCache(sources);
+        vue.setTileSource(&source);
+        vue.setProgress(&progres);
+    }
     if (perf.tabGPS.rows() > 0)
         AfficheTrajet(vue, perf, reglages);
     else

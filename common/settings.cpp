@@ -58,6 +58,13 @@ void loadText(SettingsStore& store, const QString& name, QString& target) {
     target = readText(store, name);
 }
 
+// A text whose absence keeps the default but whose empty value counts.
+void loadTextOrDefault(SettingsStore& store, const QString& name, QString& target) {
+    const QVariant v = store.read(name);
+    if (v.isValid())
+        target = v.toString();
+}
+
 QString numberText(double v) {
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
@@ -93,6 +100,14 @@ Reglages ChargerReglages(SettingsStore& store) {
     loadBool(store, "Forcage500", r.Forcage500);
     loadText(store, "PortStrivon", r.PortStrivon);
     loadText(store, "VisionneuseKML", r.VisionneuseKML);
+    loadTextOrDefault(store, "CarteRue", r.CarteRue);
+    loadTextOrDefault(store, "CarteRelief", r.CarteRelief);
+    loadTextOrDefault(store, "CarteSatellite", r.CarteSatellite);
+    loadTextOrDefault(store, "CarteAttributionRue", r.CarteAttributionRue);
+    loadTextOrDefault(store, "CarteAttributionRelief", r.CarteAttributionRelief);
+    loadTextOrDefault(store, "CarteAttributionSatellite", r.CarteAttributionSatellite);
+    loadTextOrDefault(store, "ServiceAltitude", r.ServiceAltitude);
+    loadText(store, "DossierMNT", r.DossierMNT);
 
     if (r.WindowState != 0 && r.WindowState != 2)
         r.WindowState = 0;
@@ -133,5 +148,13 @@ bool SauverReglages(SettingsStore& store, const Reglages& r) {
     put("Forcage500", r.Forcage500);
     put("PortStrivon", r.PortStrivon);
     put("VisionneuseKML", r.VisionneuseKML);
+    put("CarteRue", r.CarteRue);
+    put("CarteRelief", r.CarteRelief);
+    put("CarteSatellite", r.CarteSatellite);
+    put("CarteAttributionRue", r.CarteAttributionRue);
+    put("CarteAttributionRelief", r.CarteAttributionRelief);
+    put("CarteAttributionSatellite", r.CarteAttributionSatellite);
+    put("ServiceAltitude", r.ServiceAltitude);
+    put("DossierMNT", r.DossierMNT);
     return ok;
 }

@@ -37,6 +37,26 @@ struct Reglages {
     // Command that opens a KML file; empty: google-earth-pro when installed,
     // else xdg-open.
     QString VisionneuseKML;
+    // Map and elevation sources. Tile templates take {x}, {y}, {z} and {q}
+    // (quadrant key digits 0-3); the elevation template takes {locations}
+    // (lat,lng|lat,lng... JSON answers) or {lat} and {lng} (one point per
+    // request). An empty template turns its background or the correction
+    // off; a missing one gives the default.
+    QString CarteRue = QStringLiteral("https://tile.openstreetmap.org/{z}/{x}/{y}.png");
+    QString CarteRelief = QStringLiteral("https://tile.opentopomap.org/{z}/{x}/{y}.png");
+    QString CarteSatellite = QStringLiteral(
+        "https://server.arcgisonline.com/ArcGIS/rest/services/World_Imagery/MapServer/tile/"
+        "{z}/{y}/{x}");
+    // Credits drawn in a corner of the plane under each source's pictures.
+    QString CarteAttributionRue = QStringLiteral("© contributeurs OpenStreetMap");
+    QString CarteAttributionRelief =
+        QStringLiteral("© OpenTopoMap (CC-BY-SA), © contributeurs OpenStreetMap");
+    QString CarteAttributionSatellite = QStringLiteral("Imagerie © Esri, Maxar, Earthstar Geographics");
+    QString ServiceAltitude =
+        QStringLiteral("https://api.opentopodata.org/v1/srtm30m?locations={locations}");
+    // A folder of SRTM .hgt tiles: when set, altitudes come from it and the
+    // network is not used.
+    QString DossierMNT;
 };
 
 // Reads every setting in order. A missing, empty, unreadable or out-of-range

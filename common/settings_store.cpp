@@ -25,6 +25,8 @@ QVariant IniSettingsStore::read(const QString& name) {
     QSettings settings(m_filePath, QSettings::IniFormat);
     if (settings.status() != QSettings::NoError)
         return QString();
+    if (!settings.contains(name))
+        return {}; // absent: the caller's default holds
     const QVariant raw = settings.value(name);
     // A value edited by hand with commas and no quotes comes back as a list.
     const QString text = raw.typeId() == QMetaType::QStringList

@@ -11,7 +11,8 @@ class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
     // The text "True" reads as true, "False" as false, anything else as the
-    // text itself; an absent value reads as an empty text.
+    // text itself; an absent value reads as an invalid QVariant (an empty
+    // text for the callers that take it as text).
     virtual QVariant read(const QString& name) = 0;
     // Writes a value (a boolean as "True"/"False", anything else as its text);
     // true on success. A failure is shown through Messages.

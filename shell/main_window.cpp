@@ -9,6 +9,7 @@
 #include "controls/gx_combo.h"
 #include "controls/gx_label.h"
 #include "controls/gx_status_bar.h"
+#include "online/source_tuiles.h"
 #include "trackfiles/google_earth.h"
 #include "trackview/affiche_trajet.h"
 #include "trackview/gx_trajet.h"
@@ -129,6 +130,7 @@ void frmMain::buildControls() {
     connect(cmdOuvrir, &GxButton::Click, this, [this] { cmdOuvrir_Click(); });
     connect(cmdEnregistrer, &GxButton::Click, this, [this] { cmdEnregistrer_Click(); });
     connect(cmdGoogleEarth, &GxButton::Click, this, [this] { cmdGoogleEarth_Click(); });
+    connect(cmdConvAlt, &GxButton::Click, this, [this] { cmdConvAlt_Click(); });
     connect(cboBDD, &GxCombo::Change, this, [this] { OuvreBase(cboBDD->Text()); });
 }
 
@@ -246,6 +248,7 @@ void frmMain::Form_Load() {
         setWindowTitle(QStringLiteral("Strivon 300 V") + QStringLiteral(STRIVON_VERSION));
         line = 50;
         m_reglages = ChargerReglages(m_store);
+        installeSourceCarte();
         applyWindowPosition();
         cboBDD->StringToCbo(m_reglages.strBDD);
         line = 60;

@@ -23,6 +23,7 @@ struct PortStrivon;
 class QWidget;
 class Messages;
 class RemiseGoogleEarth;
+class SourceTuilesHttp;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -80,6 +81,15 @@ public:
     void cmdEnregistrer_Click();
     // "Goog. Earth": hands the shown performance to the KML viewer.
     void cmdGoogleEarth_Click();
+    // "Conv. Alt": corrects the altitudes of the stored performance shown,
+    // shows what changes and stores on Yes (keeping the replaced track).
+    void cmdConvAlt_Click();
+    // "Rétablir les altitudes d'origine": puts back the track a correction of
+    // the stored performance shown replaced; false when there is none.
+    bool RetablirAltitudesOrigine();
+    // Gives the track view the map sources of the settings (purging the
+    // cached tiles of a source whose template changed).
+    void installeSourceCarte();
 
     // The GPS list shows the performances of the list (one dated row each).
     void AddGridGPS(const PerformanceList& list);
@@ -154,4 +164,6 @@ private:
     DatabasePtr m_db;
     clsCommonDialog m_dialogue; // kept, so the chosen filter stays between uses
     std::unique_ptr<RemiseGoogleEarth> m_remiseGE; // removes temp.kml when it goes
+    std::unique_ptr<SourceTuilesHttp> m_sourceCarte;
+    bool m_altitudeEnCours = false; // "Conv. Alt" running: a second click does nothing
 };

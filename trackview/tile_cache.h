@@ -59,4 +59,7 @@ public:
                                                         Progress& progress) = 0;
     // Asks the running fetch to stop.
     virtual void Stop() = 0;
+    // The credit due to the source of that background, drawn small in a
+    // corner of the plane whenever it shows; empty: none.
+    virtual QString Attribution(FondCarte) const { return {}; }
 };

@@ -7,6 +7,7 @@
 
 #include <QDebug>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QImageReader>
 #include <QLocale>
 #include <QPainter>
@@ -441,7 +442,25 @@ void TrajetDessin::signaleSansSource() {
 
 bool TrajetDessin::getGIFMap() {
     try {
-        return carte();
+        const bool ok = carte();
+        if (ok && m_source && !m_plan.isNull()) {
+            const int plan = TrajetPlan == 2 ? 3 : TrajetPlan;
+            const QString credit = m_source->Attribution(FondCarte(plan));
+            if (!credit.isEmpty()) {
+                // Small, in the bottom-right corner, on a pale band.
+                QPainter p(&m_plan);
+                QFont f = p.font();
+                f.setPixelSize(9);
+                p.setFont(f);
+                const QFontMetrics fm(f);
+                const int w = fm.horizontalAdvance(credit) + 4, h = fm.height();
+                const QRect r(m_plan.width() - w, m_plan.height() - h, w, h);
+                p.fillRect(r, QColor(255, 255, 255, 170));
+                p.setPen(QColor(40, 40, 40));
+                p.drawText(r, Qt::AlignCenter, credit);
+            }
+        }
+        return ok;
     } catch (const RuntimeError& e) {
         m_progress->MAJProgressBar(-1);
         critique(MessageErreurB(

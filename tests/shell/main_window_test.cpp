@@ -170,12 +170,14 @@ TEST(MainWindow, QuitterSavesEverySettingInOrderOnce) {
                            "TrajetCol",          "BDDSel",       "strBDD",        "GrilleType",
                            "GrillePedalage",     "GrilleCardio", "UniteNautique", "ButtonStyle",
                            "ButtonForm",         "FixAltitude",  "Forcage500",    "PortStrivon",
-                           "VisionneuseKML"}));
+                           "VisionneuseKML",     "CarteRue",     "CarteRelief",   "CarteSatellite",
+                           "CarteAttributionRue", "CarteAttributionRelief",
+                           "CarteAttributionSatellite", "ServiceAltitude", "DossierMNT"}));
     EXPECT_EQ(store.values["BDDSel"], "Velo");
     EXPECT_EQ(store.values["strBDD"], "Base;Velo;");
     EXPECT_EQ(store.values["WindowState"], "0");
     w.close();
-    EXPECT_EQ(store.writes.size(), 25) << "unloading happens once";
+    EXPECT_EQ(store.writes.size(), 33) << "unloading happens once";
 }
 
 TEST(SingleInstance, SecondCopyIsRefused) {

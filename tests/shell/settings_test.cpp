@@ -143,7 +143,7 @@ TEST_F(SettingsFile, FailingWritesShowTwoMessagesPerKeyAndTheSaveGoesOn) {
     blocker.close();
     IniSettingsStore store(messages, path());
     EXPECT_FALSE(SauverReglages(store, Reglages()));
-    ASSERT_EQ(messages.count(), 2 * 25);
+    ASSERT_EQ(messages.count(), 2 * 33);
     EXPECT_EQ(messages.entries()[0].text,
               "Erreur de mise à jour de la base de registre (-2147483646\\Software\\strivon)");
     EXPECT_EQ(messages.entries()[0].title, "RegCreateNewKey");
@@ -151,5 +151,5 @@ TEST_F(SettingsFile, FailingWritesShowTwoMessagesPerKeyAndTheSaveGoesOn) {
     EXPECT_EQ(messages.entries()[1].text, "Erreur de mise à jour de la base de registre "
                                           "(-2147483646\\Software\\strivon\\CheminImport)");
     EXPECT_EQ(messages.entries()[1].title, "RaDur.J_RegSubSetKeyValue");
-    EXPECT_TRUE(messages.entries().back().text.endsWith("\\VisionneuseKML)"));
+    EXPECT_TRUE(messages.entries().back().text.endsWith("\\DossierMNT)"));
 }

@@ -1,0 +1,181 @@
+// Map tiles over HTTP into the cache, against the loopback server.
+#include "online/source_tuiles.h"
+
+#include "common/messages_recorder.h"
+#include "controls/graphics.h"
+#include "tools/http_test_server/serveur_http_test.h"
+#include "trackview/trajet_dessin.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+namespace {
+constexpr QRgb kFond = RGB(192, 192, 255);
+// One point at 45 N, 0 E widened by 500: street tiles of level 15.
+constexpr Bornes kPoint{-500, 500, 4499500, 4500500};
+
+OptionsHttp rapides() {
+    OptionsHttp o;
+    o.delaiConnexionMs = 2000;
+    o.delaiInactiviteMs = 400;
+    o.tailleMax = 1 << 20;
+    return o;
+}
+
+SourcesCarte sources(const QString& base, const QString& genre = QStringLiteral("tuiles")) {
+    SourcesCarte s;
+    s.rue = base + "/" + genre + "/{z}/{x}/{y}.png";
+    s.relief = base + "/" + genre + "/{z}/{x}/{y}.png";
+    s.satellite = base + "/" + genre + "/{q}/{z}/{x}/{y}.png";
+    s.creditRue = QStringLiteral("© contributeurs OpenStreetMap");
+    return s;
+}
+
+QImage lireTuile(const QString& chemin) {
+    QImageReader r(chemin);
+    r.setDecideFormatFromContent(true);
+    return r.read();
+}
+
+struct Tuiles : ::testing::Test {
+    ServeurHttpTest serveur;
+    MessagesRecorder messages;
+    NullProgress progress;
+    void SetUp() override { ASSERT_TRUE(ViderCache(messages)); }
+    TileSource::Demande rue(int x, int y, int z) {
+        const QString nom = QStringLiteral("lo%1la%2z%3.png").arg(x).arg(y).arg(17 - z);
+        return {FondCarte::Rue, Tuile{x, y, z}, {}, CheminCache(nom)};
+    }
+};
+} // namespace
+
+TEST(AdresseTuile, TemplatesTakeTheTileNumbersAndTheQuadrantKey) {
+    EXPECT_EQ(CleQuadrant(3, 5, 3), "213");
+    EXPECT_EQ(CleQuadrant(0, 0, 0), "");
+    EXPECT_EQ(UrlTuile("https://h/{z}/{x}/{y}.png?k={q}", 3, 5, 3), "https://h/3/3/5.png?k=213");
+    EXPECT_EQ(UrlTuile("https://h/tile/{z}/{y}/{x}", 1, 2, 4), "https://h/tile/4/2/1");
+    // Satellite keys: q upper left, r upper right, t lower left, s lower right.
+    const auto t = TuileDeCle("tsrq");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->z, 3);
+    EXPECT_EQ(t->colonne, 0b110);
+    EXPECT_EQ(t->ligne, 0b100);
+    EXPECT_FALSE(TuileDeCle("tqx"));
+    EXPECT_FALSE(TuileDeCle("q"));
+}
+
+TEST_F(Tuiles, MissingTilesAreFetchedIntoTheCache) {
+    SourceTuilesHttp source(sources(serveur.base()), &messages, rapides());
+    const std::vector<TileSource::Demande> d{rue(10, 20, 6), rue(11, 20, 6)};
+    ASSERT_TRUE(source.RecupereTuiles(d, progress));
+    EXPECT_TRUE(messages.empty()) << messages.texts().toStdString();
+    EXPECT_EQ(serveur.chemins(), QStringList({"/tuiles/6/10/20.png", "/tuiles/6/11/20.png"}));
+    for (const auto& x : d) {
+        const QImage img = lireTuile(x.chemin);
+        ASSERT_FALSE(img.isNull());
+        EXPECT_EQ(img.pixel(100, 100), ServeurHttpTest::CouleurTuile(6, x.tuile.colonne, 20));
+    }
+    // Satellite tiles are asked by the tile their key names.
+    const TileSource::Demande sat{
+        FondCarte::Satellite, {}, QStringLiteral("tsrq"), CheminCache("adtsrq.png")};
+    serveur.raz();
+    ASSERT_TRUE(source.RecupereTuiles({sat}, progress));
+    EXPECT_EQ(serveur.chemins(), QStringList({"/tuiles/310/3/6/4.png"}));
+}
+
+TEST_F(Tuiles, NothingBadIsCachedAndEachFaultSaysWhy) {
+    for (const char* genre : {"html", "tronque", "404", "500", "bloque", "coupe", "flot"}) {
+        SCOPED_TRACE(genre);
+        MessagesRecorder m;
+        SourceTuilesHttp source(sources(serveur.base(), genre), &m, rapides());
+        const auto d = rue(1, 2, 3);
+        EXPECT_FALSE(source.RecupereTuiles({d}, progress));
+        EXPECT_FALSE(QFile::exists(d.chemin));
+        ASSERT_EQ(m.count(), 1);
+        EXPECT_EQ(m.last().icon, Messages::Icon::Warning);
+        EXPECT_TRUE(m.last().text.startsWith("ERR-003.011(")) << m.last().text.toStdString();
+    }
+}
+
+TEST_F(Tuiles, AnEmptyTemplateTurnsTheBackgroundOffWithAMessage) {
+    SourcesCarte s = sources(serveur.base());
+    s.rue.clear();
+    SourceTuilesHttp source(s, &messages, rapides());
+    EXPECT_FALSE(source.RecupereTuiles({rue(1, 1, 1)}, progress));
+    EXPECT_EQ(serveur.requetes(), 0);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().text.contains("Aucune source"));
+}
+
+TEST_F(Tuiles, ChangingATemplatePurgesOnlyThatSourcesTiles) {
+    const SourcesCarte s = sources(serveur.base());
+    ASSERT_TRUE(VerifieSourcesCache(s));
+    for (const char* nom : {"lo1la1z1.png", "tlo1la1z1.png", "adtq.png"})
+        ASSERT_TRUE(EcrireTuileCache(CheminCache(nom), "x"));
+    ASSERT_TRUE(VerifieSourcesCache(s)); // unchanged: all stay
+    EXPECT_TRUE(QFile::exists(CheminCache("lo1la1z1.png")));
+    SourcesCarte t = s;
+    t.relief = "https://ailleurs/{z}/{x}/{y}.png";
+    ASSERT_TRUE(VerifieSourcesCache(t));
+    EXPECT_TRUE(QFile::exists(CheminCache("lo1la1z1.png")));
+    EXPECT_FALSE(QFile::exists(CheminCache("tlo1la1z1.png")));
+    EXPECT_TRUE(QFile::exists(CheminCache("adtq.png")));
+}
+
+TEST_F(Tuiles, ADrawFetchesOnceThenDrawsFromTheCacheWithTheCredit) {
+    SourceTuilesHttp source(sources(serveur.base()), &messages, rapides());
+    TrajetDessin vue;
+    vue.setTaille(400, 200);
+    vue.setMessages(&messages);
+    vue.setTileSource(&source);
+    vue.MinLongCurrent = kPoint.minLong;
+    vue.MaxLongCurrent = kPoint.maxLong;
+    vue.MinLatCurrent = kPoint.minLat;
+    vue.MaxLatCurrent = kPoint.maxLat;
+    GpsTable g(4);
+    g.addRow();
+    g.setValue(1, 1, 4500000);
+    vue.setTabGPS(g);
+    vue.TrajetPlan = 3;
+    vue.DrawTrajet();
+    EXPECT_TRUE(messages.empty()) << messages.texts().toStdString();
+    EXPECT_EQ(serveur.requetes(), 9);
+    const auto m = CalculeMosaique(FondCarte::Rue, kPoint);
+    ASSERT_TRUE(m);
+    const Tuile nw = m->tuiles[0];
+    EXPECT_EQ(GetPixel(vue.imagePlan(), 2, 2),
+              ServeurHttpTest::CouleurTuile(nw.z, nw.colonne, nw.ligne));
+    // The credit sits in the bottom-right corner: a pale band with text
+    // over what is a single tile colour elsewhere.
+    const QImage& plan = vue.imagePlan();
+    const QRgb fondSE = GetPixel(plan, plan.width() - 3, plan.height() - 40);
+    QSet<QRgb> couleurs;
+    for (int x = plan.width() - 60; x < plan.width(); ++x)
+        for (int y = plan.height() - 10; y < plan.height(); ++y)
+            couleurs.insert(GetPixel(plan, x, y));
+    EXPECT_GE(couleurs.size(), 3);
+    EXPECT_FALSE(couleurs.contains(fondSE));
+
+    serveur.raz();
+    vue.DrawTrajet();
+    EXPECT_EQ(serveur.requetes(), 0);
+}
+
+TEST_F(Tuiles, TheDynamicStreetMapIsAssembledFromTilesKeptInMemory) {
+    SourceTuilesHttp source(sources(serveur.base()), &messages, rapides());
+    // Zoom 2: a world of 1024 pixels; 300 x 200 around (0, 0) spans pixels
+    // 362 ... 661 and 412 ... 611, tiles 1 and 2 both ways.
+    const auto img = source.RecupereCarteStatique(0, 0, 2, 300, 200, progress);
+    ASSERT_TRUE(img);
+    EXPECT_TRUE(messages.empty()) << messages.texts().toStdString();
+    EXPECT_EQ(serveur.requetes(), 4);
+    ASSERT_EQ(img->size(), QSize(300, 200));
+    EXPECT_EQ(img->pixel(0, 0), ServeurHttpTest::CouleurTuile(2, 1, 1));
+    EXPECT_EQ(img->pixel(299, 199), ServeurHttpTest::CouleurTuile(2, 2, 2));
+    EXPECT_EQ(img->pixel(160, 50), ServeurHttpTest::CouleurTuile(2, 2, 1));
+    EXPECT_TRUE(QDir(DossierCache()).entryList({"*.png"}, QDir::Files).isEmpty());
+}

@@ -1,0 +1,131 @@
+// "Conv. Alt" on a stored performance, against the loopback elevation server.
+#include "common/messages_recorder.h"
+#include "controls/gx_attente.h"
+#include "controls/gx_button.h"
+#include "database/performance_store.h"
+#include "database/track_text.h"
+#include "memory_store.h"
+#include "online/altitude.h"
+#include "shell/main_window.h"
+#include "tools/http_test_server/serveur_http_test.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+struct ConvAlt : ::testing::Test {
+    ServeurHttpTest serveur;
+    MemoryStore store;
+    MessagesRecorder messages;
+    std::unique_ptr<frmMain> w;
+    int64_t cle = 0;
+
+    void SetUp() override {
+        store.values["BDDSel"] = "Altitudes";
+        store.values["strBDD"] = "Altitudes;";
+        w = std::make_unique<frmMain>(store, messages);
+        ASSERT_TRUE(w->Db());
+        w->reglages().ServiceAltitude = serveur.base() + "/json?locations={locations}";
+        Performance p;
+        p.DatePerf = QDateTime(QDate(2013, 6, 1), QTime(9, 0, 0));
+        for (const auto& r : {std::array<int32_t, 3>{4500000, 500000, 10},
+                              std::array<int32_t, 3>{4510000, 500000, 20}}) {
+            const int i = p.tabGPS.addRow();
+            for (int c = 0; c < 3; ++c)
+                p.tabGPS.setValue(c + 1, i, r[size_t(c)]);
+        }
+        p.NbPoints = 2;
+        cle = ImportBDD(*w->Db(), p, Qualification{}, messages);
+        ASSERT_GT(cle, 0);
+        messages = MessagesRecorder();
+        // As the main list does when its row is chosen.
+        w->PerfCourante = p;
+        w->PerfCourante.Primaire = int32_t(cle);
+        w->PerfDepuisListe = true;
+    }
+    QString texteStocke() {
+        return w->Db()
+            ->scalar("SELECT K_GPS FROM STRIVON WHERE K_PRIMAIRE = ?", {qlonglong(cle)})
+            .toString();
+    }
+};
+} // namespace
+
+TEST_F(ConvAlt, CorrectsPreviewsStoresAndRestores) {
+    const QString avant = texteStocke();
+    messages.answerNext(true);
+    w->cmdConvAlt_Click();
+    ASSERT_EQ(messages.count(), 1) << messages.texts().toStdString();
+    EXPECT_EQ(messages.last().icon, Messages::Icon::Question);
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("Altitude max : 20 → 4515 m")))
+        << messages.last().text.toStdString();
+    // 45 N 5 E: 4505 m; 45.1 N: 4515 m (the server's 100 x lat + lng).
+    EXPECT_EQ(w->PerfCourante.tabGPS.value(3, 1), 4505);
+    EXPECT_EQ(w->PerfCourante.tabGPS.value(3, 2), 4515);
+    const GpsTable stocke = LireTexteGPS(texteStocke());
+    EXPECT_EQ(stocke.value(3, 2), 4515);
+    EXPECT_TRUE(w->cmdOuvrir->isEnabled()) << "busy state left";
+    EXPECT_FALSE(w->GxAttente1->isVisible());
+
+    ASSERT_TRUE(w->RetablirAltitudesOrigine());
+    EXPECT_EQ(texteStocke(), avant);
+    EXPECT_EQ(w->PerfCourante.tabGPS.value(3, 2), 20);
+}
+
+TEST_F(ConvAlt, NoStoresNothingAndAFaultLeavesEverythingAsItWas) {
+    const QString avant = texteStocke();
+    messages.answerNext(false);
+    w->cmdConvAlt_Click();
+    EXPECT_EQ(texteStocke(), avant);
+    EXPECT_EQ(w->PerfCourante.tabGPS.value(3, 2), 20);
+
+    messages = MessagesRecorder();
+    w->reglages().ServiceAltitude = serveur.base() + "/500?l={locations}";
+    w->cmdConvAlt_Click();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().icon, Messages::Icon::Warning);
+    EXPECT_TRUE(messages.last().text.startsWith("ERR-003.011(500):"));
+    EXPECT_EQ(texteStocke(), avant);
+    EXPECT_EQ(w->PerfCourante.tabGPS.value(3, 2), 20);
+    EXPECT_TRUE(w->cmdOuvrir->isEnabled()) << "busy state left";
+    EXPECT_FALSE(w->GxAttente1->isVisible());
+}
+
+TEST_F(ConvAlt, OnlyAStoredPerformanceFromTheMainList) {
+    for (int cas = 0; cas < 3; ++cas) {
+        SCOPED_TRACE(cas);
+        messages = MessagesRecorder();
+        w->PerfDepuisListe = cas != 0;
+        w->PerfCourante.Primaire = cas == 1 ? 0 : (cas == 2 ? 999 : int32_t(cle));
+        messages.setDefaultAnswer(true);
+        w->cmdConvAlt_Click();
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.last().icon, Messages::Icon::Warning);
+        if (cas < 2)
+            EXPECT_EQ(messages.last().text, "ERR-001.020 Il faut choisir une performance");
+        else // a key with no row: nothing updated is a failure
+            EXPECT_TRUE(messages.last().text.contains("999"));
+        EXPECT_EQ(serveur.requetes(), cas == 2 ? 1 : 0);
+    }
+}
+
+TEST_F(ConvAlt, ASecondClickWhileRunningIsIgnoredAndStopStoresNothing) {
+    const QString avant = texteStocke();
+    w->reglages().ServiceAltitude = serveur.base() + "/bloque?l={locations}";
+    bool secondClic = false;
+    QTimer::singleShot(150, [&] {
+        EXPECT_TRUE(w->cmdConvAlt->isEnabled());
+        EXPECT_FALSE(w->cmdOuvrir->isEnabled()) << "busy while running";
+        w->cmdConvAlt_Click();
+        secondClic = true;
+    });
+    QTimer::singleShot(300, [&] { w->GxAttente1->setStopAsked(true); });
+    w->cmdConvAlt_Click();
+    EXPECT_TRUE(secondClic);
+    EXPECT_EQ(serveur.requetes(), 1);
+    EXPECT_TRUE(messages.empty()) << messages.texts().toStdString();
+    EXPECT_EQ(texteStocke(), avant);
+    EXPECT_TRUE(w->cmdOuvrir->isEnabled());
+    EXPECT_FALSE(w->GxAttente1->isVisible());
+}
