@@ -90,12 +90,15 @@ void frmMain::buildControls() {
     GxGrid1->setMessages(&m_messages);
     fraCommentaire = new GxFrame(QStringLiteral("Commentaire"), fraPrincipal);
     fraCommentaire->setObjectName("fraCommentaire");
-    fraCommentaire->setIsTexte(true);
-    fraCommentaire->setTextLocked(true);
     fraDetails = new GxFrame(QStringLiteral("Détails"), fraPrincipal);
     fraDetails->setObjectName("fraDetails");
-    fraDetails->setIsTexte(true);
-    fraDetails->setTextLocked(true);
+    for (GxFrame* f : {fraCommentaire, fraDetails}) {
+        f->setBackColor(RGB(255, 255, 255));
+        f->setFillColor(RGB(0, 60, 115));
+        f->setForeColor(RGB(0, 60, 115));
+        f->setIsTexte(true);
+        f->setTextLocked(true);
+    }
     auto splitter = [&](const char* name) {
         auto* b = new GxButton(QString(), fraPrincipal);
         b->setObjectName(QLatin1String(name));
