@@ -367,8 +367,13 @@ void frmMain::RedimFenetre(int preset, bool centre, bool partial) {
             m_reglages.WindowState = isMaximized() ? 2 : 0;
             // The main list takes the upper half of the client area, in whole
             // rows of 20 pixels, plus 10.
-            centralWidget()->layout()->activate();
-            const int haut = fraPrincipal->y();
+            // The inner frame's top, as the window's layout places it (the
+            // layout has not run yet while the window is hidden): under the
+            // button bar, whose height follows its width.
+            fraButtonBar->resize(width() - 4, fraButtonBar->height());
+            placeButtonBar();
+            const int haut =
+                centralWidget()->layout()->contentsMargins().top() + fraButtonBar->height();
             m_hauteurListe = std::max(0, (height() / 2 - haut) / 20 * 20) + 10;
         } else {
             m_hauteurListe = GxGrid1->height();
