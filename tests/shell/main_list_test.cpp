@@ -5,6 +5,9 @@
 #include "common/runtime_error.h"
 #include "controls/gx_frame.h"
 #include "controls/gx_status_bar.h"
+#include "database/recordset.h"
+#include "controls/gx_button.h"
+#include "shell/frm_nom.h"
 #include "shell/list_selection.h"
 #include "shell/main_window.h"
 #include "trackview/gx_trajet.h"
@@ -12,6 +15,9 @@
 #include "support/qt_print.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
 #include <QFile>
 #include <QMenu>
 #include <gtest/gtest.h>
@@ -263,4 +269,62 @@ TEST_F(MainList, GpsListRowsFollowWhatTheListHolds) {
     EXPECT_TRUE(w.LignesGPSChoisies().isEmpty());
     EXPECT_EQ(w.GxTrajet1->tabGPS().rows(), 0) << "the waypoints are shown alone";
     EXPECT_TRUE(messages.empty()) << messages.texts().toStdString();
+}
+
+namespace {
+QString texteWayPoints(frmMain& w, int key) {
+    QString texte;
+    Recordset rs = w.Db()->query(QStringLiteral("SELECT K_WAYPOINT FROM STRIVON WHERE K_PRIMAIRE=") +
+                                 QString::number(key));
+    if (!rs.eof())
+        texte = rs.value(0).toString();
+    return texte;
+}
+} // namespace
+
+TEST_F(MainList, WaypointMenusRenameAndRemoveOnTheSelectedRow) {
+    frmMain w(store, messages);
+    w.show();
+    remplit(w);
+    w.GxGrid1->setRowSel(1);
+    ASSERT_EQ(w.GxGridWP->NombreLigne(), 2);
+    w.GxGridWP->setRowSel(1);
+    const QList<QAction*> items = w.mnuWP->actions();
+    ASSERT_EQ(items.size(), 5);
+    EXPECT_EQ(items[2]->text(), "Renommer ce Waypoint");
+
+    // The name dialog keeps 8 characters.
+    QTimer::singleShot(0, [] {
+        auto* nom = qobject_cast<frmNom*>(QApplication::activeModalWidget());
+        ASSERT_NE(nom, nullptr);
+        EXPECT_EQ(nom->txtNom->text(), "Col");
+        nom->txtNom->setText("Belvédère du lac");
+        emit nom->cmdValider->Click();
+    });
+    items[2]->trigger();
+    EXPECT_TRUE(messages.empty()) << messages.texts().toStdString();
+    EXPECT_EQ(texteWayPoints(w, 11), "4500050,500010,0,,1,Belvédèr;4500150,500010,0,,2,;");
+    EXPECT_EQ(w.GxGridWP->Rows(1).Texte(2), "Belvédèr") << "the row is shown again";
+    EXPECT_EQ(w.PerfCourante.Primaire, 11);
+
+    // Removing one waypoint, confirmed.
+    w.GxGridWP->setRowSel(2);
+    messages.answerNext(true);
+    items[0]->trigger();
+    EXPECT_EQ(texteWayPoints(w, 11), "4500050,500010,0,,1,Belvédèr;");
+    EXPECT_EQ(w.GxGridWP->NombreLigne(), 1);
+}
+
+TEST_F(MainList, GridOptionsRebuildTheColumnsAndKeepTheSelection) {
+    frmMain w(store, messages);
+    w.show();
+    remplit(w);
+    w.GxGrid1->setRowSel(2);
+    EXPECT_FALSE(w.GxGrid1->Columns(16).Visible);
+    w.reglages().GrilleCardio = true;
+    w.ChangeOptGrille();
+    EXPECT_TRUE(w.GxGrid1->Columns(16).Visible);
+    EXPECT_EQ(w.GxGrid1->NombreLigne(), 2);
+    ASSERT_GE(w.GxGrid1->RowSel(), 1);
+    EXPECT_EQ(w.GxGrid1->Rows(w.GxGrid1->RowSel()).Texte(0), "12");
 }
