@@ -328,3 +328,18 @@ TEST_F(MainList, GridOptionsRebuildTheColumnsAndKeepTheSelection) {
     ASSERT_GE(w.GxGrid1->RowSel(), 1);
     EXPECT_EQ(w.GxGrid1->Rows(w.GxGrid1->RowSel()).Texte(0), "12");
 }
+
+TEST_F(MainList, ABadTrackTextIsReported) {
+    frmMain w(store, messages);
+    w.show();
+    remplit(w);
+    w.Db()->execute("UPDATE STRIVON SET K_GPS = '4500000,x5,1;' WHERE K_PRIMAIRE = 12");
+    w.ChargeListe();
+    w.GxGrid1->setRowSel(2);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().text.startsWith("ERR-001.103 13 ("))
+        << messages.last().text.toStdString();
+    EXPECT_TRUE(messages.last().text.endsWith(
+        ") dans la fonction GxGrid_RowColChange de la Feuille frmMain (ligne 30)"))
+        << messages.last().text.toStdString();
+}

@@ -32,7 +32,7 @@ private:
 
 int usage() {
     std::fprintf(stderr, "usage: window_shot [--size WxH] [--preset 1-5] [--form 1|2] "
-                         "[--style 0-2] [--select N] [--ratio 1|2] OUT.png\n");
+                         "[--theme 0-2] [--select N] [--ratio 1|2] OUT.png\n");
     return 2;
 }
 } // namespace
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
             preset = QString::fromLocal8Bit(argv[++i]);
         } else if (a == "--form" && valeur) {
             forme = QString::fromLocal8Bit(argv[++i]);
-        } else if (a == "--style" && valeur) {
+        } else if (a == "--theme" && valeur) {
             style = QString::fromLocal8Bit(argv[++i]);
         } else if (a.startsWith("--")) {
             return usage();
@@ -114,8 +114,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "window_shot: cannot write %s\n", qPrintable(sortie));
         return 1;
     }
-    std::printf("%d rows, %dx%d pixels\n", window.GxGrid1->NombreLigne(), image.width(),
-                image.height());
+    std::printf("%d rows, %dx%d pixels, main list %d pixels high under a %d-pixel bar\n",
+                window.GxGrid1->NombreLigne(), image.width(), image.height(),
+                window.GxGrid1->height(), window.fraButtonBar->height());
     window.Unload();
     return 0;
 }
