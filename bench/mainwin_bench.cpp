@@ -30,8 +30,10 @@ QString trace(int points) {
     QString t;
     t.reserve(points * 22);
     for (int i = 0; i < points; ++i)
-        t += QStringLiteral("%1,%2,%3;").arg(4500000 + i * 3).arg(500000 + (i * 7) % 5000).arg(
-            200 + (i % 400));
+        t += QStringLiteral("%1,%2,%3;")
+                 .arg(4500000 + i * 3)
+                 .arg(500000 + (i * 7) % 5000)
+                 .arg(200 + (i % 400));
     return t;
 }
 
@@ -59,7 +61,8 @@ struct Donnees {
                                       "K_TEMPS,K_DISTANCE,K_VITMOY,K_VITMAX,K_DATE_PERF,K_GPS) "
                                       "VALUES(?,1,1,?,?,12.5,3000,?,?)"),
                        {i, 36000 + i, 10000 + i,
-                        QStringLiteral("2024-01-01 08:00:00").replace(0, 4, QString::number(1990 + i % 30)),
+                        QStringLiteral("2024-01-01 08:00:00")
+                            .replace(0, 4, QString::number(1990 + i % 30)),
                         i == 1 ? trace(50000) : court});
         db.execute(QStringLiteral("COMMIT"));
     }

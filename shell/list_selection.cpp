@@ -124,8 +124,8 @@ QString TexteDetails(const Performance& p, bool uniteNautique) {
         moy = FormatNombre(p.VitMoy.toDouble());
         max = FormatKmh(vitMax);
     }
-    t += QStringLiteral("Vit(moy,max) : ") + ouZero(moy) + QStringLiteral(" , ") + ouZero(max) +
-         fin;
+    t +=
+        QStringLiteral("Vit(moy,max) : ") + ouZero(moy) + QStringLiteral(" , ") + ouZero(max) + fin;
     if (p.MaxAlt <= 0)
         return t;
     t += QStringLiteral("Alt(max,min) : %1 m , %2 m").arg(p.MaxAlt).arg(p.MinAlt) + fin;

@@ -1,5 +1,7 @@
 #include "shell/main_window.h"
 
+#include "browser/gx_grid.h"
+#include "browser/main_list_columns.h"
 #include "common/messages.h"
 #include "common/runtime_error.h"
 #include "controls/graphics.h"
@@ -10,8 +12,6 @@
 #include "controls/gx_frame.h"
 #include "controls/gx_label.h"
 #include "controls/gx_status_bar.h"
-#include "browser/gx_grid.h"
-#include "browser/main_list_columns.h"
 #include "trackfiles/google_earth.h"
 #include "trackview/affiche_trajet.h"
 #include "trackview/gx_trajet.h"
@@ -399,8 +399,8 @@ void frmMain::RedimFenetre(int preset, bool centre, bool partial) {
             if (centre && !isMaximized()) {
                 if (const QScreen* ecran = screen()) {
                     const QRect dispo = ecran->availableGeometry();
-                    move(dispo.center() - QPoint(frameGeometry().width() / 2,
-                                                 frameGeometry().height() / 2));
+                    move(dispo.center() -
+                         QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
                 }
                 videVue();
             }
@@ -413,8 +413,8 @@ void frmMain::RedimFenetre(int preset, bool centre, bool partial) {
             videVue();
         }
     } catch (const RuntimeError& e) {
-        m_messages.critical(MessageErreurA(
-            "ERR-001.119 ", e, " dans Feuille frmMain.RedimFenetre (ligne ", line));
+        m_messages.critical(
+            MessageErreurA("ERR-001.119 ", e, " dans Feuille frmMain.RedimFenetre (ligne ", line));
     }
 }
 

@@ -2,9 +2,9 @@
 // The main window: the application. It holds the settings in memory, the
 // lists of received performances, every control, and the busy state.
 #include "common/performance.h"
+#include "common/settings.h"
 #include "database/database.h"
 #include "shell/common_dialog.h"
-#include "common/settings.h"
 
 #include <QMainWindow>
 
@@ -116,7 +116,7 @@ public:
     GxFrame* fraDetails = nullptr;
     GxButton* cmdSizeCom = nullptr;    // splitter between "Commentaire" and "Détails"
     GxButton* cmdSizeDetail = nullptr; // splitter between "Détails" and the GPS list
-    GxGrid* GxGridGPS = nullptr; // column 0 (hidden): record or waypoint index
+    GxGrid* GxGridGPS = nullptr;       // column 0 (hidden): record or waypoint index
     GxGrid* GxGridWP = nullptr;
     GxStatusBar* GxStatusBar1 = nullptr; // panels 1 to 5
     GxAttente* GxAttente1 = nullptr;     // the wait panel, centred on the main list
@@ -157,9 +157,9 @@ public:
     QList<int> LignesGPSChoisies() const;
 
     // Pop-up menus of the lists.
-    QMenu* mnuPopup = nullptr;    // performances
-    QMenu* mnuWPGPS = nullptr;    // waypoints of the GPS list
-    QMenu* mnuWP = nullptr;       // waypoints of the shown performance
+    QMenu* mnuPopup = nullptr; // performances
+    QMenu* mnuWPGPS = nullptr; // waypoints of the GPS list
+    QMenu* mnuWP = nullptr;    // waypoints of the shown performance
     QAction* mnuEnregistrer = nullptr;
     QAction* mnuImporter = nullptr;
     QAction* mnuModifier = nullptr;
@@ -210,16 +210,15 @@ private:
     // performance in the status bar's panels 2 to 5.
     void GxTrajet_MouseMove(float X, float Y);
 
-
     SettingsStore& m_store;
     Messages& m_messages;
     Reglages m_reglages;
     bool m_unloaded = false;
     DatabasePtr m_db;
-    clsCommonDialog m_dialogue; // kept, so the chosen filter stays between uses
+    clsCommonDialog m_dialogue;                    // kept, so the chosen filter stays between uses
     std::unique_ptr<RemiseGoogleEarth> m_remiseGE; // removes temp.kml when it goes
-    QString m_ordreDepart; // the sort order read at start-up
-    int m_hauteurListe = 0; // H of the layout
+    QString m_ordreDepart;                         // the sort order read at start-up
+    int m_hauteurListe = 0;                        // H of the layout
     int m_hauteurDetails = 90;
     int m_hauteurGPS = 90;
     bool m_glisse = false; // a splitter bar is held down

@@ -32,8 +32,8 @@ void frmMain::ChangeOptGrille() {
 
 void frmMain::GxGrid_GridChange() {
     const int n = GxGrid1->NombreLigne();
-    GxStatusBar1->setPanelText(1, QString::number(n) +
-                                      (n < 2 ? QStringLiteral(" ligne") : QStringLiteral(" lignes")));
+    GxStatusBar1->setPanelText(
+        1, QString::number(n) + (n < 2 ? QStringLiteral(" ligne") : QStringLiteral(" lignes")));
 }
 
 void frmMain::videVue() {

@@ -57,8 +57,8 @@ void frmMain::buildMenus() {
     mnuPopup->setObjectName("mnuPopup");
     mnuEnregistrer = mnuPopup->addAction(QStringLiteral("Enregistrer"), this,
                                          [this] { cmdEnregistrer_Click(); });
-    mnuImporter = mnuPopup->addAction(QStringLiteral("Importer"), this,
-                                      [this] { cmdImporter_Click(); });
+    mnuImporter =
+        mnuPopup->addAction(QStringLiteral("Importer"), this, [this] { cmdImporter_Click(); });
     mnuSep1 = mnuPopup->addSeparator();
     mnuModifier = mnuPopup->addAction(QStringLiteral("Modifier"), this, [this] { ModifPerf(); });
     const char* formats[] = {"TXT", "KML", "GPX", "CSV"};
@@ -81,8 +81,9 @@ void frmMain::buildMenus() {
     mnuWPGPS->addAction(QStringLiteral("Enregistrer ce WP dans la performance sélectionnée"), this,
                         [this] { enregistreWPGPS(false); });
     mnuWPGPS->addSeparator();
-    mnuWPGPS->addAction(QStringLiteral("Enregistrer les WayPoints dans la performance sélectionnée"),
-                        this, [this] { enregistreWPGPS(true); });
+    mnuWPGPS->addAction(
+        QStringLiteral("Enregistrer les WayPoints dans la performance sélectionnée"), this,
+        [this] { enregistreWPGPS(true); });
 
     mnuWP = new QMenu(this);
     mnuWP->setObjectName("mnuWP");
@@ -108,8 +109,7 @@ void frmMain::GxGrid_MouseRight(int col, int row) {
         a->setVisible(true);
     // The one-click filter: on a filled cell of a shown column.
     const bool cellule = col > 0 && row > 0 && row <= GxGrid1->NombreLigne() &&
-                         col < GxGrid1->NombreColonne() &&
-                         !GxGrid1->Rows(row).Texte(col).isEmpty();
+                         col < GxGrid1->NombreColonne() && !GxGrid1->Rows(row).Texte(col).isEmpty();
     mnuSepFiltre->setVisible(cellule);
     mnuFiltrer->setVisible(cellule);
     if (cellule) {

@@ -12,7 +12,6 @@
 #include "trackview/gx_trajet.h"
 #include "watch/watch_exchange.h"
 
-
 namespace {
 // Text-drawing flags of the cells: single line, vertically centred, word
 // ellipsis, and horizontally centred or left-aligned.
@@ -110,14 +109,14 @@ void frmMain::AddGridGPS(const PerformanceList& list) {
         GxGridGPS->DrawHeader();
         GxGridGPS->RefreshGrid();
     } catch (const RuntimeError& e) {
-        m_messages.critical(MessageErreurA(QStringLiteral("ERR-001.106 "), e,
-                                           QStringLiteral(" dans Feuille frmMain.AddGridGPS (ligne "),
-                                           line));
+        m_messages.critical(
+            MessageErreurA(QStringLiteral("ERR-001.106 "), e,
+                           QStringLiteral(" dans Feuille frmMain.AddGridGPS (ligne "), line));
     }
 }
 
-void frmMain::AddGPSWayPoints(const WaypointTable& table, const QStringList& names,
-                              bool toGpsList, bool clear) {
+void frmMain::AddGPSWayPoints(const WaypointTable& table, const QStringList& names, bool toGpsList,
+                              bool clear) {
     GxGrid* grid = toGpsList ? GxGridGPS : GxGridWP;
     int line = 10;
     try {
@@ -135,17 +134,17 @@ void frmMain::AddGPSWayPoints(const WaypointTable& table, const QStringList& nam
         for (int i = 1; i <= table.rows(); ++i) {
             const QString nom = names.value(i - 1);
             grid->AddItem({QString::number(i),
-                           QStringLiteral("%1").arg(table.value(5, i), 3, 10, QLatin1Char('0')), nom,
-                           QString::number(table.value(2, i)), QString::number(table.value(1, i)),
-                           QString::number(table.value(3, i))});
+                           QStringLiteral("%1").arg(table.value(5, i), 3, 10, QLatin1Char('0')),
+                           nom, QString::number(table.value(2, i)),
+                           QString::number(table.value(1, i)), QString::number(table.value(3, i))});
         }
         line = 30;
         grid->DrawHeader();
         grid->RefreshGrid();
     } catch (const RuntimeError& e) {
-        m_messages.critical(MessageErreurA(
-            QStringLiteral("ERR-001.126 "), e,
-            QStringLiteral(" dans Feuille frmMain.AddGPSWayPoints (ligne "), line));
+        m_messages.critical(
+            MessageErreurA(QStringLiteral("ERR-001.126 "), e,
+                           QStringLiteral(" dans Feuille frmMain.AddGPSWayPoints (ligne "), line));
     }
 }
 

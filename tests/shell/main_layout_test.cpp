@@ -2,9 +2,9 @@
 #include "common/messages_recorder.h"
 #include "controls/gx_button.h"
 #include "controls/gx_frame.h"
+#include "memory_store.h"
 #include "shell/main_window.h"
 #include "trackview/gx_trajet.h"
-#include "memory_store.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -3,23 +3,23 @@
 #include "common/date_time.h"
 #include "common/messages_recorder.h"
 #include "common/runtime_error.h"
+#include "controls/gx_button.h"
 #include "controls/gx_frame.h"
 #include "controls/gx_status_bar.h"
 #include "database/recordset.h"
-#include "controls/gx_button.h"
+#include "memory_store.h"
 #include "shell/frm_nom.h"
 #include "shell/list_selection.h"
 #include "shell/main_window.h"
-#include "trackview/gx_trajet.h"
-#include "memory_store.h"
 #include "support/qt_print.h"
+#include "trackview/gx_trajet.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QLineEdit>
-#include <QTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -76,8 +76,19 @@ TEST(ListSelection, DistancesAreRoundedAtEachPoint) {
 }
 
 TEST(ListSelection, RowCellsGiveTheRecord) {
-    const QStringList cells{"7", "Vélo", "Lyon", "", "", "", "2024-05-01 08:30:00", "37234",
-                            "10500", "10.16", "1523", "Vent", "4500000,500000,120;4500100,500000;",
+    const QStringList cells{"7",
+                            "Vélo",
+                            "Lyon",
+                            "",
+                            "",
+                            "",
+                            "2024-05-01 08:30:00",
+                            "37234",
+                            "10500",
+                            "10.16",
+                            "1523",
+                            "Vent",
+                            "4500000,500000,120;4500100,500000;",
                             "4500050,500010,0,,3,Col;"};
     const Performance p = PerformanceDepuisCellules(cells);
     EXPECT_EQ(p.Primaire, 7);
@@ -120,12 +131,11 @@ TEST(ListSelection, DetailsText) {
     p.CumulMoins = 90;
     // The test runs with French regional settings (decimal comma).
     const QString depart = "Départ : " + DateAffichage(p.DatePerf) + "\r\n";
-    EXPECT_EQ(TexteDetails(p, false), depart +
-                                          "Temps : 01:02:03 4'\r\n"
-                                          "Distance : 10,5 km\r\n"
-                                          "Vit(moy,max) : 10,16 , 15,23 km/h\r\n"
-                                          "Alt(max,min) : 180 m , 120 m\r\n"
-                                          "Cumul : (+) 95 m (-) 90 m");
+    EXPECT_EQ(TexteDetails(p, false), depart + "Temps : 01:02:03 4'\r\n"
+                                               "Distance : 10,5 km\r\n"
+                                               "Vit(moy,max) : 10,16 , 15,23 km/h\r\n"
+                                               "Alt(max,min) : 180 m , 120 m\r\n"
+                                               "Cumul : (+) 95 m (-) 90 m");
     p.MaxAlt = 0;
     p.Distance = 1852;
     const QString nautique = TexteDetails(p, true);
@@ -178,7 +188,8 @@ TEST_F(MainList, CountSelectionAndEmptyTrack) {
     EXPECT_EQ(w.PerfCourante.MaxAlt, 120);
     EXPECT_EQ(w.PerfCourante.MinAlt, 0) << "the waypoints' values widen the altitude bounds";
     EXPECT_EQ(w.fraCommentaire->Text(), "Matin");
-    EXPECT_TRUE(w.fraDetails->Text().contains("Cumul : (+) 10 m (-) 0 m")) << w.fraDetails->Text().toStdString();
+    EXPECT_TRUE(w.fraDetails->Text().contains("Cumul : (+) 10 m (-) 0 m"))
+        << w.fraDetails->Text().toStdString();
     EXPECT_TRUE(w.GxGridWP->isVisible());
     EXPECT_EQ(w.GxGridWP->NombreLigne(), 2);
     EXPECT_EQ(w.GxGridWP->Rows(1).Texte(2), "Col");
@@ -274,8 +285,8 @@ TEST_F(MainList, GpsListRowsFollowWhatTheListHolds) {
 namespace {
 QString texteWayPoints(frmMain& w, int key) {
     QString texte;
-    Recordset rs = w.Db()->query(QStringLiteral("SELECT K_WAYPOINT FROM STRIVON WHERE K_PRIMAIRE=") +
-                                 QString::number(key));
+    Recordset rs = w.Db()->query(
+        QStringLiteral("SELECT K_WAYPOINT FROM STRIVON WHERE K_PRIMAIRE=") + QString::number(key));
     if (!rs.eof())
         texte = rs.value(0).toString();
     return texte;
