@@ -452,6 +452,10 @@ void frmMain::placeInterieur() {
     fraDetails->setGeometry(0, topDet, gauche, hDet);
     cmdSizeCom->setGeometry(0, topDet - barre, gauche, barre);
     fraCommentaire->setGeometry(0, h, gauche, std::max(0, topDet - h - barre - 2));
+    // The lists' single visible column fills their new width.
+    GxGridGPS->RefreshGrid();
+    if (GxGridWP->isVisible())
+        GxGridWP->RefreshGrid();
     m_placement = false;
 }
 

@@ -219,7 +219,7 @@ private:
     std::unique_ptr<RemiseGoogleEarth> m_remiseGE; // removes temp.kml when it goes
     QString m_ordreDepart;                         // the sort order read at start-up
     int m_hauteurListe = 0;                        // H of the layout
-    int m_hauteurDetails = 90;
+    int m_hauteurDetails = 105;
     int m_hauteurGPS = 90;
     bool m_glisse = false; // a splitter bar is held down
     bool m_placement = false;
