@@ -261,6 +261,18 @@ TEST_F(MainList, GpsListRowsFollowWhatTheListHolds) {
     w.GxGridGPS->setRowSel(1);
     EXPECT_EQ(w.PerfCourante.DatePerf, a.DatePerf);
     EXPECT_FALSE(w.PerfDepuisListe);
+    EXPECT_EQ(w.LignesGPSChoisies(), QList<int>{1});
+    // Its right click offers the performance menu without the grid items.
+    w.PerfDepuisListe = true;
+    emit w.GxGridGPS->MouseRight(1, 1);
+    EXPECT_FALSE(w.PerfDepuisListe);
+    EXPECT_TRUE(w.mnuPopup->isVisible());
+    EXPECT_TRUE(w.mnuImporter->isVisible());
+    EXPECT_TRUE(w.mnuEnregistrer->isVisible());
+    EXPECT_FALSE(w.mnuExporterGrille->isVisible());
+    EXPECT_FALSE(w.mnuAssembler.first()->isVisible());
+    EXPECT_FALSE(w.mnuFiltrer->isVisible());
+    w.mnuPopup->close();
 
     // Waypoints of a waypoints-only transfer, then the box unticked: their
     // rows are never taken for records of tabPerf.
@@ -278,6 +290,10 @@ TEST_F(MainList, GpsListRowsFollowWhatTheListHolds) {
     w.GxGridGPS->setRowSel(3);
     EXPECT_EQ(w.PerfCourante.Comment, "inchangée");
     EXPECT_TRUE(w.LignesGPSChoisies().isEmpty());
+    emit w.GxGridGPS->MouseRight(1, 1);
+    EXPECT_TRUE(w.mnuWPGPS->isVisible()) << "the waypoint menu, not the performance menu";
+    EXPECT_FALSE(w.mnuPopup->isVisible());
+    w.mnuWPGPS->close();
     EXPECT_EQ(w.GxTrajet1->tabGPS().rows(), 0) << "the waypoints are shown alone";
     EXPECT_TRUE(messages.empty()) << messages.texts().toStdString();
 }
