@@ -5,11 +5,14 @@
 #include "shell/single_instance.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("strivon"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("strivon"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("strivon")));
 
     // A second copy refuses to start, before it reads or writes any setting.
     SingleInstance instance;

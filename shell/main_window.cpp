@@ -1,5 +1,7 @@
 #include "shell/main_window.h"
 
+#include "browser/gx_grid.h"
+#include "browser/main_list_columns.h"
 #include "common/messages.h"
 #include "common/runtime_error.h"
 #include "controls/graphics.h"
@@ -7,6 +9,7 @@
 #include "controls/gx_button.h"
 #include "controls/gx_check_box.h"
 #include "controls/gx_combo.h"
+#include "controls/gx_frame.h"
 #include "controls/gx_label.h"
 #include "controls/gx_status_bar.h"
 #include "online/source_tuiles.h"
@@ -15,9 +18,8 @@
 #include "trackview/gx_trajet.h"
 
 #include <QCloseEvent>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QTreeWidget>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -35,6 +37,9 @@ constexpr int kButtonHeight = 25;
 constexpr int kButtonLeft = 4;
 constexpr int kCommandWidth = 975 / kTwipsPerPixel; // Recevoir, Quitter, shape Normal
 constexpr int kComboWidth = 110;
+// The left column of the inner frame (3195 twips) and the splitter bars (120 twips).
+constexpr int kLeftColumnWidth = 3195 / kTwipsPerPixel;
+constexpr int kSplitterHeight = 120 / kTwipsPerPixel;
 
 // Outer sizes of the window presets ("DimLogiciel" 1, 2, 3 and 5; 4 is maximized).
 QSize presetSize(int preset) {
@@ -69,48 +74,78 @@ void frmMain::buildControls() {
     auto* column = new QVBoxLayout(central);
     // The status bar docks itself under the layout's bottom margin.
     column->setContentsMargins(2, 2, 2, 2 + GxStatusBar::kHauteur);
+    column->setSpacing(0);
     buildButtonBar(central);
     column->addWidget(fraButtonBar);
 
-    // The main list, then the lower part: frames and lists on the left, the
-    // track view on the right.
-    GxGrid1 = new QWidget(central);
-    GxGrid1->setObjectName("GxGrid1");
-    column->addWidget(GxGrid1, 1);
+    // The inner frame: the main list at the top, then the left column
+    // (comment, details, the GPS and waypoint lists) and the track view.
+    // Its controls are placed by placeInterieur, not by a layout.
+    fraPrincipal = new QWidget(central);
+    fraPrincipal->setObjectName("fraPrincipal");
+    fraPrincipal->installEventFilter(this);
+    column->addWidget(fraPrincipal, 1);
 
-    auto* lower = new QHBoxLayout;
-    auto* left = new QVBoxLayout;
-    auto frame = [&](const QString& title, const char* name) {
-        auto* box = new QGroupBox(title, central);
-        box->setObjectName(QLatin1String(name));
-        left->addWidget(box, 1);
-        return box;
+    GxGrid1 = new GxGrid(fraPrincipal);
+    GxGrid1->setObjectName("GxGrid1");
+    GxGrid1->setMessages(&m_messages);
+    fraCommentaire = new GxFrame(QStringLiteral("Commentaire"), fraPrincipal);
+    fraCommentaire->setObjectName("fraCommentaire");
+    fraDetails = new GxFrame(QStringLiteral("Détails"), fraPrincipal);
+    fraDetails->setObjectName("fraDetails");
+    for (GxFrame* f : {fraCommentaire, fraDetails}) {
+        f->setBackColor(RGB(255, 255, 255));
+        f->setFillColor(RGB(0, 60, 115));
+        f->setForeColor(RGB(0, 60, 115));
+        f->setIsTexte(true);
+        f->setTextLocked(true);
+    }
+    auto splitter = [&](const char* name) {
+        auto* b = new GxButton(QString(), fraPrincipal);
+        b->setObjectName(QLatin1String(name));
+        b->setCursor(Qt::SizeVerCursor);
+        connect(b, &GxButton::MouseDown, this, [this](int button, int, int, int) {
+            if (button == 1)
+                m_glisse = true;
+        });
+        connect(b, &GxButton::MouseUp, this, [this](int, int, int, int) { m_glisse = false; });
+        connect(b, &GxButton::MouseMove, this, [this, b](int, int, int, int y) {
+            if (m_glisse)
+                splitterMove(b, y);
+        });
+        return b;
     };
-    fraCommentaire = frame("Commentaire", "fraCommentaire");
-    fraDetails = frame("Détails", "fraDetails");
-    auto* lists = new QHBoxLayout;
-    GxGridGPS = new QTreeWidget(central);
+    cmdSizeCom = splitter("cmdSizeCom");
+    cmdSizeDetail = splitter("cmdSizeDetail");
+    GxGridGPS = new GxGrid(fraPrincipal);
     GxGridGPS->setObjectName("GxGridGPS");
-    GxGridWP = new QTreeWidget(central);
+    GxGridGPS->setMessages(&m_messages);
+    GxGridWP = new GxGrid(fraPrincipal);
     GxGridWP->setObjectName("GxGridWP");
+    GxGridWP->setMessages(&m_messages);
     GxGridWP->hide();
-    lists->addWidget(GxGridGPS);
-    lists->addWidget(GxGridWP);
-    left->addLayout(lists, 1);
-    auto* leftHolder = new QWidget(central);
-    leftHolder->setLayout(left);
-    leftHolder->setFixedWidth(3195 / kTwipsPerPixel);
-    lower->addWidget(leftHolder);
-    GxTrajet1 = new GxTrajet(central);
+    GxTrajet1 = new GxTrajet(fraPrincipal);
     GxTrajet1->setObjectName("GxTrajet1");
     GxTrajet1->setMessages(&m_messages);
     GxTrajet1->setDialogue(&m_dialogue);
     connect(GxTrajet1, &GxTrajet::MouseMove, this, &frmMain::GxTrajet_MouseMove);
     connect(GxTrajet1, &GxTrajet::ChangePlan, this,
             [this](int plan) { m_reglages.TrajetMap = int16_t(plan); });
-    lower->addWidget(GxTrajet1, 1);
-    column->addLayout(lower, 1);
     setCentralWidget(central);
+
+    connect(GxGrid1, &GxGrid::RowColChange, this, &frmMain::GxGrid_RowColChange);
+    connect(GxGrid1, &GxGrid::GridChange, this, &frmMain::GxGrid_GridChange);
+    connect(GxGrid1, &GxGrid::MouseRight, this, &frmMain::GxGrid_MouseRight);
+    connect(GxGrid1, &GxGrid::SizeMove, this,
+            [this] { RedimFenetre(m_reglages.DimLogiciel, false, true); });
+    connect(GxGrid1, &GxGrid::SizeMoveStop, this, [this] {
+        if (GxGrid1->RowSel() > 0 && PerfCourante.NbPoints > 0)
+            AffichePerf(Performance(PerfCourante));
+    });
+    connect(GxGridGPS, &GxGrid::RowColChange, this, &frmMain::GxGridGPS_RowColChange);
+    connect(GxGridGPS, &GxGrid::MouseRight, this, &frmMain::GxGridGPS_MouseRight);
+    connect(GxGridWP, &GxGrid::RowColChange, this, &frmMain::GxGridWP_RowColChange);
+    connect(GxGridWP, &GxGrid::MouseRight, this, &frmMain::GxGridWP_MouseRight);
 
     // Five status-bar panels of 80 pixels with their icons.
     GxStatusBar1 = new GxStatusBar(central);
@@ -119,9 +154,11 @@ void frmMain::buildControls() {
         GxStatusBar1->AddPanel(kStatusPanelWidth, i);
 
     // The hidden wait panel; pressing its Stop ends the busy state.
-    GxAttente1 = new GxAttente(central);
+    GxAttente1 = new GxAttente(fraPrincipal); // shown over the main list
     GxAttente1->setObjectName("GxAttente1");
     connect(GxAttente1, &GxAttente::Fermer, this, [this] { Occupe(false, 0); });
+
+    buildMenus();
 
     // The database combo sits over the button bar and unfolds over the list.
     fraCboBDD->raise();
@@ -131,7 +168,13 @@ void frmMain::buildControls() {
     connect(cmdEnregistrer, &GxButton::Click, this, [this] { cmdEnregistrer_Click(); });
     connect(cmdGoogleEarth, &GxButton::Click, this, [this] { cmdGoogleEarth_Click(); });
     connect(cmdConvAlt, &GxButton::Click, this, [this] { cmdConvAlt_Click(); });
-    connect(cboBDD, &GxCombo::Change, this, [this] { OuvreBase(cboBDD->Text()); });
+    connect(cmdImporter, &GxButton::Click, this, [this] { cmdImporter_Click(); });
+    connect(cmdOptions, &GxButton::Click, this, [this] { cmdOptions_Click(); });
+    connect(cboBDD, &GxCombo::Change, this, [this] {
+        OuvreBase(cboBDD->Text());
+        GxGrid1->setDb(m_db);
+        ChargeListe();
+    });
 }
 
 void frmMain::buildButtonBar(QWidget* central) {
@@ -203,18 +246,26 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == fraButtonBar &&
         (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         placeButtonBar();
+    if (watched == fraPrincipal && event->type() == QEvent::Resize && !m_placement)
+        placeInterieur();
     return QMainWindow::eventFilter(watched, event);
 }
 
 void frmMain::AppliqueAspect(bool sansRafraichir) {
-    Q_UNUSED(sansRafraichir) // the grids that refresh after their style come later
     const int style = m_reglages.ButtonStyle;
     for (GxButton* b : {cmdOuvrir, cmdEnregistrer, cmdImporter, cmdGoogleEarth, cmdConvAlt,
-                        cmdOptions, cmdRecevoir, cmdQuitter})
+                        cmdOptions, cmdRecevoir, cmdQuitter, cmdSizeCom, cmdSizeDetail})
         b->setButtonTheme(style);
     chkRecevoirWayPoints->setButtonStyle(style);
     cboBDD->setButtonStyle(style);
     GxTrajet1->setButtonStyle(style);
+    for (GxGrid* g : {GxGrid1, GxGridGPS, GxGridWP}) {
+        g->setButtonStyle(style);
+        if (g == GxGrid1)
+            g->setButtonForm(m_reglages.ButtonForm == 2 ? 2 : 0);
+        if (!sansRafraichir)
+            g->RefreshGrid();
+    }
 
     const QList<GxButton*> six{cmdOuvrir,      cmdEnregistrer, cmdImporter,
                                cmdGoogleEarth, cmdConvAlt,     cmdOptions};
@@ -228,6 +279,8 @@ void frmMain::AppliqueAspect(bool sansRafraichir) {
     } else if (m_reglages.ButtonForm == 2) {
         // Slanted tabs: each one starts where the previous one's slant begins,
         // 30 twips further left, so that neighbours interlock.
+        // Each tab starts where the previous one's slant begins, 30 twips
+        // further left, so that neighbours interlock.
         int gauche = kButtonLeft;
         for (int i = 0; i < six.size(); ++i) {
             GxButton* b = six[i];
@@ -249,6 +302,7 @@ void frmMain::Form_Load() {
         line = 50;
         m_reglages = ChargerReglages(m_store);
         installeSourceCarte();
+        m_ordreDepart = m_reglages.RequeteOrder;
         applyWindowPosition();
         cboBDD->StringToCbo(m_reglages.strBDD);
         line = 60;
@@ -275,15 +329,181 @@ void frmMain::Form_Load() {
     }
 }
 
+int frmMain::presetEcran(int preset) {
+    const QScreen* ecran = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!ecran)
+        return preset;
+    const QSize taille = ecran->size();
+    auto auMoins = [&](int w, int h) { return taille.width() >= w && taille.height() >= h; };
+    int retenu = preset;
+    if (preset == 2 && !auMoins(1024, 768))
+        retenu = 1;
+    else if (preset == 3 && !auMoins(1280, 1024))
+        retenu = auMoins(1024, 768) ? 2 : 1;
+    else if (preset == 5 && !auMoins(1280, 720))
+        retenu = 1;
+    if (retenu != preset)
+        m_messages.show(Messages::Icon::Information,
+                        QStringLiteral("Dimension du logiciel supérieur à la taille de l'écran, "
+                                       "forçage de la taille inférieure"));
+    return retenu;
+}
+
 void frmMain::RedimFenetre() {
-    if (isMaximized()) {
-        setWindowState(Qt::WindowMaximized);
-    } else {
-        setWindowState(Qt::WindowNoState);
-        if (m_reglages.DimLogiciel != 4)
-            resize(presetSize(m_reglages.DimLogiciel) - (frameGeometry().size() - size()));
+    RedimFenetre(m_reglages.DimLogiciel, false, false);
+}
+
+void frmMain::RedimFenetre(int preset, bool centre, bool partial) {
+    int line = 0;
+    try {
+        if (!partial) {
+            line = 10;
+            if (isMaximized()) {
+                setWindowState(Qt::WindowMaximized);
+            } else {
+                preset = presetEcran(preset);
+                setWindowState(Qt::WindowNoState);
+                if (preset != 4)
+                    resize(presetSize(preset) - (frameGeometry().size() - size()));
+            }
+            line = 20;
+            m_reglages.WindowState = isMaximized() ? 2 : 0;
+            // The main list takes the upper half of the client area, in whole
+            // rows of 20 pixels, plus 10.
+            // The inner frame's top, as the window's layout places it (the
+            // layout has not run yet while the window is hidden): under the
+            // button bar, whose height follows its width.
+            fraButtonBar->resize(width() - 4, fraButtonBar->height());
+            placeButtonBar();
+            const int haut =
+                centralWidget()->layout()->contentsMargins().top() + fraButtonBar->height();
+            m_hauteurListe = std::max(0, (height() / 2 - haut) / 20 * 20) + 10;
+        } else {
+            m_hauteurListe = GxGrid1->height();
+        }
+        line = 30;
+        placeInterieur();
+        if (!partial) {
+            line = 40;
+            const int remembered = GxGrid1->RowSel();
+            GxGrid1->RazColumn();
+            GxGrid1->setMessages(&m_messages);
+            GxGrid1->setDb(m_db);
+            GxGrid1->setRequeteOrder(m_ordreDepart);
+            GxGrid1->setBtnTotal(true);
+            GxGrid1->setNomKey(QStringLiteral("K_PRIMAIRE"));
+            GxGrid1->setKey(0);
+            GxGrid1->setValKey(0);
+            GxGrid1->setSizable(true);
+            GxGrid1->setGridHeightMax((fraDetails->y() - 30) / 20 * 20 - 10);
+            GxGrid1->setColorColumn(ColonneCouleurListe);
+            line = 50;
+            AjouteColonnesListePrincipale(GxGrid1->donnees(), m_reglages, GxGrid1->width());
+            if (centre && !isMaximized()) {
+                if (const QScreen* ecran = screen()) {
+                    const QRect dispo = ecran->availableGeometry();
+                    move(dispo.center() -
+                         QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+                }
+                videVue();
+            }
+            line = 60;
+            ChargeListe();
+            // A row number beyond the reloaded list is not selected again.
+            if (remembered > 0 && remembered <= GxGrid1->NombreLigne())
+                GxGrid1->setRowSel(remembered);
+        } else {
+            videVue();
+        }
+    } catch (const RuntimeError& e) {
+        m_messages.critical(
+            MessageErreurA("ERR-001.119 ", e, " dans Feuille frmMain.RedimFenetre (ligne ", line));
     }
-    m_reglages.WindowState = isMaximized() ? 2 : 0;
+}
+
+void frmMain::placeInterieur() {
+    if (!fraPrincipal || m_placement)
+        return;
+    m_placement = true;
+    const int largeur = fraPrincipal->width();
+    const int hauteur = fraPrincipal->height();
+    const int gauche = kLeftColumnWidth;
+    const int barre = kSplitterHeight;
+    int h = m_hauteurListe > 0 ? m_hauteurListe : std::max(60, hauteur / 2 / 20 * 20 + 10);
+    h = std::min(h, std::max(0, hauteur - 3 * 40));
+    GxGrid1->setGeometry(0, 0, largeur, h);
+    GxTrajet1->setGeometry(gauche + 2, h, std::max(0, largeur - gauche - 2),
+                           std::max(0, hauteur - h));
+    // Keep the details' and the lists' heights; the comment takes the rest,
+    // but never less than its smallest height.
+    const int bas = hauteur - h;
+    int hGPS = m_hauteurGPS;
+    int hDet = m_hauteurDetails;
+    const int minimum = 400 / kTwipsPerPixel;
+    const int reste = bas - 2 * barre - 4;
+    if (hGPS + hDet + minimum > reste) {
+        const int place = std::max(0, reste - minimum);
+        hGPS = std::max(0, std::min(hGPS, place / 2));
+        hDet = std::max(0, place - hGPS);
+    }
+    const int topGPS = hauteur - hGPS;
+    const int largeurGPS = GxGridWP->isVisible() ? gauche / 2 : gauche;
+    GxGridGPS->setGeometry(0, topGPS, largeurGPS, hGPS);
+    GxGridWP->setGeometry(largeurGPS, topGPS, gauche - largeurGPS, hGPS);
+    cmdSizeDetail->setGeometry(0, topGPS - barre, gauche, barre);
+    const int topDet = topGPS - hDet - barre - 2;
+    fraDetails->setGeometry(0, topDet, gauche, hDet);
+    cmdSizeCom->setGeometry(0, topDet - barre, gauche, barre);
+    fraCommentaire->setGeometry(0, h, gauche, std::max(0, topDet - h - barre - 2));
+    // The lists' single visible column fills their new width.
+    GxGridGPS->RefreshGrid();
+    if (GxGridWP->isVisible())
+        GxGridWP->RefreshGrid();
+    m_placement = false;
+}
+
+void frmMain::splitterMove(GxButton* bar, int yBouton) {
+    const int y = bar->y() + yBouton; // in the inner frame
+    const int minimum = 400 / kTwipsPerPixel;
+    const int bas = fraPrincipal->height();
+    if (bar == cmdSizeCom) {
+        if (y < fraCommentaire->y() + minimum)
+            return;
+        if (fraCommentaire->height() < minimum) {
+            fraCommentaire->resize(fraCommentaire->width(), minimum);
+            return;
+        }
+        if (y > bas - minimum || y > cmdSizeDetail->y() - minimum)
+            return;
+        fraCommentaire->resize(fraCommentaire->width(), y - fraCommentaire->y());
+        cmdSizeCom->move(0, fraCommentaire->geometry().bottom() + 1);
+        fraDetails->setGeometry(0, cmdSizeCom->geometry().bottom() + 1, fraDetails->width(),
+                                cmdSizeDetail->y() - cmdSizeCom->y() - cmdSizeCom->height());
+        m_hauteurDetails = fraDetails->height();
+    } else {
+        if (y < fraDetails->y() + minimum)
+            return;
+        if (fraDetails->height() < minimum) {
+            fraDetails->resize(fraDetails->width(), minimum);
+            return;
+        }
+        if (y > bas - 600 / kTwipsPerPixel)
+            return;
+        // The GPS list grows or shrinks by whole rows.
+        const int pas = GxGridGPS->HauteurLigne() > 0 ? GxGridGPS->HauteurLigne() : 15;
+        const int ecart = y + bar->height() - GxGridGPS->y();
+        if (ecart % pas != 0)
+            return;
+        fraDetails->resize(fraDetails->width(), y - fraDetails->y());
+        bar->move(0, y);
+        const int top = y + bar->height();
+        GxGridGPS->setGeometry(GxGridGPS->x(), top, GxGridGPS->width(), bas - top);
+        GxGridGPS->RefreshGrid();
+        GxGridWP->setGeometry(GxGridWP->x(), top, GxGridWP->width(), bas - top);
+        GxGridWP->RefreshGrid();
+        m_hauteurDetails = fraDetails->height();
+        m_hauteurGPS = GxGridGPS->height();
+    }
 }
 
 void frmMain::resizeEvent(QResizeEvent* event) {
@@ -332,6 +552,8 @@ void frmMain::Unload() {
     if (!cboBDD->Text().isEmpty())
         m_reglages.BDDSel = cboBDD->Text();
     m_reglages.strBDD = cboBDD->CboToString();
+    m_reglages.RequeteOrder = GxGrid1->RequeteOrder();
+    GxGrid1->setDb({});
     m_db.reset();
     m_remiseGE.reset(); // the viewer's temp.kml goes with the program
     SauverReglages(m_store, m_reglages);

@@ -2,9 +2,9 @@
 // The main window: the application. It holds the settings in memory, the
 // lists of received performances, every control, and the busy state.
 #include "common/performance.h"
+#include "common/settings.h"
 #include "database/database.h"
 #include "shell/common_dialog.h"
-#include "common/settings.h"
 
 #include <QMainWindow>
 
@@ -14,11 +14,13 @@ class GxAttente;
 class GxButton;
 class GxCheckBox;
 class GxCombo;
+class GxFrame;
+class GxGrid;
 class GxLabel;
 class GxStatusBar;
 class GxTrajet;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QAction;
+class QMenu;
 struct PortStrivon;
 class QWidget;
 class Messages;
@@ -117,12 +119,15 @@ public:
     GxLabel* lblBDD = nullptr;
     QWidget* fraCboBDD = nullptr; // hosts the database combo; takes its height
     GxCombo* cboBDD = nullptr;
-    QWidget* GxGrid1 = nullptr;   // the main performance list
-    GxTrajet* GxTrajet1 = nullptr; // the track view
-    QWidget* fraCommentaire = nullptr;
-    QWidget* fraDetails = nullptr;
-    QTreeWidget* GxGridGPS = nullptr; // column 0 (hidden): record number
-    QTreeWidget* GxGridWP = nullptr;
+    QWidget* fraPrincipal = nullptr; // holds the lists, frames and track view
+    GxGrid* GxGrid1 = nullptr;       // the main performance list
+    GxTrajet* GxTrajet1 = nullptr;   // the track view
+    GxFrame* fraCommentaire = nullptr;
+    GxFrame* fraDetails = nullptr;
+    GxButton* cmdSizeCom = nullptr;    // splitter between "Commentaire" and "Détails"
+    GxButton* cmdSizeDetail = nullptr; // splitter between "Détails" and the GPS list
+    GxGrid* GxGridGPS = nullptr;       // column 0 (hidden): record or waypoint index
+    GxGrid* GxGridWP = nullptr;
     GxStatusBar* GxStatusBar1 = nullptr; // panels 1 to 5
     GxAttente* GxAttente1 = nullptr;     // the wait panel, centred on the main list
 
@@ -131,9 +136,49 @@ public:
     // Triangle: slanted tabs that interlock).
     void AppliqueAspect(bool sansRafraichir);
 
-    // Lays the window out with the "DimLogiciel" preset (or maximized) and
-    // records the window state.
+    // Lays the window out with the "DimLogiciel" preset (or maximized),
+    // records the window state, and rebuilds and reloads the main list.
     void RedimFenetre();
+    // The layout: full (preset, optionally centred on the screen, main list
+    // rebuilt and reloaded) or partial (controls placed around the main
+    // list's current size).
+    void RedimFenetre(int preset, bool centre, bool partial);
+
+    // Reloads the main list with the main statement; a positive key selects
+    // that performance's row again when it is still listed.
+    void ChargeListe(int keyToSelect = 0);
+    // Rebuilds the main list's columns from the grid options and reloads it.
+    void ChangeOptGrille();
+    // Shows a performance on the track view and in the two frames, and makes
+    // it PerfCourante.
+    void AffichePerf(const Performance& perf);
+    // Shows a waypoint table alone on the track view.
+    void AfficheWP(const WaypointTable& table);
+    // The main list's selection: the row's performance is shown.
+    void GxGrid_RowColChange(int row);
+
+    // Commands whose dialogs come with the import and options windows.
+    void cmdImporter_Click();
+    void cmdOptions_Click();
+    void ModifPerf();
+
+    // The GPS list's selected record indexes in tabPerf (empty when the list
+    // shows waypoints).
+    QList<int> LignesGPSChoisies() const;
+
+    // Pop-up menus of the lists.
+    QMenu* mnuPopup = nullptr; // performances
+    QMenu* mnuWPGPS = nullptr; // waypoints of the GPS list
+    QMenu* mnuWP = nullptr;    // waypoints of the shown performance
+    QAction* mnuEnregistrer = nullptr;
+    QAction* mnuImporter = nullptr;
+    QAction* mnuModifier = nullptr;
+    QAction* mnuSep1 = nullptr;
+    QAction* mnuSep3 = nullptr;
+    QAction* mnuExporterGrille = nullptr;
+    QList<QAction*> mnuAssembler; // TXT, KML, GPX, CSV
+    QAction* mnuSepFiltre = nullptr;
+    QAction* mnuFiltrer = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -150,20 +195,46 @@ private:
     void applyWindowPosition();
     void saveWindowPosition();
     void setUpLists();
-    void GxGridGPS_RowColChange();
-    void GxGridWP_RowColChange();
+    void GxGridGPS_RowColChange(int row);
+    void GxGridWP_RowColChange(int row);
+    void GxGrid_GridChange();
+    void GxGrid_MouseRight(int col, int row);
+    void GxGridGPS_MouseRight(int col, int row);
+    void GxGridWP_MouseRight(int col, int row);
+    void buildMenus();
+    void mnuFiltrer_Click();
+    void exporte(int format, bool grille, bool assembler);
+    // The default file name of an export, from the main list's selected row.
+    QString nomPreformate();
+    void enregistreWPGPS(bool tous);
+    void supprimeWP(bool tous);
+    void renommeWP();
+    // Places the controls of the inner frame around the main list's height.
+    void placeInterieur();
+    void splitterMove(GxButton* bar, int y);
+    // Empties the track view.
+    void videVue();
+    void montreListeWP(bool visible);
+    int presetEcran(int preset);
     // The pointer over the profile: point rounded(X) of the shown
     // performance in the status bar's panels 2 to 5.
     void GxTrajet_MouseMove(float X, float Y);
-
 
     SettingsStore& m_store;
     Messages& m_messages;
     Reglages m_reglages;
     bool m_unloaded = false;
     DatabasePtr m_db;
-    clsCommonDialog m_dialogue; // kept, so the chosen filter stays between uses
+    clsCommonDialog m_dialogue;                    // kept, so the chosen filter stays between uses
     std::unique_ptr<RemiseGoogleEarth> m_remiseGE; // removes temp.kml when it goes
     std::unique_ptr<SourceTuilesHttp> m_sourceCarte;
     bool m_altitudeEnCours = false; // "Conv. Alt" running: a second click does nothing
+    QString m_ordreDepart;                         // the sort order read at start-up
+    int m_hauteurListe = 0;                        // H of the layout
+    int m_hauteurDetails = 105;
+    int m_hauteurGPS = 90;
+    bool m_glisse = false; // a splitter bar is held down
+    bool m_placement = false;
+    int m_colPopup = 0;
+    int m_rowPopup = 0;
 };

@@ -26,8 +26,9 @@ void frmMain::cmdEnregistrer_Click() {
     env.perfCourante = &PerfCourante;
     env.perfDepuisListe = PerfDepuisListe;
     env.cheminImport = &m_reglages.CheminImport;
-    // The pre-formatted name takes the main list's selected row, which comes
-    // with the main list; a performance of the GPS list gets no name.
+    // The pre-formatted name takes the main list's selected row; a
+    // performance of the GPS list gets no name.
+    env.nomPreformate = [this] { return nomPreformate(); };
     Enregistrer(m_dialogue, env);
 }
 

@@ -1,6 +1,9 @@
 // "Recevoir", the port label, and the GPS and waypoint lists that show what
 // the watch (or a track file) delivered.
+#include "browser/gx_grid.h"
 #include "common/date_time.h"
+#include "common/messages.h"
+#include "common/runtime_error.h"
 #include "controls/gx_attente.h"
 #include "controls/gx_check_box.h"
 #include "controls/gx_label.h"
@@ -9,33 +12,56 @@
 #include "trackview/gx_trajet.h"
 #include "watch/watch_exchange.h"
 
-#include <QHeaderView>
-#include <QTreeWidget>
-
 namespace {
-// Columns of both lists: 0 the record or waypoint index (hidden); 1 the date
-// or the waypoint number; 2 the name; 3 to 5 longitude, latitude and value.
-constexpr int kColonnes = 6;
+// Text-drawing flags of the cells: single line, vertically centred, word
+// ellipsis, and horizontally centred or left-aligned.
+constexpr int kCentre = 0x40025;
+constexpr int kGauche = 0x40024;
 
-void configure(QTreeWidget* list, const QList<int>& visible) {
-    list->setColumnCount(kColonnes);
-    list->setRootIsDecorated(false);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setHeaderLabels({QString(), QString(), QStringLiteral("Nom"), QString(), QString(),
-                           QString()});
-    for (int c = 0; c < kColonnes; ++c)
-        list->setColumnHidden(c, !visible.contains(c));
-    list->header()->setStretchLastSection(false);
-    list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+// The five properties both row grids share.
+void proprietes(GxGrid* grid) {
+    grid->setKey(0);
+    grid->setFontSize(7);
+    grid->setHauteurLigne(15);
+    grid->setScrollBarWidth(15);
+    grid->setHeaderHeight(15);
+    grid->RazColumn();
+}
+
+QString legende(GxGrid* grid) {
+    return grid->NombreColonne() > 1 ? grid->Columns(1).Caption : QString();
 }
 } // namespace
 
 void frmMain::setUpLists() {
-    configure(GxGridGPS, {1});
-    configure(GxGridWP, {1, 2});
-    GxGridWP->headerItem()->setText(1, QStringLiteral("WP carte"));
-    connect(GxGridGPS, &QTreeWidget::currentItemChanged, this, [this] { GxGridGPS_RowColChange(); });
-    connect(GxGridWP, &QTreeWidget::currentItemChanged, this, [this] { GxGridWP_RowColChange(); });
+    // GPS list: column 1 the performance's date (or a waypoint number), the
+    // others hidden.
+    proprietes(GxGridGPS);
+    GxGridGPS->AddColumn(0).Visible = false;
+    clsColumns& date = GxGridGPS->AddColumn(1);
+    date.Visible = true;
+    date.Alignement = kCentre;
+    date.Caption = QString();
+    date.Format = 5;
+    date.SortOrder = 1;
+    for (int c = 2; c <= 5; ++c)
+        GxGridGPS->AddColumn(c).Visible = false;
+    GxGridGPS->DrawHeader();
+
+    proprietes(GxGridWP);
+    GxGridWP->AddColumn(0).Visible = false;
+    clsColumns& numero = GxGridWP->AddColumn(1);
+    numero.Caption = QStringLiteral("WP carte");
+    numero.Alignement = kCentre;
+    numero.SortOrder = 1;
+    numero.setWidth(50);
+    clsColumns& nom = GxGridWP->AddColumn(2);
+    nom.Caption = QStringLiteral("Nom");
+    nom.Alignement = kGauche;
+    nom.SortOrder = 1;
+    for (int c = 3; c <= 5; ++c)
+        GxGridWP->AddColumn(c).Visible = false;
+    GxGridWP->DrawHeader();
 }
 
 void frmMain::afficherPort(const PortStrivon& port) {
@@ -72,60 +98,84 @@ void frmMain::cmdRecevoir_Click() {
 }
 
 void frmMain::AddGridGPS(const PerformanceList& list) {
-    GxGridGPS->clear();
-    GxGridGPS->headerItem()->setText(1, QStringLiteral("Performances"));
-    for (size_t i = 0; i < list.size(); ++i) {
-        auto* row = new QTreeWidgetItem(GxGridGPS);
-        row->setText(0, QString::number(i + 1));
-        row->setText(1, DateAffichage(list[i].DatePerf));
-        row->setTextAlignment(1, Qt::AlignCenter);
+    int line = 10;
+    try {
+        GxGridGPS->RazRow();
+        GxGridGPS->Columns(1).Caption = QStringLiteral("Performances");
+        line = 20;
+        for (size_t i = 0; i < list.size(); ++i)
+            GxGridGPS->AddItem({QString::number(i + 1), DateStockage(list[i].DatePerf)});
+        line = 30;
+        GxGridGPS->DrawHeader();
+        GxGridGPS->RefreshGrid();
+    } catch (const RuntimeError& e) {
+        m_messages.critical(
+            MessageErreurA(QStringLiteral("ERR-001.106 "), e,
+                           QStringLiteral(" dans Feuille frmMain.AddGridGPS (ligne "), line));
     }
 }
 
-void frmMain::AddGPSWayPoints(const WaypointTable& table, const QStringList& names,
-                              bool toGpsList, bool clear) {
-    QTreeWidget* list = toGpsList ? GxGridGPS : GxGridWP;
-    list->clear();
-    if (clear) {
-        list->headerItem()->setText(1, QString());
-        return;
-    }
-    if (toGpsList)
-        list->headerItem()->setText(1, QStringLiteral("WayPoints"));
-    for (int i = 1; i <= table.rows(); ++i) {
-        auto* row = new QTreeWidgetItem(list);
-        row->setText(0, QString::number(i));
-        row->setText(1, QStringLiteral("%1").arg(table.value(5, i), 3, 10, QLatin1Char('0')));
-        row->setTextAlignment(1, Qt::AlignCenter);
-        row->setText(2, names.value(i - 1));
-        row->setText(3, QString::number(table.value(2, i)));
-        row->setText(4, QString::number(table.value(1, i)));
-        row->setText(5, QString::number(table.value(3, i)));
+void frmMain::AddGPSWayPoints(const WaypointTable& table, const QStringList& names, bool toGpsList,
+                              bool clear) {
+    GxGrid* grid = toGpsList ? GxGridGPS : GxGridWP;
+    int line = 10;
+    try {
+        grid->RazRow();
+        if (clear) {
+            grid->Columns(1).Caption = QString();
+            if (grid == GxGridGPS)
+                grid->DrawHeader();
+            grid->RefreshGrid();
+            return;
+        }
+        line = 20;
+        if (toGpsList)
+            grid->Columns(1).Caption = QStringLiteral("WayPoints");
+        for (int i = 1; i <= table.rows(); ++i) {
+            const QString nom = names.value(i - 1);
+            grid->AddItem({QString::number(i),
+                           QStringLiteral("%1").arg(table.value(5, i), 3, 10, QLatin1Char('0')),
+                           nom, QString::number(table.value(2, i)),
+                           QString::number(table.value(1, i)), QString::number(table.value(3, i))});
+        }
+        line = 30;
+        grid->DrawHeader();
+        grid->RefreshGrid();
+    } catch (const RuntimeError& e) {
+        m_messages.critical(
+            MessageErreurA(QStringLiteral("ERR-001.126 "), e,
+                           QStringLiteral(" dans Feuille frmMain.AddGPSWayPoints (ligne "), line));
     }
 }
 
-void frmMain::GxGridGPS_RowColChange() {
-    const QTreeWidgetItem* row = GxGridGPS->currentItem();
-    // The list's caption tells what its rows are, whatever the "WayPoints"
-    // box says now: the waypoints of a waypoints-only transfer are shown alone.
-    if (row && GxGridGPS->headerItem()->text(1) == QLatin1String("WayPoints"))
-        AfficheWayPointsTrajet(*GxTrajet1, tabWPMontre, m_reglages);
-    if (!row || GxGridGPS->headerItem()->text(1) != QLatin1String("Performances"))
+void frmMain::GxGridGPS_RowColChange(int row) {
+    if (row < 1 || row > GxGridGPS->NombreLigne())
         return;
-    const int index = row->text(0).toInt();
+    // What the list holds decides, whatever the "WayPoints" box says now:
+    // the rows of a waypoints-only transfer are waypoints, not records.
+    if (legende(GxGridGPS) == QLatin1String("WayPoints")) {
+        AfficheWP(tabWPMontre);
+        return;
+    }
+    if (legende(GxGridGPS) != QLatin1String("Performances"))
+        return;
+    const int index = GxGridGPS->Rows(row).Texte(0).toInt();
     if (index < 1 || index > int(tabPerf.size()))
         return;
-    PerfCourante = tabPerf[size_t(index - 1)];
+    const Performance& perf = tabPerf[size_t(index - 1)];
     PerfDepuisListe = false;
-    AfficheTrajet(*GxTrajet1, PerfCourante, m_reglages);
-    if (PerfCourante.tabWP.rows() == 0) {
-        GxGridWP->hide();
+    AffichePerf(perf);
+    if (perf.tabWP.rows() == 0 || perf.NbWayPoints < 1) {
+        AddGPSWayPoints(WaypointTable(5), {}, false, true);
+        montreListeWP(false);
     } else {
-        AddGPSWayPoints(PerfCourante.tabWP, PerfCourante.NomsWP, false, false);
-        GxGridWP->show();
+        AddGPSWayPoints(perf.tabWP, perf.NomsWP, false, false);
+        montreListeWP(true);
     }
 }
 
-void frmMain::GxGridWP_RowColChange() {
-    AfficheWayPointsTrajet(*GxTrajet1, PerfCourante.tabWP, m_reglages);
+void frmMain::GxGridWP_RowColChange(int row) {
+    if (row < 1)
+        return;
+    AfficheWP(PerfCourante.tabWP);
 }

@@ -9,7 +9,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTreeWidget>
+#include "browser/gx_grid.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,10 +42,10 @@ TEST(MainWindowFiles, OuvrirListsTheFileAndEnregistrerWritesTheSelectedOne) {
     ASSERT_TRUE(messages.empty()) << messages.texts().toStdString();
     ASSERT_EQ(w.tabPerf.size(), 1u);
     EXPECT_EQ(w.tabPerf[0].NbPoints, 2);
-    EXPECT_EQ(w.GxGridGPS->topLevelItemCount(), 1);
+    EXPECT_EQ(w.GxGridGPS->NombreLigne(), 1);
     EXPECT_EQ(w.reglages().CheminImport, dir.path() + "/");
 
-    w.GxGridGPS->setCurrentItem(w.GxGridGPS->topLevelItem(0));
+    w.GxGridGPS->setRowSel(1);
     ASSERT_EQ(w.PerfCourante.NbPoints, 2);
     const QString out = dir.filePath("copie.csv");
     whenFileDialogShown([&](QFileDialog& d) {
@@ -101,8 +101,8 @@ TEST(MainWindowFiles, AFileWithoutPerformanceLeavesTheListsAsTheyWere) {
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, "Aucune performance dans ce fichier");
     EXPECT_EQ(w.tabPerf.size(), 1u);
-    ASSERT_EQ(w.GxGridGPS->topLevelItemCount(), 1);
-    EXPECT_EQ(w.GxGridGPS->headerItem()->text(1), "Performances");
+    ASSERT_EQ(w.GxGridGPS->NombreLigne(), 1);
+    EXPECT_EQ(w.GxGridGPS->Columns(1).Caption, "Performances");
 }
 
 TEST(MainWindowFiles, AGpxOfWaypointsListsThemAsAWaypointTransferDoes) {
@@ -119,11 +119,11 @@ TEST(MainWindowFiles, AGpxOfWaypointsListsThemAsAWaypointTransferDoes) {
     EXPECT_EQ(w.tabWPMontre.value(1, 1), 4520000);
     EXPECT_EQ(w.tabWPMontre.value(2, 1), 560000);
     EXPECT_EQ(w.tabWPMontre.value(5, 2), 2);
-    EXPECT_EQ(w.GxGridGPS->headerItem()->text(1), "WayPoints");
-    ASSERT_EQ(w.GxGridGPS->topLevelItemCount(), 2);
-    const QTreeWidgetItem* premier = w.GxGridGPS->topLevelItem(0);
-    EXPECT_EQ(premier->text(1), "001");
-    EXPECT_EQ(premier->text(2), "Col");
-    EXPECT_EQ(premier->text(3), "560000");
-    EXPECT_EQ(premier->text(4), "4520000");
+    EXPECT_EQ(w.GxGridGPS->Columns(1).Caption, "WayPoints");
+    ASSERT_EQ(w.GxGridGPS->NombreLigne(), 2);
+    const clsRows& premier = w.GxGridGPS->Rows(1);
+    EXPECT_EQ(premier.Texte(1), "001");
+    EXPECT_EQ(premier.Texte(2), "Col");
+    EXPECT_EQ(premier.Texte(3), "560000");
+    EXPECT_EQ(premier.Texte(4), "4520000");
 }

@@ -13,15 +13,15 @@
 #include "support/watch_simulator_process.h"
 
 #include <QFile>
-#include <QTreeWidget>
+#include "browser/gx_grid.h"
 #include <gtest/gtest.h>
 
 namespace {
 
-QStringList rowTexts(const QTreeWidget* list, int column) {
+QStringList rowTexts(GxGrid* list, int column) {
     QStringList texts;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        texts << list->topLevelItem(i)->text(column);
+    for (int i = 1; i <= list->NombreLigne(); ++i)
+        texts << list->Rows(i).Texte(column);
     return texts;
 }
 
@@ -57,16 +57,16 @@ TEST_F(MainWindowReceive, RecevoirFillsTheGpsListAndAFailureLeavesItAlone) {
     w.cmdRecevoir_Click();
     ASSERT_TRUE(messages.empty()) << messages.texts().toStdString();
     ASSERT_EQ(w.tabPerf.size(), 3u);
-    EXPECT_EQ(w.GxGridGPS->headerItem()->text(1), "Performances");
+    EXPECT_EQ(w.GxGridGPS->Columns(1).Caption, "Performances");
     QStringList dates;
     for (const Performance& p : w.tabPerf)
-        dates << DateAffichage(p.DatePerf);
+        dates << DateStockage(p.DatePerf);
     EXPECT_EQ(rowTexts(w.GxGridGPS, 1), dates);
     EXPECT_EQ(rowTexts(w.GxGridGPS, 0), QStringList({"1", "2", "3"}));
     EXPECT_TRUE(w.cmdOuvrir->isEnabled()) << "the busy state is off again";
 
     // Selecting a row shows that performance.
-    w.GxGridGPS->setCurrentItem(w.GxGridGPS->topLevelItem(1));
+    w.GxGridGPS->setRowSel(2);
     EXPECT_EQ(w.PerfCourante.DatePerf, w.tabPerf[1].DatePerf);
     EXPECT_FALSE(w.PerfDepuisListe);
     sim.stop();
@@ -76,7 +76,7 @@ TEST_F(MainWindowReceive, RecevoirFillsTheGpsListAndAFailureLeavesItAlone) {
     w.reglages().PortStrivon = silent.port();
     w.cmdRecevoir_Click();
     EXPECT_EQ(w.tabPerf.size(), 3u);
-    EXPECT_EQ(w.GxGridGPS->topLevelItemCount(), 3);
+    EXPECT_EQ(w.GxGridGPS->NombreLigne(), 3);
     EXPECT_EQ(rowTexts(w.GxGridGPS, 1), dates);
 }
 
@@ -88,10 +88,10 @@ TEST_F(MainWindowReceive, WaypointTransferIsListedAsWayPoints) {
     w.cmdRecevoir_Click();
     ASSERT_TRUE(messages.empty()) << messages.texts().toStdString();
     ASSERT_EQ(w.tabWPMontre.rows(), 4);
-    EXPECT_EQ(w.GxGridGPS->headerItem()->text(1), "WayPoints");
-    ASSERT_EQ(w.GxGridGPS->topLevelItemCount(), 4);
+    EXPECT_EQ(w.GxGridGPS->Columns(1).Caption, "WayPoints");
+    ASSERT_EQ(w.GxGridGPS->NombreLigne(), 4);
     for (int i = 1; i <= 4; ++i)
-        EXPECT_EQ(w.GxGridGPS->topLevelItem(i - 1)->text(1),
+        EXPECT_EQ(w.GxGridGPS->Rows(i).Texte(1),
                   QStringLiteral("%1").arg(w.tabWPMontre.value(5, i), 3, 10, QLatin1Char('0')));
 }
 
@@ -105,6 +105,6 @@ TEST_F(MainWindowReceive, ALaterPartThatFailsListsWhatCameAndSaysWhatIsMissing) 
     EXPECT_EQ(messages.last().text,
               "Réception incomplète : la performance 127 n'a pas été reçue (126 reçues sur 127).");
     EXPECT_EQ(w.tabPerf.size(), 126u);
-    EXPECT_EQ(w.GxGridGPS->topLevelItemCount(), 126);
-    EXPECT_EQ(w.GxGridGPS->headerItem()->text(1), "Performances");
+    EXPECT_EQ(w.GxGridGPS->NombreLigne(), 126);
+    EXPECT_EQ(w.GxGridGPS->Columns(1).Caption, "Performances");
 }

@@ -11,7 +11,7 @@
 #include "trackview/gx_trajet.h"
 #include "memory_store.h"
 
-#include <QTreeWidget>
+#include "browser/gx_grid.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ TEST(MainWindow, CaptionBarAndStatusPanels) {
     ASSERT_EQ(w.GxStatusBar1->PanelCount(), 5);
     EXPECT_FALSE(w.GxGridWP->isVisibleTo(&w)) << "the waypoint list starts hidden";
     EXPECT_FALSE(w.GxAttente1->isVisibleTo(&w)) << "the wait panel starts hidden";
-    EXPECT_EQ(w.GxAttente1->Support(), w.GxGrid1);
+    EXPECT_EQ(w.GxAttente1->Support(), static_cast<QWidget*>(w.GxGrid1));
     EXPECT_TRUE(messages.empty()) << messages.texts().toStdString();
 
     w.show();
@@ -98,7 +98,7 @@ TEST(MainWindow, BusyStateKeepsQuitterAndTheExceptions) {
     for (QWidget* c : {static_cast<QWidget*>(w.cmdOuvrir), static_cast<QWidget*>(w.cmdRecevoir),
                        static_cast<QWidget*>(w.cmdConvAlt), static_cast<QWidget*>(w.cmdOptions),
                        static_cast<QWidget*>(w.cboBDD), static_cast<QWidget*>(w.GxGridGPS),
-                       w.GxGrid1, static_cast<QWidget*>(w.GxTrajet1)})
+                       static_cast<QWidget*>(w.GxGrid1), static_cast<QWidget*>(w.GxTrajet1)})
         EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
     EXPECT_TRUE(w.cmdQuitter->isEnabled());
     EXPECT_TRUE(w.chkRecevoirWayPoints->isEnabled());

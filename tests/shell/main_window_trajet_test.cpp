@@ -8,7 +8,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
-#include <QTreeWidget>
+#include "browser/gx_grid.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ TEST(MainWindowTrajet, GpsSelectionDrawsAndThePointerFillsTheStatusBar) {
 
     w.tabPerf = {troisPoints()};
     w.AddGridGPS(w.tabPerf);
-    w.GxGridGPS->setCurrentItem(w.GxGridGPS->topLevelItem(0));
+    w.GxGridGPS->setRowSel(1);
     ASSERT_TRUE(vue->Dessine());
     EXPECT_EQ(vue->pixelsPoints().size(), 3u);
     EXPECT_EQ(w.PerfCourante.MaxAlt, 200);

@@ -1,0 +1,25 @@
+#pragma once
+// Turning a row of the main performance list back into a Performance record,
+// and the text of the "Détails" frame.
+#include "common/performance.h"
+
+#include <QString>
+#include <QStringList>
+
+// The record of a main-list row: cells 0 to 13 of the main statement as the
+// grid holds them (cell 12 the track text, cell 13 the waypoint text). The
+// track's cumulated distances (column 4) and the climb and descent are
+// computed; the bounds are left to the display. A non-numeric field of the
+// texts raises RuntimeError 13.
+Performance PerformanceDepuisCellules(const QStringList& cells);
+
+// Climb and descent of a track from its altitudes (column 3), in groups of
+// ten points.
+void CalculCumuls(Performance& perf);
+
+// Cumulated distance along the track in column 4 (whole metres at each point).
+void CalculDistances(GpsTable& points);
+
+// The "Détails" frame's text for a performance (lines ended by CR LF, the
+// last "Cumul" line without).
+QString TexteDetails(const Performance& perf, bool uniteNautique);

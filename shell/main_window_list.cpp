@@ -1,0 +1,144 @@
+// The main performance list: loading, the count, the selection that shows a
+// stored performance, and the commands whose dialogs come with their windows.
+#include "browser/gx_grid.h"
+#include "browser/main_list_columns.h"
+#include "common/date_time.h"
+#include "common/messages.h"
+#include "common/runtime_error.h"
+#include "controls/gx_frame.h"
+#include "controls/gx_status_bar.h"
+#include "database/main_list.h"
+#include "shell/list_selection.h"
+#include "shell/main_window.h"
+#include "trackview/affiche_trajet.h"
+#include "trackview/gx_trajet.h"
+
+void frmMain::ChargeListe(int keyToSelect) {
+    GxGrid1->setDb(m_db);
+    GxGrid1->setRequete(RequetePrincipale());
+    GxGrid_GridChange();
+    if (keyToSelect > 0)
+        GxGrid1->SelectRowItem(QString::number(keyToSelect), 0);
+}
+
+void frmMain::ChangeOptGrille() {
+    const int key = GxGrid1->RowSel() > 0 ? GxGrid1->Rows(GxGrid1->RowSel()).Texte(0).toInt() : 0;
+    const QString ordre = GxGrid1->RequeteOrder();
+    GxGrid1->RazColumn();
+    GxGrid1->setRequeteOrder(ordre);
+    AjouteColonnesListePrincipale(GxGrid1->donnees(), m_reglages, GxGrid1->width());
+    ChargeListe(key);
+}
+
+void frmMain::GxGrid_GridChange() {
+    const int n = GxGrid1->NombreLigne();
+    GxStatusBar1->setPanelText(
+        1, QString::number(n) + (n < 2 ? QStringLiteral(" ligne") : QStringLiteral(" lignes")));
+}
+
+void frmMain::videVue() {
+    GxTrajet1->setTabGPS(GpsTable(4));
+    GxTrajet1->setTabWP(WaypointTable(5));
+    GxTrajet1->DrawTrajet();
+}
+
+void frmMain::montreListeWP(bool visible) {
+    if (GxGridWP->isVisible() == visible && !(visible && GxGridWP->isHidden()))
+        return;
+    GxGridWP->setVisible(visible);
+    const int largeur = fraDetails->width();
+    const int gauche = visible ? largeur / 2 : largeur;
+    GxGridGPS->resize(gauche, GxGridGPS->height());
+    GxGridWP->setGeometry(gauche, GxGridGPS->y(), largeur - gauche, GxGridGPS->height());
+    if (GxGridGPS->NombreColonne() > 1) {
+        GxGridGPS->Columns(1).setWidth(0);
+        GxGridGPS->Columns(1).AutoSize = true;
+    }
+    GxGridGPS->RefreshGrid();
+}
+
+void frmMain::GxGrid_RowColChange(int row) {
+    if (row <= 0)
+        return;
+    int line = 10;
+    try {
+        for (int i = 2; i <= 5; ++i)
+            GxStatusBar1->setPanelText(i, QString());
+        line = 20;
+        QStringList cells;
+        for (int c = 0; c <= 11; ++c)
+            cells << GxGrid1->Rows(row).Texte(c);
+        // The track and waypoint texts are read from the database on demand.
+        cells << GxGrid1->TexteCellule(row, 12) << GxGrid1->TexteCellule(row, 13);
+        line = 30;
+        Performance p = PerformanceDepuisCellules(cells);
+        line = 40;
+        if (p.NbPoints < 1) {
+            // The highlighted row is the current performance even without a
+            // track: the commands must not act on the previous one.
+            PerfCourante = p;
+            PerfDepuisListe = true;
+            videVue();
+            AddGPSWayPoints(WaypointTable(5), {}, false, true);
+            montreListeWP(false);
+            fraDetails->setText(TexteDetails(p, m_reglages.UniteNautique));
+            fraCommentaire->setText(p.Comment);
+            return;
+        }
+        line = 50;
+        if (p.NbWayPoints < 1) {
+            AddGPSWayPoints(WaypointTable(5), {}, false, true);
+            montreListeWP(false);
+        } else {
+            AddGPSWayPoints(p.tabWP, p.NomsWP, false, false);
+            montreListeWP(true);
+        }
+        line = 60;
+        PerfDepuisListe = true;
+        AffichePerf(p);
+    } catch (const RuntimeError& e) {
+        m_messages.critical(MessageErreurB(
+            QStringLiteral("ERR-001.103 "), e,
+            QStringLiteral(") dans la fonction GxGrid_RowColChange de la Feuille frmMain (ligne "),
+            line));
+    }
+}
+
+void frmMain::AffichePerf(const Performance& perf) {
+    Performance p = perf;
+    GxTrajet1->setButtonStyle(m_reglages.ButtonStyle);
+    AfficheTrajet(*GxTrajet1, p, m_reglages);
+    fraDetails->setText(TexteDetails(p, m_reglages.UniteNautique));
+    fraCommentaire->setText(p.Comment);
+    PerfCourante = std::move(p);
+}
+
+void frmMain::AfficheWP(const WaypointTable& table) {
+    AfficheWayPointsTrajet(*GxTrajet1, table, m_reglages);
+}
+
+void frmMain::cmdImporter_Click() {
+    // Stores the GPS list's record once the qualifying dialog is wired in.
+}
+
+void frmMain::cmdOptions_Click() {
+    // Opens the options dialog once it is wired in.
+}
+
+void frmMain::ModifPerf() {
+    // Opens the qualifying dialog on the selected row once it is wired in.
+}
+
+QList<int> frmMain::LignesGPSChoisies() const {
+    QList<int> lignes;
+    if (GxGridGPS->NombreColonne() < 2 ||
+        GxGridGPS->Columns(1).Caption != QLatin1String("Performances"))
+        return lignes;
+    const int r = GxGridGPS->RowSel();
+    if (r < 1 || r > GxGridGPS->NombreLigne())
+        return lignes;
+    const int index = GxGridGPS->Rows(r).Texte(0).toInt();
+    if (index >= 1 && index <= int(tabPerf.size()))
+        lignes << index;
+    return lignes;
+}
