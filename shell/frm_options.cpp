@@ -117,7 +117,8 @@ QString ErreurServiceAltitude(const QString& modele) {
         return {};
     if (QString e = erreurAdresse(modele); !e.isEmpty())
         return e;
-    if (!contient(modele, "{locations}") && !(contient(modele, "{lat}") && contient(modele, "{lng}")))
+    if (!contient(modele, "{locations}") &&
+        !(contient(modele, "{lat}") && contient(modele, "{lng}")))
         return QStringLiteral("elle doit contenir {locations}, ou {lat} et {lng}");
     return {};
 }
@@ -243,8 +244,8 @@ frmOptions::frmOptions(const OptionsCopies& copies, GxCombo* cboBDD, const QStri
     // turns its source off.
     f = cadre(QStringLiteral("Sources de carte et d'altitude"), x2, y, 232);
     {
-        const QString aideCarte =
-            QStringLiteral("Adresse des tuiles avec {z}, {x} et {y}, ou {q} ; vide : fond désactivé");
+        const QString aideCarte = QStringLiteral(
+            "Adresse des tuiles avec {z}, {x} et {y}, ou {q} ; vide : fond désactivé");
         const QString aideCredit = QStringLiteral("Crédit affiché dans un coin de la carte");
         int ligne = 20;
         auto champ = [&](const QString& nom, const QString& aide) {
@@ -260,10 +261,10 @@ frmOptions::frmOptions(const OptionsCopies& copies, GxCombo* cboBDD, const QStri
         txtAttributionRelief = champ(QStringLiteral("Crédit relief"), aideCredit);
         txtCarteSatellite = champ(QStringLiteral("Carte satellite"), aideCarte);
         txtAttributionSatellite = champ(QStringLiteral("Crédit satellite"), aideCredit);
-        txtServiceAltitude = champ(
-            QStringLiteral("Service altitude"),
-            QStringLiteral("Adresse avec {locations}, ou {lat} et {lng} ; vide : correction "
-                           "désactivée"));
+        txtServiceAltitude =
+            champ(QStringLiteral("Service altitude"),
+                  QStringLiteral("Adresse avec {locations}, ou {lat} et {lng} ; vide : correction "
+                                 "désactivée"));
         txtDossierMNT = champ(QStringLiteral("Dossier MNT"),
                               QStringLiteral("Dossier de tuiles d'altitude .hgt, utilisé à la "
                                              "place du service ; vide : aucun"));
@@ -338,9 +339,9 @@ frmOptions::frmOptions(const OptionsCopies& copies, GxCombo* cboBDD, const QStri
     txtAttributionSatellite->setText(r.CarteAttributionSatellite);
     txtServiceAltitude->setText(r.ServiceAltitude);
     txtDossierMNT->setText(r.DossierMNT);
-    for (QLineEdit* t : {txtCarteRue, txtCarteRelief, txtCarteSatellite, txtServiceAltitude,
-                         txtDossierMNT, txtAttributionRue, txtAttributionRelief,
-                         txtAttributionSatellite})
+    for (QLineEdit* t :
+         {txtCarteRue, txtCarteRelief, txtCarteSatellite, txtServiceAltitude, txtDossierMNT,
+          txtAttributionRue, txtAttributionRelief, txtAttributionSatellite})
         t->setCursorPosition(0);
     ChoixDossier = [this](const QString& depart) {
         return QFileDialog::getExistingDirectory(
