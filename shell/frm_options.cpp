@@ -12,8 +12,13 @@
 #include "database/database_list.h"
 #include "trackview/tile_cache.h"
 
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QUrl>
 
 #include <cmath>
 
@@ -73,7 +78,57 @@ std::optional<double> nombre(const QString& t) {
         return std::nullopt;
     return v;
 }
+
+// The common part of the template checks: empty, or an address whose
+// placeholders, once given a value, leave a sound http(s) address.
+QString erreurAdresse(const QString& modele) {
+    const QString t = modele.trimmed();
+    if (!t.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) &&
+        !t.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+        return QStringLiteral("elle doit commencer par http:// ou https://");
+    if (t.contains(QRegularExpression(QStringLiteral("\\s"))))
+        return QStringLiteral("elle ne doit pas contenir d'espace");
+    QString essai = t;
+    essai.replace(QRegularExpression(QStringLiteral("\\{[a-z]+\\}")), QStringLiteral("0"));
+    const QUrl url(essai, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty())
+        return QStringLiteral("ce n'est pas une adresse valable");
+    return {};
+}
+
+bool contient(const QString& t, const char* balise) {
+    return t.contains(QLatin1String(balise));
+}
 } // namespace
+
+QString ErreurModeleTuiles(const QString& modele) {
+    if (modele.trimmed().isEmpty())
+        return {};
+    if (QString e = erreurAdresse(modele); !e.isEmpty())
+        return e;
+    const bool xyz = contient(modele, "{z}") && contient(modele, "{x}") && contient(modele, "{y}");
+    if (!xyz && !contient(modele, "{q}"))
+        return QStringLiteral("elle doit contenir {z}, {x} et {y}, ou {q}");
+    return {};
+}
+
+QString ErreurServiceAltitude(const QString& modele) {
+    if (modele.trimmed().isEmpty())
+        return {};
+    if (QString e = erreurAdresse(modele); !e.isEmpty())
+        return e;
+    if (!contient(modele, "{locations}") &&
+        !(contient(modele, "{lat}") && contient(modele, "{lng}")))
+        return QStringLiteral("elle doit contenir {locations}, ou {lat} et {lng}");
+    return {};
+}
+
+QString ErreurDossierMNT(const QString& dossier) {
+    const QString d = dossier.trimmed();
+    if (d.isEmpty() || QFileInfo(d).isDir())
+        return {};
+    return QStringLiteral("ce dossier est introuvable");
+}
 
 QString TexteAPropos() {
     return QStringLiteral("Logiciel de gestion de la montre Strivon 300\n\nV") +
@@ -139,7 +194,7 @@ frmOptions::frmOptions(const OptionsCopies& copies, GxCombo* cboBDD, const QStri
     y += 50 + Marge;
 
     // The settings this program adds: the watch's port and model, the KML viewer.
-    f = cadre(QStringLiteral("Montre et programmes"), x1, y, 136);
+    f = cadre(QStringLiteral("Montre et programmes"), x1, y, 108);
     libelle(f, QStringLiteral("Port de la montre"), 10, 20, 120);
     txtPortStrivon = texte(f, 140, 19, 150, 0);
     txtPortStrivon->setPlaceholderText(QStringLiteral("recherche automatique"));
@@ -148,10 +203,17 @@ frmOptions::frmOptions(const OptionsCopies& copies, GxCombo* cboBDD, const QStri
     libelle(f, QStringLiteral("Visionneuse KML"), 10, 74, 120);
     txtVisionneuseKML = texte(f, 140, 73, 150, 0);
     txtVisionneuseKML->setPlaceholderText(QStringLiteral("automatique"));
-    // [Sources de carte et d'altitude] The map and elevation source settings
-    // and the elevation tile folder go here (row at y = 102) once the settings
-    // exist.
-    const int basGauche = y + 136;
+    y += 108 + Marge;
+
+    f = cadre(QStringLiteral("A propos"), x1, y, 90);
+    {
+        const QStringList lignes = TexteAPropos().split(QLatin1Char('\n'));
+        for (int i = 0; i < lignes.size(); ++i) {
+            auto* l = libelle(f, lignes[i], 10, 18 + 18 * i, 280);
+            lblAPropos << l;
+        }
+    }
+    const int basGauche = y + 90;
 
     // Right column.
     y = Marge;
@@ -178,15 +240,40 @@ frmOptions::frmOptions(const OptionsCopies& copies, GxCombo* cboBDD, const QStri
     cboButtonForm = combo(f, 140, 50, 150);
     y += 80 + Marge;
 
-    f = cadre(QStringLiteral("A propos"), x2, y, 90);
+    // Where the map tiles and the elevations come from. An empty template
+    // turns its source off.
+    f = cadre(QStringLiteral("Sources de carte et d'altitude"), x2, y, 232);
     {
-        const QStringList lignes = TexteAPropos().split(QLatin1Char('\n'));
-        for (int i = 0; i < lignes.size(); ++i) {
-            auto* l = libelle(f, lignes[i], 10, 18 + 18 * i, 280);
-            lblAPropos << l;
-        }
+        const QString aideCarte = QStringLiteral(
+            "Adresse des tuiles avec {z}, {x} et {y}, ou {q} ; vide : fond désactivé");
+        const QString aideCredit = QStringLiteral("Crédit affiché dans un coin de la carte");
+        int ligne = 20;
+        auto champ = [&](const QString& nom, const QString& aide) {
+            libelle(f, nom, 10, ligne, 96);
+            QLineEdit* t = texte(f, 106, ligne - 1, 184, 0);
+            t->setToolTip(aide);
+            ligne += 26;
+            return t;
+        };
+        txtCarteRue = champ(QStringLiteral("Carte rue"), aideCarte);
+        txtAttributionRue = champ(QStringLiteral("Crédit rue"), aideCredit);
+        txtCarteRelief = champ(QStringLiteral("Carte relief"), aideCarte);
+        txtAttributionRelief = champ(QStringLiteral("Crédit relief"), aideCredit);
+        txtCarteSatellite = champ(QStringLiteral("Carte satellite"), aideCarte);
+        txtAttributionSatellite = champ(QStringLiteral("Crédit satellite"), aideCredit);
+        txtServiceAltitude =
+            champ(QStringLiteral("Service altitude"),
+                  QStringLiteral("Adresse avec {locations}, ou {lat} et {lng} ; vide : correction "
+                                 "désactivée"));
+        txtDossierMNT = champ(QStringLiteral("Dossier MNT"),
+                              QStringLiteral("Dossier de tuiles d'altitude .hgt, utilisé à la "
+                                             "place du service ; vide : aucun"));
+        txtDossierMNT->resize(184 - 30, txtDossierMNT->height());
+        txtDossierMNT->setPlaceholderText(QStringLiteral("aucun"));
+        cmdDossierMNT = new GxButton(QStringLiteral("…"), f);
+        cmdDossierMNT->setGeometry(290 - 26, ligne - 27, 26, 22);
     }
-    y += 90 + Marge;
+    y += 232 + Marge;
 
     const int hauteur = std::max(basGauche, y) + Marge + 30;
     cmdValider = new GxButton(QStringLiteral("Valider"), this);
@@ -244,6 +331,22 @@ frmOptions::frmOptions(const OptionsCopies& copies, GxCombo* cboBDD, const QStri
     chkForcage500->setValue(r.Forcage500);
     txtPortStrivon->setText(r.PortStrivon);
     txtVisionneuseKML->setText(r.VisionneuseKML);
+    txtCarteRue->setText(r.CarteRue);
+    txtCarteRelief->setText(r.CarteRelief);
+    txtCarteSatellite->setText(r.CarteSatellite);
+    txtAttributionRue->setText(r.CarteAttributionRue);
+    txtAttributionRelief->setText(r.CarteAttributionRelief);
+    txtAttributionSatellite->setText(r.CarteAttributionSatellite);
+    txtServiceAltitude->setText(r.ServiceAltitude);
+    txtDossierMNT->setText(r.DossierMNT);
+    for (QLineEdit* t :
+         {txtCarteRue, txtCarteRelief, txtCarteSatellite, txtServiceAltitude, txtDossierMNT,
+          txtAttributionRue, txtAttributionRelief, txtAttributionSatellite})
+        t->setCursorPosition(0);
+    ChoixDossier = [this](const QString& depart) {
+        return QFileDialog::getExistingDirectory(
+            this, QStringLiteral("Dossier des tuiles d'altitude (.hgt)"), depart);
+    };
 
     // Look, and the combos in front so that their lists open over the rest.
     for (GxCombo* c : findChildren<GxCombo*>()) {
@@ -263,11 +366,20 @@ frmOptions::frmOptions(const OptionsCopies& copies, GxCombo* cboBDD, const QStri
     connect(cmdViderCache, &GxButton::Click, this, [this] { ViderCache(m_messages); });
     connect(cmdAjoutBDD, &GxButton::Click, this, [this] { AjoutBDD(); });
     connect(cmdSuppBDD, &GxButton::Click, this, [this] { SuppBDD(); });
+    connect(cmdDossierMNT, &GxButton::Click, this, &frmOptions::ChoisirDossierMNT);
     connect(cmdValider, &GxButton::Click, this, [this] { Valider(); });
     connect(cmdAnnuler, &GxButton::Click, this, &frmOptions::Annuler);
 }
 
 frmOptions::~frmOptions() = default;
+
+void frmOptions::ChoisirDossierMNT() {
+    const QString actuel = txtDossierMNT->text().trimmed();
+    const QString depart = QFileInfo(actuel).isDir() ? actuel : QDir::homePath();
+    const QString choisi = ChoixDossier ? ChoixDossier(depart) : QString();
+    if (!choisi.isEmpty())
+        txtDossierMNT->setText(QDir::toNativeSeparators(choisi));
+}
 
 void frmOptions::ListeFormatageChange() {
     const QString nom = cboListeFormatage->Text();
@@ -329,6 +441,29 @@ bool frmOptions::VerifOption() {
                 return false;
             }
         }
+        // Map and elevation sources.
+        struct Controle {
+            QLineEdit* texte;
+            const char* nom;
+            QString (*erreur)(const QString&);
+        };
+        const Controle controles[] = {
+            {txtCarteRue, "Adresse de la carte rue incorrecte", &ErreurModeleTuiles},
+            {txtCarteRelief, "Adresse de la carte relief incorrecte", &ErreurModeleTuiles},
+            {txtCarteSatellite, "Adresse de la carte satellite incorrecte", &ErreurModeleTuiles},
+            {txtServiceAltitude, "Adresse du service d'altitude incorrecte",
+             &ErreurServiceAltitude},
+            {txtDossierMNT, "Dossier MNT incorrect", &ErreurDossierMNT},
+        };
+        for (const Controle& c : controles) {
+            const QString raison = c.erreur(c.texte->text());
+            if (raison.isEmpty())
+                continue;
+            m_messages.warning(QString::fromUtf8(c.nom) + QStringLiteral(" : ") + raison);
+            c.texte->setFocus();
+            c.texte->selectAll();
+            return false;
+        }
         return true;
     } catch (const RuntimeError& e) {
         m_messages.critical(MessageErreurA(QStringLiteral("ERR-001.120 "), e,
@@ -368,6 +503,19 @@ bool frmOptions::Valider() {
     r.Forcage500 = chkForcage500->Value();
     r.PortStrivon = txtPortStrivon->text().trimmed();
     r.VisionneuseKML = txtVisionneuseKML->text().trimmed();
+    r.CarteRue = txtCarteRue->text().trimmed();
+    r.CarteRelief = txtCarteRelief->text().trimmed();
+    r.CarteSatellite = txtCarteSatellite->text().trimmed();
+    r.CarteAttributionRue = txtAttributionRue->text().trimmed();
+    r.CarteAttributionRelief = txtAttributionRelief->text().trimmed();
+    r.CarteAttributionSatellite = txtAttributionSatellite->text().trimmed();
+    r.ServiceAltitude = txtServiceAltitude->text().trimmed();
+    r.DossierMNT = txtDossierMNT->text().trimmed();
+    res.ChangeSourceCarte = r.CarteRue != avant.CarteRue || r.CarteRelief != avant.CarteRelief ||
+                            r.CarteSatellite != avant.CarteSatellite ||
+                            r.CarteAttributionRue != avant.CarteAttributionRue ||
+                            r.CarteAttributionRelief != avant.CarteAttributionRelief ||
+                            r.CarteAttributionSatellite != avant.CarteAttributionSatellite;
     res.reglages = r;
     res.DebugStrivon = chkDebugStrivon->Value();
     res.IsOK = true;
@@ -449,5 +597,6 @@ ApplicationOptions AppliqueOptions(Reglages& reglages, bool& debug, bool maximis
     debug = r.DebugStrivon;
     if (r.ChangeOptGrille)
         a.RedimFenetre = true;
+    a.InstalleSourceCarte = r.ChangeSourceCarte;
     return a;
 }

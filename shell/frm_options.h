@@ -30,7 +30,18 @@ struct ResultatOptions {
     bool DebugStrivon = false;
     int oDimLogiciel = 1;
     bool ChangeOptGrille = false; // a grid option or the units changed
+    // A map template or credit changed: the window installs its map source
+    // again (its cache of a changed template is then purged).
+    bool ChangeSourceCarte = false;
 };
+
+// Checks of the source settings, empty when the text is acceptable: an empty
+// template turns its source off; otherwise an http:// or https:// address
+// holding the placeholders the source needs. The elevation folder is empty
+// or an existing folder.
+QString ErreurModeleTuiles(const QString& modele);
+QString ErreurServiceAltitude(const QString& modele);
+QString ErreurDossierMNT(const QString& dossier);
 
 class frmOptions : public QDialog {
     Q_OBJECT
@@ -80,6 +91,19 @@ public:
     GxCheckBox* chkForcage500;
     QLineEdit* txtPortStrivon;
     QLineEdit* txtVisionneuseKML;
+    QLineEdit* txtCarteRue;
+    QLineEdit* txtCarteRelief;
+    QLineEdit* txtCarteSatellite;
+    QLineEdit* txtAttributionRue;
+    QLineEdit* txtAttributionRelief;
+    QLineEdit* txtAttributionSatellite;
+    QLineEdit* txtServiceAltitude;
+    QLineEdit* txtDossierMNT;
+    GxButton* cmdDossierMNT;
+    // The folder chooser of "…" (start folder in, chosen folder out, empty
+    // when cancelled); the system's folder dialog unless replaced.
+    std::function<QString(const QString&)> ChoixDossier;
+    void ChoisirDossierMNT();
     QList<GxLabel*> lblAPropos; // one per line of TexteAPropos()
     GxButton* cmdValider;
     GxButton* cmdAnnuler;
@@ -111,6 +135,7 @@ struct ApplicationOptions {
     bool Restaurer = false;      // back to the normal state
     bool RedimFenetre = false;   // full layout from the size preset, centred (reloads the list)
     bool AppliqueAspect = false; // button style or form changed: AppliqueAspect + grids refreshed
+    bool InstalleSourceCarte = false; // a map template or credit changed: installeSourceCarte
 };
 ApplicationOptions AppliqueOptions(Reglages& reglages, bool& debug, bool maximise,
                                    const ResultatOptions& r);

@@ -7,6 +7,7 @@
 #include "controls/gx_label.h"
 #include "shell/frm_options.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -46,7 +47,7 @@ TEST(FrmOptions, LoadsTheCopies) {
     EXPECT_EQ(f.lblAPropos[0]->Caption(), "Logiciel de gestion de la montre Strivon 300");
     EXPECT_EQ(f.lblAPropos[1]->Caption(), "");
     EXPECT_EQ(f.lblAPropos[2]->Caption(), "V1.0.15");
-    EXPECT_EQ(f.cadres.size(), 9);
+    EXPECT_EQ(f.cadres.size(), 10);
     // PNG decoding is there in the test platform: the three cached maps are offered.
     EXPECT_EQ(f.cboTrajetPlan->ItemCount(), 5);
     c.Maximise = true;
@@ -158,6 +159,164 @@ TEST(FrmOptions, ValiderHandsBackAndTheWindowApplies) {
     EXPECT_TRUE(a.RedimFenetre);
     EXPECT_TRUE(a.AppliqueAspect);
     EXPECT_EQ(actuels.ButtonForm, 2);
+}
+
+TEST(FrmOptions, SourceChecks) {
+    QTemporaryDir dir;
+    QFile fichier(dir.filePath("pas_un_dossier"));
+    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+    fichier.close();
+    struct Cas {
+        QString modele;
+        bool tuiles, altitude; // accepted as a tile template, as an elevation template
+    };
+    const Cas cas[] = {
+        {"", true, true},
+        {"   ", true, true},
+        {"https://tile.example.org/{z}/{x}/{y}.png", true, false},
+        {"HTTP://tile.example.org/{z}/{y}/{x}", true, false},
+        {"http://127.0.0.1:8080/t/{q}.jpeg", true, false},
+        {"https://tile.example.org/{z}/{x}.png", false, false},
+        {"https://tile.example.org/{x}/{y}.png", false, false},
+        {"ftp://tile.example.org/{z}/{x}/{y}.png", false, false},
+        {"tile.example.org/{z}/{x}/{y}.png", false, false},
+        {"file:///tmp/{z}/{x}/{y}.png", false, false},
+        {"https:///{z}/{x}/{y}.png", false, false},
+        {"https://tile.example.org/{z} /{x}/{y}.png", false, false},
+        {"https://api.example.org/v1/srtm30m?locations={locations}", false, true},
+        {"https://api.example.org/astergdem?lat={lat}&lng={lng}&user=demo", false, true},
+        {"https://api.example.org/astergdem?lat={lat}", false, false},
+    };
+    for (const Cas& k : cas) {
+        EXPECT_EQ(ErreurModeleTuiles(k.modele).isEmpty(), k.tuiles) << k.modele.toStdString();
+        EXPECT_EQ(ErreurServiceAltitude(k.modele).isEmpty(), k.altitude) << k.modele.toStdString();
+    }
+    EXPECT_TRUE(ErreurDossierMNT("").isEmpty());
+    EXPECT_TRUE(ErreurDossierMNT(dir.path()).isEmpty());
+    EXPECT_FALSE(ErreurDossierMNT(dir.filePath("absent")).isEmpty());
+    EXPECT_FALSE(ErreurDossierMNT(fichier.fileName()).isEmpty());
+}
+
+TEST(FrmOptions, SourcesValidatedInOrderAndHandedBack) {
+    QTemporaryDir dir;
+    MessagesRecorder messages;
+    OptionsCopies c = copies();
+    frmOptions f(c, nullptr, QString(), messages);
+    EXPECT_EQ(f.txtCarteRue->text(), "https://tile.openstreetmap.org/{z}/{x}/{y}.png");
+    EXPECT_EQ(f.txtAttributionRue->text(), "© contributeurs OpenStreetMap");
+    EXPECT_EQ(f.txtServiceAltitude->text(),
+              "https://api.opentopodata.org/v1/srtm30m?locations={locations}");
+    EXPECT_EQ(f.txtDossierMNT->text(), "");
+
+    // Every faulty text at once: the first in the dialog's order is reported
+    // and selected, then the next once it is mended.
+    f.txtCarteRelief->setText("https://relief.example.org/{x}/{y}");
+    f.txtCarteSatellite->setText("www.example.org/{q}");
+    f.txtServiceAltitude->setText("https://alt.example.org/?lat={lat}");
+    f.txtDossierMNT->setText(dir.filePath("absent"));
+    const struct {
+        QLineEdit* texte;
+        QString message, correction;
+    } etapes[] = {
+        {f.txtCarteRelief,
+         "Adresse de la carte relief incorrecte : elle doit contenir {z}, {x} et {y}, ou {q}",
+         "https://relief.example.org/{z}/{x}/{y}"},
+        {f.txtCarteSatellite,
+         "Adresse de la carte satellite incorrecte : elle doit commencer par http:// ou https://",
+         ""},
+        {f.txtServiceAltitude,
+         "Adresse du service d'altitude incorrecte : elle doit contenir {locations}, ou {lat} et "
+         "{lng}",
+         "https://alt.example.org/?lat={lat}&lon={lng}"},
+        {f.txtDossierMNT, "Dossier MNT incorrect : ce dossier est introuvable", dir.path() + " "},
+    };
+    for (const auto& e : etapes) {
+        messages.clear();
+        EXPECT_FALSE(f.Valider());
+        EXPECT_FALSE(f.IsOK());
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, e.message);
+        EXPECT_EQ(messages.last().icon, Messages::Icon::Warning);
+        EXPECT_EQ(e.texte->selectedText(), e.texte->text());
+        e.texte->setText(e.correction);
+    }
+    f.txtAttributionRelief->setText("  © Relief  ");
+    messages.clear();
+    ASSERT_TRUE(f.Valider());
+    EXPECT_TRUE(messages.empty());
+    const ResultatOptions& r = f.Resultat();
+    EXPECT_TRUE(r.ChangeSourceCarte);
+    EXPECT_EQ(r.reglages.CarteRue, c.reglages.CarteRue);
+    EXPECT_EQ(r.reglages.CarteRelief, "https://relief.example.org/{z}/{x}/{y}");
+    EXPECT_EQ(r.reglages.CarteSatellite, "");
+    EXPECT_EQ(r.reglages.CarteAttributionRelief, "© Relief");
+    EXPECT_EQ(r.reglages.ServiceAltitude, "https://alt.example.org/?lat={lat}&lon={lng}");
+    EXPECT_EQ(r.reglages.DossierMNT, dir.path());
+    Reglages actuels = c.reglages;
+    bool debug = false;
+    const ApplicationOptions a = AppliqueOptions(actuels, debug, false, r);
+    EXPECT_TRUE(a.InstalleSourceCarte);
+    EXPECT_FALSE(a.RedimFenetre);
+    EXPECT_EQ(actuels.CarteRelief, "https://relief.example.org/{z}/{x}/{y}");
+    EXPECT_EQ(actuels.DossierMNT, dir.path());
+}
+
+TEST(FrmOptions, MapSourceChangedFlag) {
+    struct Cas {
+        const char* quoi;
+        std::function<void(frmOptions&)> change;
+        bool changeCarte;
+    };
+    QTemporaryDir dir;
+    const Cas cas[] = {
+        {"nothing", [](frmOptions&) {}, false},
+        {"spaces around the same text",
+         [](frmOptions& f) { f.txtCarteRue->setText(" " + f.txtCarteRue->text() + " "); }, false},
+        {"elevation service", [](frmOptions& f) { f.txtServiceAltitude->clear(); }, false},
+        {"elevation folder", [&](frmOptions& f) { f.txtDossierMNT->setText(dir.path()); }, false},
+        {"street", [](frmOptions& f) { f.txtCarteRue->clear(); }, true},
+        {"relief", [](frmOptions& f) { f.txtCarteRelief->setText("http://h/{q}"); }, true},
+        {"satellite", [](frmOptions& f) { f.txtCarteSatellite->setText("http://h/{q}"); }, true},
+        {"street credit", [](frmOptions& f) { f.txtAttributionRue->setText("x"); }, true},
+        {"relief credit", [](frmOptions& f) { f.txtAttributionRelief->clear(); }, true},
+        {"satellite credit", [](frmOptions& f) { f.txtAttributionSatellite->setText("y"); }, true},
+    };
+    for (const Cas& k : cas) {
+        MessagesRecorder messages;
+        const OptionsCopies c = copies();
+        const ResultatOptions r =
+            OuvrirOptions(c, nullptr, QString(), messages, [&](frmOptions& f) {
+                k.change(f);
+                f.Valider();
+            });
+        ASSERT_TRUE(r.IsOK) << k.quoi;
+        EXPECT_EQ(r.ChangeSourceCarte, k.changeCarte) << k.quoi;
+        Reglages actuels = c.reglages;
+        bool debug = false;
+        EXPECT_EQ(AppliqueOptions(actuels, debug, false, r).InstalleSourceCarte, k.changeCarte)
+            << k.quoi;
+    }
+}
+
+TEST(FrmOptions, FolderButtonFillsTheFolder) {
+    QTemporaryDir dir;
+    MessagesRecorder messages;
+    frmOptions f(copies(), nullptr, QString(), messages);
+    QStringList departs;
+    QString reponse = dir.path();
+    f.ChoixDossier = [&](const QString& depart) {
+        departs << depart;
+        return reponse;
+    };
+    f.ChoisirDossierMNT();
+    EXPECT_EQ(f.txtDossierMNT->text(), QDir::toNativeSeparators(dir.path()));
+    // Cancelled: the text stays; the chooser starts from the folder shown.
+    reponse.clear();
+    f.ChoisirDossierMNT();
+    EXPECT_EQ(f.txtDossierMNT->text(), QDir::toNativeSeparators(dir.path()));
+    ASSERT_EQ(departs.size(), 2);
+    EXPECT_EQ(departs[0], QDir::homePath());
+    EXPECT_EQ(departs[1], QDir::toNativeSeparators(dir.path()));
 }
 
 TEST(FrmOptions, WindowSizeRules) {
