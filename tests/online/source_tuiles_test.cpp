@@ -3,6 +3,7 @@
 
 #include "common/messages_recorder.h"
 #include "controls/graphics.h"
+#include "http_test_support.h"
 #include "tools/http_test_server/serveur_http_test.h"
 #include "trackview/trajet_dessin.h"
 
@@ -17,14 +18,6 @@ namespace {
 constexpr QRgb kFond = RGB(192, 192, 255);
 // One point at 45 N, 0 E widened by 500: street tiles of level 15.
 constexpr Bornes kPoint{-500, 500, 4499500, 4500500};
-
-OptionsHttp rapides() {
-    OptionsHttp o;
-    o.delaiConnexionMs = 2000;
-    o.delaiInactiviteMs = 400;
-    o.tailleMax = 1 << 20;
-    return o;
-}
 
 SourcesCarte sources(const QString& base, const QString& genre = QStringLiteral("tuiles")) {
     SourcesCarte s;
