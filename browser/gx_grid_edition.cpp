@@ -55,10 +55,15 @@ QImage glyphe(Glyphe g) {
     return img;
 }
 
-// "Error " + number + " (" + description + the routine's words; no line.
-QString messageEdition(const RuntimeError& e, const char* mots) {
-    return QStringLiteral("Error ") + QString::number(e.number) + QStringLiteral(" (") +
-           e.description + QString::fromUtf8(mots);
+// Shows "Error " + number + " (" + description + the routine's words (no
+// line) as a critical message, or in the log when the grid has no messages.
+void signaleErreur(Messages* messages, const RuntimeError& e, const char* mots) {
+    const QString texte = QStringLiteral("Error ") + QString::number(e.number) +
+                          QStringLiteral(" (") + e.description + QString::fromUtf8(mots);
+    if (messages)
+        messages->critical(texte);
+    else
+        qWarning().noquote() << texte;
 }
 } // namespace
 
@@ -190,11 +195,7 @@ void GxGrid::Modifier() {
         try {
             m_appelExterne();
         } catch (const RuntimeError& e) {
-            const QString texte = messageEdition(e, ")");
-            if (m_messages)
-                m_messages->critical(texte);
-            else
-                qWarning().noquote() << texte;
+            signaleErreur(m_messages, e, ")");
         }
         return;
     }
@@ -268,11 +269,7 @@ bool GxGrid::GestionDonnees() {
         }
         return false;
     } catch (const RuntimeError& e) {
-        const QString texte = messageEdition(e, ") dans la fonction GestionDonnees");
-        if (m_messages)
-            m_messages->critical(texte);
-        else
-            qWarning().noquote() << texte;
+        signaleErreur(m_messages, e, ") dans la fonction GestionDonnees");
         return false;
     }
 }
@@ -302,11 +299,7 @@ void GxGrid::Supprimer() {
         GetData();
         Redessine();
     } catch (const RuntimeError& e) {
-        const QString texte = messageEdition(e, ")");
-        if (m_messages)
-            m_messages->critical(texte);
-        else
-            qWarning().noquote() << texte;
+        signaleErreur(m_messages, e, ")");
     }
 }
 

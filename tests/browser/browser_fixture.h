@@ -32,6 +32,14 @@ public:
                     {key, sport, lieu, temps, distance, vitmoy, vitmax, QString::fromUtf8(date),
                      QString::number(key) + ",2,3;", fcmoy ? QVariant(fcmoy) : QVariant()});
     }
+    // The references and three performances: two rides (Lyon, paris) in May
+    // 2012, one run at L'Isle in 2011 without heart rate nor average speed.
+    void troisPerformances() {
+        references();
+        perf(1, 1, 1, "2012-05-07 08:03:09", 36000, 10000, 10.5, 1500, 141);
+        perf(2, 1, 2, "2012-05-08 09:00:00", 72000, 20000, 20.25, 2000, 144);
+        perf(3, 2, 3, "2011-01-01 10:00:00", 12345, 5000, 0, 900, 0);
+    }
     QString dossier() const { return m_dir.path(); }
 
     QTemporaryDir m_dir;

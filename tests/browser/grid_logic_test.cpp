@@ -211,10 +211,7 @@ TEST(FiltreConditions, FiltrerChecksTheTickedValues) {
 class ChargementListe : public ::testing::Test {
 protected:
     void SetUp() override {
-        base.references();
-        base.perf(1, 1, 1, "2012-05-07 08:03:09", 36000, 10000, 10.5, 1500, 141);
-        base.perf(2, 1, 2, "2012-05-08 09:00:00", 72000, 20000, 20.25, 2000, 144);
-        base.perf(3, 2, 3, "2011-01-01 10:00:00", 12345, 5000, 0, 900, 0);
+        base.troisPerformances();
         Reglages r;
         r.GrilleCardio = true;
         AjouteColonnesListePrincipale(g, r, 900);

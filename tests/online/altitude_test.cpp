@@ -7,6 +7,7 @@
 #include "database/gestion_db.h"
 #include "database/performance_store.h"
 #include "database/track_text.h"
+#include "http_test_support.h"
 #include "tools/http_test_server/serveur_http_test.h"
 
 #include <QDir>
@@ -20,13 +21,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-OptionsHttp rapides() {
-    OptionsHttp o;
-    o.delaiConnexionMs = 2000;
-    o.delaiInactiviteMs = 400;
-    return o;
-}
-
 GpsTable piste(const std::vector<std::array<int32_t, 3>>& points) {
     GpsTable t(4);
     for (const auto& p : points) {

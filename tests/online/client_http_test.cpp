@@ -1,6 +1,7 @@
 // The HTTP client against the loopback server: answers, faults and limits.
 #include "online/client_http.h"
 
+#include "http_test_support.h"
 #include "tools/http_test_server/serveur_http_test.h"
 
 #include <QElapsedTimer>
@@ -10,14 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-OptionsHttp rapides() {
-    OptionsHttp o;
-    o.delaiConnexionMs = 2000;
-    o.delaiInactiviteMs = 400;
-    o.tailleMax = 1 << 20;
-    return o;
-}
-
 struct ProgresNote : NullProgress {
     QStringList infos;
     int32_t maxVu = 0;

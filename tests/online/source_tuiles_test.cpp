@@ -3,6 +3,8 @@
 
 #include "common/messages_recorder.h"
 #include "controls/graphics.h"
+#include "http_test_support.h"
+#include "support/vue_un_point.h"
 #include "tools/http_test_server/serveur_http_test.h"
 #include "trackview/trajet_dessin.h"
 
@@ -14,18 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-constexpr QRgb kFond = RGB(192, 192, 255);
-// One point at 45 N, 0 E widened by 500: street tiles of level 15.
-constexpr Bornes kPoint{-500, 500, 4499500, 4500500};
-
-OptionsHttp rapides() {
-    OptionsHttp o;
-    o.delaiConnexionMs = 2000;
-    o.delaiInactiviteMs = 400;
-    o.tailleMax = 1 << 20;
-    return o;
-}
-
 SourcesCarte sources(const QString& base, const QString& genre = QStringLiteral("tuiles")) {
     SourcesCarte s;
     s.rue = base + "/" + genre + "/{z}/{x}/{y}.png";
@@ -129,18 +119,8 @@ TEST_F(Tuiles, ChangingATemplatePurgesOnlyThatSourcesTiles) {
 TEST_F(Tuiles, ADrawFetchesOnceThenDrawsFromTheCacheWithTheCredit) {
     SourceTuilesHttp source(sources(serveur.base()), &messages, rapides());
     TrajetDessin vue;
-    vue.setTaille(400, 200);
-    vue.setMessages(&messages);
+    VueSurUnPoint(vue, &messages);
     vue.setTileSource(&source);
-    vue.MinLongCurrent = kPoint.minLong;
-    vue.MaxLongCurrent = kPoint.maxLong;
-    vue.MinLatCurrent = kPoint.minLat;
-    vue.MaxLatCurrent = kPoint.maxLat;
-    GpsTable g(4);
-    g.addRow();
-    g.setValue(1, 1, 4500000);
-    vue.setTabGPS(g);
-    vue.TrajetPlan = 3;
     vue.DrawTrajet();
     EXPECT_TRUE(messages.empty()) << messages.texts().toStdString();
     EXPECT_EQ(serveur.requetes(), 9);

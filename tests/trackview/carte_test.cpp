@@ -4,6 +4,7 @@
 
 #include "common/messages_recorder.h"
 #include "controls/graphics.h"
+#include "support/vue_un_point.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -17,8 +18,6 @@
 
 namespace {
 constexpr QRgb kFond = RGB(192, 192, 255);
-// One point at 45 N, 0 E widened by 500: street tiles of level 15.
-constexpr Bornes kPoint{-500, 500, 4499500, 4500500};
 
 QByteArray png(QRgb colour) {
     QImage img(256, 256, QImage::Format_RGB32);
@@ -68,17 +67,7 @@ struct Carte : ::testing::Test {
     MessagesRecorder messages;
     void SetUp() override {
         ASSERT_TRUE(ViderCache(messages));
-        vue.setTaille(400, 200);
-        vue.setMessages(&messages);
-        vue.MinLongCurrent = kPoint.minLong;
-        vue.MaxLongCurrent = kPoint.maxLong;
-        vue.MinLatCurrent = kPoint.minLat;
-        vue.MaxLatCurrent = kPoint.maxLat;
-        GpsTable t(4);
-        t.addRow();
-        t.setValue(1, 1, 4500000);
-        vue.setTabGPS(t);
-        vue.TrajetPlan = 3;
+        VueSurUnPoint(vue, &messages);
     }
 };
 
