@@ -12,6 +12,7 @@
 #include "controls/gx_frame.h"
 #include "controls/gx_label.h"
 #include "controls/gx_status_bar.h"
+#include "database/reference_tables.h"
 #include "online/source_tuiles.h"
 #include "trackfiles/google_earth.h"
 #include "trackview/affiche_trajet.h"
@@ -89,6 +90,11 @@ void frmMain::buildControls() {
     GxGrid1 = new GxGrid(fraPrincipal);
     GxGrid1->setObjectName("GxGrid1");
     GxGrid1->setMessages(&m_messages);
+    // Delete and modify buttons: a performance is deleted by the grid, and
+    // modified through the qualifying dialog.
+    GxGrid1->setModSup(true);
+    GxGrid1->setTable(&TablePerformances);
+    GxGrid1->setAppelExterne([this] { ModifPerf(); });
     fraCommentaire = new GxFrame(QStringLiteral("Commentaire"), fraPrincipal);
     fraCommentaire->setObjectName("fraCommentaire");
     fraDetails = new GxFrame(QStringLiteral("Détails"), fraPrincipal);
@@ -174,6 +180,7 @@ void frmMain::buildControls() {
         OuvreBase(cboBDD->Text());
         GxGrid1->setDb(m_db);
         ChargeListe();
+        MarqueDejaPresentes();
     });
 }
 

@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
 class GxAttente;
@@ -26,6 +27,9 @@ class QWidget;
 class Messages;
 class RemiseGoogleEarth;
 class SourceTuilesHttp;
+
+class frmImport;
+class frmOptions;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -89,6 +93,8 @@ public:
     // "Rétablir les altitudes d'origine": puts back the track a correction of
     // the stored performance shown replaced; false when there is none.
     bool RetablirAltitudesOrigine();
+    // A correction of the stored performance shown kept the track it replaced.
+    bool AltitudesOrigineGardees() const;
     // Gives the track view the map sources of the settings (purging the
     // cached tiles of a source whose template changed).
     void installeSourceCarte();
@@ -157,10 +163,21 @@ public:
     // The main list's selection: the row's performance is shown.
     void GxGrid_RowColChange(int row);
 
-    // Commands whose dialogs come with the import and options windows.
+    // "Importer": the qualifying dialog on the GPS list's chosen
+    // performance, stored and selected in the main list.
     void cmdImporter_Click();
+    // "Options": the options dialog; what changed is applied to the window.
     void cmdOptions_Click();
+    // "Modifier": the qualifying dialog on the main list's selected row.
     void ModifPerf();
+    // Greys the GPS list's rows whose performance is already stored in the
+    // open database (same start date-time).
+    void MarqueDejaPresentes();
+    // The colour (BGR long) of an already stored row of the GPS list.
+    static constexpr int kCouleurDejaPresente = 0x909090;
+    // How the two dialogs are shown (modal by default; tests script them).
+    std::function<void(frmImport&)> MontreDialogueImport;
+    std::function<void(frmOptions&)> MontreDialogueOptions;
 
     // The GPS list's selected record indexes in tabPerf (empty when the list
     // shows waypoints).
@@ -179,6 +196,7 @@ public:
     QList<QAction*> mnuAssembler; // TXT, KML, GPX, CSV
     QAction* mnuSepFiltre = nullptr;
     QAction* mnuFiltrer = nullptr;
+    QAction* mnuRetablirAlt = nullptr; // "Rétablir les altitudes d'origine"
 
 protected:
     void closeEvent(QCloseEvent* event) override;

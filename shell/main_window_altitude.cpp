@@ -1,6 +1,7 @@
 // "Conv. Alt" and the map sources of the main window.
 #include "shell/main_window.h"
 
+#include "browser/gx_grid.h"
 #include "common/runtime_error.h"
 #include "controls/gx_attente.h"
 #include "database/track_text.h"
@@ -8,6 +9,17 @@
 #include "online/source_tuiles.h"
 #include "trackview/affiche_trajet.h"
 #include "trackview/gx_trajet.h"
+
+#include <QFile>
+
+namespace {
+// Reads the main list's selected row again when it is that performance's.
+void rafraichitLigne(GxGrid* liste, int32_t cle) {
+    const int r = liste->RowSel();
+    if (r >= 1 && r <= liste->NombreLigne() && liste->Rows(r).Texte(0).toInt() == cle)
+        liste->RefreshCurrentRow();
+}
+} // namespace
 
 void frmMain::installeSourceCarte() {
     const SourcesCarte sources = SourcesCarte::Depuis(m_reglages);
@@ -76,7 +88,8 @@ void frmMain::cmdConvAlt_Click() {
         }
         line = 40;
         PerfCourante.tabGPS = c->tabGPS;
-        AfficheTrajet(*GxTrajet1, PerfCourante, m_reglages);
+        rafraichitLigne(GxGrid1, cle);
+        AffichePerf(PerfCourante);
     } catch (const RuntimeError& e) {
         if (m_altitudeEnCours)
             fin();
@@ -86,6 +99,11 @@ void frmMain::cmdConvAlt_Click() {
                 ") dans la fonction cmdConvAltitude_Click de la Feuille frmMain (ligne "),
             line));
     }
+}
+
+bool frmMain::AltitudesOrigineGardees() const {
+    return PerfDepuisListe && PerfCourante.Primaire > 0 && m_db &&
+           QFile::exists(FichierAltitudesOrigine(m_db->path(), PerfCourante.Primaire));
 }
 
 bool frmMain::RetablirAltitudesOrigine() {
@@ -101,7 +119,8 @@ bool frmMain::RetablirAltitudesOrigine() {
         }
         PerfCourante.tabGPS = LireTexteGPS(texte);
         PerfCourante.NbPoints = PerfCourante.tabGPS.rows();
-        AfficheTrajet(*GxTrajet1, PerfCourante, m_reglages);
+        rafraichitLigne(GxGrid1, PerfCourante.Primaire);
+        AffichePerf(PerfCourante);
     } catch (const RuntimeError& e) {
         m_messages.critical(QString::number(e.number) + " (" + e.description + ")");
         return false;

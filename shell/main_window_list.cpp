@@ -2,12 +2,16 @@
 // stored performance, and the commands whose dialogs come with their windows.
 #include "browser/gx_grid.h"
 #include "browser/main_list_columns.h"
+#include "common/data_folder.h"
 #include "common/date_time.h"
 #include "common/messages.h"
 #include "common/runtime_error.h"
+#include "controls/gx_combo.h"
 #include "controls/gx_frame.h"
 #include "controls/gx_status_bar.h"
 #include "database/main_list.h"
+#include "shell/frm_options.h"
+#include "shell/import_flow.h"
 #include "shell/list_selection.h"
 #include "shell/main_window.h"
 #include "trackview/affiche_trajet.h"
@@ -118,15 +122,99 @@ void frmMain::AfficheWP(const WaypointTable& table) {
 }
 
 void frmMain::cmdImporter_Click() {
-    // Stores the GPS list's record once the qualifying dialog is wired in.
+    // The GPS list's chosen row: its hidden column 0 is the performance's
+    // number in tabPerf (from 1) when the list shows performances; Importer
+    // takes its position from 0.
+    const bool listeWaypoints = GxGridGPS->NombreColonne() > 1 &&
+                                GxGridGPS->Columns(1).Caption == QLatin1String("WayPoints");
+    const int r = GxGridGPS->RowSel();
+    const int index = r >= 1 && r <= GxGridGPS->NombreLigne()
+                          ? GxGridGPS->Rows(r).Texte(0).toInt() - 1
+                          : -1;
+    const ResultatImport res =
+        Importer(OptionsImport{m_db, m_reglages.GrilleType, m_reglages.GrilleCardio,
+                               m_reglages.GrillePedalage, m_reglages.ButtonStyle},
+                 tabPerf, index, listeWaypoints, m_messages,
+                 MontreDialogueImport ? MontreDialogueImport : MontreModal(), this);
+    if (res.IsOK)
+        fraCommentaire->setText(res.Commentaire);
+    if (res.CleSelection > 0 || res.RechargeGrille)
+        ChargeListe(int(res.CleSelection));
+    MarqueDejaPresentes();
+}
+
+void frmMain::MarqueDejaPresentes() {
+    // Column 2 is hidden for performances: it carries the row's colour.
+    if (GxGridGPS->NombreColonne() < 3 ||
+        GxGridGPS->Columns(1).Caption != QLatin1String("Performances")) {
+        GxGridGPS->setColorColumn(0);
+        GxGridGPS->RefreshGrid();
+        return;
+    }
+    std::vector<bool> presentes;
+    if (m_db)
+        presentes = PerformancesDejaPresentes(*m_db, tabPerf);
+    for (int r = 1; r <= GxGridGPS->NombreLigne(); ++r) {
+        const int index = GxGridGPS->Rows(r).Texte(0).toInt();
+        const bool presente = index >= 1 && size_t(index) <= presentes.size() &&
+                              presentes[size_t(index - 1)];
+        GxGridGPS->Rows(r).setTexte(2, presente ? QString::number(kCouleurDejaPresente)
+                                                : QStringLiteral("0"));
+    }
+    GxGridGPS->setColorColumn(2);
+    GxGridGPS->RefreshGrid();
 }
 
 void frmMain::cmdOptions_Click() {
-    // Opens the options dialog once it is wired in.
+    const ResultatOptions res = OuvrirOptions(
+        OptionsCopies{m_reglages, DebugStrivon, isMaximized()}, cboBDD, DossierDonnees(),
+        m_messages,
+        MontreDialogueOptions ? MontreDialogueOptions : [](frmOptions& f) { f.exec(); }, this);
+    const ApplicationOptions a = AppliqueOptions(m_reglages, DebugStrivon, isMaximized(), res);
+    if (!res.IsOK)
+        return;
+    if (a.Maximiser)
+        showMaximized();
+    else if (a.Restaurer)
+        showNormal();
+    if (a.RedimFenetre)
+        RedimFenetre();
+    if (a.AppliqueAspect) {
+        AppliqueAspect(true);
+        for (GxGrid* g : {GxGrid1, GxGridGPS, GxGridWP})
+            g->RefreshGrid();
+    }
+    // The full layout already rebuilt the main list from the new settings.
+    if (res.ChangeOptGrille && !a.RedimFenetre)
+        ChangeOptGrille();
+    if (a.InstalleSourceCarte) {
+        installeSourceCarte();
+        if (m_reglages.TrajetMap > 1 && PerfCourante.NbPoints > 0)
+            AfficheTrajet(*GxTrajet1, PerfCourante, m_reglages);
+    }
 }
 
 void frmMain::ModifPerf() {
-    // Opens the qualifying dialog on the selected row once it is wired in.
+    const int r = GxGrid1->RowSel();
+    if (r < 1 || r > GxGrid1->NombreLigne() || !m_db) {
+        m_messages.warning(QStringLiteral("ERR-001.020 Il faut choisir une performance"));
+        return;
+    }
+    const int64_t key = GxGrid1->Rows(r).Texte(0).toLongLong();
+    QStringList textes;
+    for (int c : {1, 2, 3, 4, 11, 16, 17, 18, 14, 15})
+        textes << GxGrid1->Rows(r).Texte(c);
+    const ResultatModifPerf res =
+        ::ModifPerf(OptionsImport{m_db, m_reglages.GrilleType, m_reglages.GrilleCardio,
+                                  m_reglages.GrillePedalage, m_reglages.ButtonStyle},
+                    key, textes, m_messages,
+                    MontreDialogueImport ? MontreDialogueImport : MontreModal(), this);
+    if (res.Enregistre) {
+        GxGrid1->RefreshCurrentRow();
+        fraCommentaire->setText(res.Commentaire);
+    }
+    if (res.RechargeGrille)
+        ChargeListe(int(key));
 }
 
 QList<int> frmMain::LignesGPSChoisies() const {

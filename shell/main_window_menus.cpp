@@ -61,6 +61,8 @@ void frmMain::buildMenus() {
         mnuPopup->addAction(QStringLiteral("Importer"), this, [this] { cmdImporter_Click(); });
     mnuSep1 = mnuPopup->addSeparator();
     mnuModifier = mnuPopup->addAction(QStringLiteral("Modifier"), this, [this] { ModifPerf(); });
+    mnuRetablirAlt = mnuPopup->addAction(QStringLiteral("Rétablir les altitudes d'origine"), this,
+                                         [this] { RetablirAltitudesOrigine(); });
     const char* formats[] = {"TXT", "KML", "GPX", "CSV"};
     for (int f = 1; f <= 4; ++f)
         mnuPopup->addAction(QStringLiteral("Exporter %1").arg(QLatin1String(formats[f - 1])), this,
@@ -103,6 +105,8 @@ void frmMain::GxGrid_MouseRight(int col, int row) {
     mnuImporter->setVisible(false);
     mnuSep1->setVisible(false);
     mnuModifier->setVisible(true);
+    mnuRetablirAlt->setVisible(true);
+    mnuRetablirAlt->setEnabled(AltitudesOrigineGardees());
     mnuSep3->setVisible(true);
     mnuExporterGrille->setVisible(true);
     for (QAction* a : mnuAssembler)
@@ -147,6 +151,7 @@ void frmMain::GxGridGPS_MouseRight(int col, int row) {
     mnuImporter->setVisible(true);
     mnuSep1->setVisible(true);
     mnuModifier->setVisible(false);
+    mnuRetablirAlt->setVisible(false);
     mnuSep3->setVisible(false);
     mnuExporterGrille->setVisible(false);
     for (QAction* a : mnuAssembler)

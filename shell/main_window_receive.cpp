@@ -107,7 +107,7 @@ void frmMain::AddGridGPS(const PerformanceList& list) {
             GxGridGPS->AddItem({QString::number(i + 1), DateStockage(list[i].DatePerf)});
         line = 30;
         GxGridGPS->DrawHeader();
-        GxGridGPS->RefreshGrid();
+        MarqueDejaPresentes();
     } catch (const RuntimeError& e) {
         m_messages.critical(
             MessageErreurA(QStringLiteral("ERR-001.106 "), e,
@@ -129,8 +129,10 @@ void frmMain::AddGPSWayPoints(const WaypointTable& table, const QStringList& nam
             return;
         }
         line = 20;
-        if (toGpsList)
+        if (toGpsList) {
             grid->Columns(1).Caption = QStringLiteral("WayPoints");
+            grid->setColorColumn(0); // the stored marks are for performances
+        }
         for (int i = 1; i <= table.rows(); ++i) {
             const QString nom = names.value(i - 1);
             grid->AddItem({QString::number(i),
