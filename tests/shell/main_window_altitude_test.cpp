@@ -1,4 +1,5 @@
 // "Conv. Alt" on a stored performance, against the loopback elevation server.
+#include "browser/gx_grid.h"
 #include "common/messages_recorder.h"
 #include "controls/gx_attente.h"
 #include "controls/gx_button.h"
@@ -9,6 +10,8 @@
 #include "shell/main_window.h"
 #include "tools/http_test_server/serveur_http_test.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -128,4 +131,44 @@ TEST_F(ConvAlt, ASecondClickWhileRunningIsIgnoredAndStopStoresNothing) {
     EXPECT_EQ(texteStocke(), avant);
     EXPECT_TRUE(w->cmdOuvrir->isEnabled());
     EXPECT_FALSE(w->GxAttente1->isVisible());
+}
+
+TEST_F(ConvAlt, MainListMenuRestoresOnlyWhenAnOriginalIsKept) {
+    // A sport and a place, so that the main list shows the performance.
+    w->Db()->execute("INSERT OR IGNORE INTO SPORT VALUES(1,'Vélo')");
+    w->Db()->execute("INSERT OR IGNORE INTO LIEU VALUES(1,'Lyon')");
+    w->Db()->execute("UPDATE STRIVON SET K_KEY_SPORT=1, K_KEY_LIEU=1 WHERE K_PRIMAIRE=?",
+                     {qlonglong(cle)});
+    w->show();
+    w->ChargeListe(int(cle));
+    const int ligne = w->GxGrid1->RowSel();
+    ASSERT_GE(ligne, 1);
+    ASSERT_EQ(w->GxGrid1->Rows(ligne).Texte(0), QString::number(cle));
+    w->GxGrid_RowColChange(ligne);
+    const QString avant = texteStocke();
+
+    emit w->GxGrid1->MouseRight(2, ligne);
+    w->mnuPopup->close();
+    EXPECT_TRUE(w->mnuRetablirAlt->isVisible());
+    EXPECT_FALSE(w->mnuRetablirAlt->isEnabled()) << "nothing kept yet";
+
+    messages.answerNext(true);
+    w->cmdConvAlt_Click();
+    ASSERT_NE(texteStocke(), avant);
+    EXPECT_EQ(w->PerfCourante.tabGPS.value(3, 2), 4515);
+    emit w->GxGrid1->MouseRight(2, ligne);
+    w->mnuPopup->close();
+    ASSERT_TRUE(w->mnuRetablirAlt->isEnabled());
+
+    messages = MessagesRecorder();
+    w->mnuRetablirAlt->trigger();
+    EXPECT_TRUE(messages.empty()) << messages.texts().toStdString();
+    EXPECT_EQ(texteStocke(), avant);
+    EXPECT_EQ(w->PerfCourante.tabGPS.value(3, 2), 20);
+    // The list's row still gives the stored performance.
+    w->GxGrid_RowColChange(ligne);
+    EXPECT_EQ(w->PerfCourante.tabGPS.value(3, 2), 20);
+    emit w->GxGrid1->MouseRight(2, ligne);
+    w->mnuPopup->close();
+    EXPECT_FALSE(w->mnuRetablirAlt->isEnabled());
 }
