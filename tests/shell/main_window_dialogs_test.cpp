@@ -17,6 +17,7 @@
 #include "shell/main_window.h"
 
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -142,6 +143,15 @@ TEST_F(WindowDialogs, ImporterStoresTheChosenRowSelectsItAndMarksIt) {
               1);
     EXPECT_EQ(marque(3), gris());
     EXPECT_EQ(valeur("PRAGMA integrity_check").toString(), "ok");
+
+    // A picture of the window after the imports, for a look by eye
+    // (STRIVON_SHOTS=folder).
+    const QString dossier = qEnvironmentVariable("STRIVON_SHOTS");
+    if (!dossier.isEmpty()) {
+        w->show();
+        ASSERT_TRUE(choisit(w->GxGridGPS, "1", 0));
+        w->grab().save(dossier + "/main_window_apres_import.png");
+    }
 }
 
 TEST_F(WindowDialogs, MarksFollowTheListAndTheOpenDatabase) {
@@ -154,6 +164,22 @@ TEST_F(WindowDialogs, MarksFollowTheListAndTheOpenDatabase) {
     w->AddGridGPS(w->tabPerf); // as a transfer or "Ouvrir" fills it
     EXPECT_EQ(marque(1), "0");
     EXPECT_EQ(marque(2), gris());
+    // Drawn: the new one's date in black, the stored one's in grey.
+    w->show();
+    const QImage vue = w->GxGridGPS->grab().toImage();
+    auto plusSombre = [&](int ligne) {
+        const int h = w->GxGridGPS->HauteurLigne();
+        const int haut = w->GxGridGPS->HeaderHeight() + (ligne - 1) * h;
+        int min = 255;
+        for (int y = haut + 2; y < haut + h - 1; ++y)
+            for (int x = 2; x < vue.width() - 20; ++x)
+                min = std::min(min, qGray(vue.pixel(x, y)));
+        return min;
+    };
+    ASSERT_EQ(w->GxGridGPS->Rows(1).Texte(0), "1");
+    EXPECT_LT(plusSombre(1), 60);
+    EXPECT_GT(plusSombre(2), 110);
+    EXPECT_LT(plusSombre(2), 200) << "the date is drawn";
     // Another database holds neither.
     w->cboBDD->setText("Base");
     w->OuvreBase("Base");
