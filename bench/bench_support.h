@@ -1,10 +1,12 @@
 #pragma once
 // What the benchmarks share: a wait panel stand-in that serves the event loop
-// at every update as the real one does, and the benchmarks' main.
+// at every update as the real one does, and the benchmarks' mains.
 #include "common/pause.h"
 #include "common/progress.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLocale>
 #include <benchmark/benchmark.h>
 
 class ServingProgress : public NullProgress {
@@ -23,6 +25,19 @@ private:
 // timers).
 inline int RunBenchmarks(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+// The same for benchmarks that draw widgets: offscreen unless a platform is
+// named, French regional settings as the program's users have them.
+inline int RunWidgetBenchmarks(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

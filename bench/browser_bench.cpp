@@ -1,7 +1,7 @@
 // The main performance list in its grid: 10 000 performances of 1 000 points
 // each, loaded (statement, rows, totals, filter values, layout), painted, and
 // scrolled through.
-#include "bench_support.h"
+#include "bench/bench_support.h"
 
 #include "browser/gx_grid.h"
 #include "browser/main_list_columns.h"
@@ -130,13 +130,4 @@ void BM_GridScrollStep_10000Performances(benchmark::State& state) {
 BENCHMARK(BM_GridScrollStep_10000Performances)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv) {
-    if (!getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunWidgetBenchmarks(argc, argv); }

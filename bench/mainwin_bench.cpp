@@ -1,5 +1,6 @@
 // The main window: start-up on a database of 10 000 performances (the list
 // shown), and selecting a row whose track has 50 000 points.
+#include "bench/bench_support.h"
 #include "browser/gx_grid.h"
 #include "common/messages_recorder.h"
 #include "common/settings_store.h"
@@ -99,13 +100,4 @@ void BM_SelectRow_50000Points(benchmark::State& state) {
 BENCHMARK(BM_SelectRow_50000Points)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv) {
-    if (!getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunWidgetBenchmarks(argc, argv); }

@@ -1,6 +1,7 @@
 // Correcting the altitudes of a 10 000-point track against the loopback
 // elevation server (batches of 100 points, JSON answers): 100 requests,
 // the decoding and the corrected copy.
+#include "bench/bench_support.h"
 #include "online/altitude.h"
 #include "tools/http_test_server/serveur_http_test.h"
 
@@ -30,10 +31,4 @@ void BM_Correction10000Points(benchmark::State& state) {
 BENCHMARK(BM_Correction10000Points)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

@@ -1,6 +1,7 @@
 // The track view with a 100 000-point track and its profile: the drawing of
 // the plane and profile, the profile alone, and a pointer move over the
 // profile (the read-out and the repaint of the view from its pictures).
+#include "bench/bench_support.h"
 #include "trackview/trajet_dessin.h"
 
 #include <QGuiApplication>
@@ -98,11 +99,4 @@ void BM_DeplacementPointeur(benchmark::State& state) {
 BENCHMARK(BM_DeplacementPointeur)->Unit(benchmark::kMicrosecond);
 } // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunWidgetBenchmarks(argc, argv); }
