@@ -287,6 +287,12 @@ void GxGrid::resizeEvent(QResizeEvent* event) {
     place();
     barres();
     basDeGrille();
+    // The last column and the action buttons follow the new width; a grid
+    // loaded before the window was laid out would keep them where they were.
+    if (m_enTetesCrees) {
+        DrawHeader();
+        ajusteDerniereColonne();
+    }
     Redessine();
 }
 

@@ -76,6 +76,18 @@ TEST_F(EditionGrille, ButtonsFollowTheEditState) {
     EXPECT_TRUE(sport.cmdSuppression()->isVisibleTo(&sport));
 }
 
+TEST_F(EditionGrille, ButtonsAndLastColumnFollowAWidthChange) {
+    // A grid loaded before its window was laid out, then made wider: the
+    // last column's header and the buttons reach the new right end.
+    sport.show();
+    sport.resize(400, 140);
+    EXPECT_EQ(sport.cmdModification()->x() + 20, 400);
+    EXPECT_EQ(sport.cmdSuppression()->x() + 20, sport.cmdModification()->x());
+    EXPECT_EQ(sport.cmdAjouter()->x() + 20, sport.cmdSuppression()->x());
+    const GxButton* entete = sport.BoutonEntete(1);
+    EXPECT_EQ(entete->x() + entete->width(), sport.cmdAjouter()->x());
+}
+
 TEST_F(EditionGrille, AddRefusalsThenSuccessSelectsTheNewRow) {
     struct Cas {
         QString texte;
