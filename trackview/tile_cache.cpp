@@ -4,6 +4,7 @@
 #include "common/runtime_error.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QSaveFile>
@@ -29,6 +30,28 @@ bool EcrireTuileCache(const QString& path, const QByteArray& body) {
         return false;
     }
     return file.commit();
+}
+
+namespace {
+// No tile of a map server comes near this; a larger cache file is no tile.
+constexpr qint64 kTailleMaxTuile = 64 << 20;
+} // namespace
+
+QImage ImageTuile(const QByteArray& body) {
+    return QImage::fromData(body);
+}
+
+QImage LireTuileCache(const QString& path) {
+    // The picture is decoded from exactly the bytes the server sent: the zero
+    // byte written after them would otherwise fill in a picture cut short
+    // (a BMP, a PNG row), which then reads back unlike the one received.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kTailleMaxTuile)
+        return {};
+    QByteArray bytes = file.readAll();
+    if (bytes.endsWith('\0'))
+        bytes.chop(1);
+    return ImageTuile(bytes);
 }
 
 bool ViderCache(Messages& messages) {

@@ -546,9 +546,7 @@ bool TrajetDessin::DrawGoogleCarte(const BornesTuile& premiere,
         const QString& chemin = chemins[size_t(i)];
         if (chemin.isEmpty())
             continue;
-        QImageReader reader(chemin);
-        reader.setDecideFormatFromContent(true);
-        QImage tuile = reader.read();
+        const QImage tuile = LireTuileCache(chemin);
         if (tuile.isNull()) {
             p.end();
             const QString text = QStringLiteral(
