@@ -3,6 +3,7 @@
 #include "common/data_folder.h"
 #include "common/runtime_error.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,12 +34,25 @@ bool EcrireTuileCache(const QString& path, const QByteArray& body) {
 }
 
 namespace {
-// No tile of a map server comes near this; a larger cache file is no tile.
+// No tile of a map server comes near these; a larger one is no tile.
 constexpr qint64 kTailleMaxTuile = 64 << 20;
+constexpr int kCoteMaxTuile = 2048; // pixels (tiles have 256, 512 at most)
+constexpr int kMemoireMaxTuileMo = 64;
 } // namespace
 
 QImage ImageTuile(const QByteArray& body) {
-    return QImage::fromData(body);
+    QBuffer buffer;
+    buffer.setData(body);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    // A few bytes may declare a picture of millions of rows: decoding it
+    // would hold the window for seconds and take hundreds of megabytes.
+    const QSize taille = reader.size();
+    if (taille.isValid() && (taille.width() > kCoteMaxTuile || taille.height() > kCoteMaxTuile))
+        return {};
+    reader.setAllocationLimit(kMemoireMaxTuileMo);
+    return reader.read();
 }
 
 QImage LireTuileCache(const QString& path) {

@@ -25,7 +25,8 @@ QString CheminCache(const QString& name);
 bool EcrireTuileCache(const QString& path, const QByteArray& body);
 
 // The picture of a tile body as received; a null picture when the body is
-// none (an error page, a picture cut short): the download keeps only these.
+// none (an error page, a picture cut short) or declares a picture far larger
+// than a tile: the download keeps only pictures.
 QImage ImageTuile(const QByteArray& body);
 // The picture of a cached tile file: its bytes without the zero byte written
 // after them, decoded as ImageTuile does; a null picture when it is none.
