@@ -141,6 +141,14 @@ TEST(ListSelection, DetailsText) {
     const QString nautique = TexteDetails(p, true);
     EXPECT_TRUE(nautique.contains("Distance : 1,00 mille\r\n")) << nautique.toStdString();
     EXPECT_TRUE(nautique.endsWith(" nd\r\n")) << "no altitude lines without altitudes";
+    // Below sea level and flat tracks have their lines; all 0 means none.
+    p.MinAlt = -46;
+    p.MaxAlt = -40;
+    EXPECT_TRUE(TexteDetails(p, false).contains("Alt(max,min) : -40 m , -46 m\r\nCumul : "));
+    p.MinAlt = p.MaxAlt = 250;
+    EXPECT_TRUE(TexteDetails(p, false).contains("Alt(max,min) : 250 m , 250 m\r\n"));
+    p.MinAlt = p.MaxAlt = 0;
+    EXPECT_FALSE(TexteDetails(p, false).contains("Alt(max,min)"));
 }
 
 namespace {
