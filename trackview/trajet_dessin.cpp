@@ -445,13 +445,23 @@ void TrajetDessin::dessineProfil() {
 void TrajetDessin::dessineEchelles() {
     // The plane's scale: ticks in black on the view's own surface, labels
     // over everything, each at its place when it fits in the view, else moved
-    // inward so that it is drawn whole.
+    // inward so that it is drawn whole; one moved over the plane or the
+    // profile gets a light backing to be read over the map.
     const QRect vue(0, 0, m_w, m_h);
+    auto place = [&](const QString& text, int x, int y) {
+        const QSize ts = TailleTexte(m_font, text);
+        const QRect box = dedans(x, y, ts.width(), ts.height(), vue);
+        if (box.topLeft() != QPoint(x, y) &&
+            (box.intersects(zonePlan()) || box.intersects(zoneProfil()))) {
+            QPainter p(&m_dessus);
+            p.fillRect(box.adjusted(-1, 0, 1, 0), QColor(240, 240, 240, 210));
+        }
+        etiquette(m_dessus, m_font, text, box, kNoir);
+    };
     const int L = m_cadrePlan.left(), Wo = m_cadrePlan.width(), Ho = m_cadrePlan.height();
     const QString zero = QStringLiteral("0");
-    QSize t0 = TailleTexte(m_font, zero);
-    etiquette(m_dessus, m_font, zero,
-              dedans(Arrondi(L - t0.height() / 2.0), Wo, t0.width(), t0.height(), vue), kNoir);
+    const int th = TailleTexte(m_font, zero).height();
+    place(zero, Arrondi(L - th / 2.0), Wo);
     const double k = KilometresEchelle(bornes());
     const std::vector<int> gauche = GraduationsPlan(k, Ho, true);
     const std::vector<int> bas = GraduationsPlan(k, Wo, false);
@@ -460,13 +470,9 @@ void TrajetDessin::dessineEchelles() {
     for (const int x : bas)
         DrawAALine(m_fond, L + x, Ho + 2, L + x, Ho - 1, kNoir);
     const QString t = kilometres(k);
-    QSize tt = TailleTexte(m_font, t);
-    etiquette(m_dessus, m_font, t, dedans(L - tt.width() - 1, 0, tt.width(), tt.height(), vue),
-              kNoir);
+    place(t, L - TailleTexte(m_font, t).width() - 1, 0);
     const QString tkm = t + QStringLiteral("km");
-    tt = TailleTexte(m_font, tkm);
-    etiquette(m_dessus, m_font, tkm, dedans(L + Wo - tt.width(), Ho, tt.width(), tt.height(), vue),
-              kNoir);
+    place(tkm, L + Wo - TailleTexte(m_font, tkm).width(), Ho);
 
     // The profile's labels and ticks, when it was drawn.
     if (m_q == 0)
@@ -474,23 +480,17 @@ void TrajetDessin::dessineEchelles() {
     const int n = m_gps.rows();
     const int La = m_cadreProfil.left(), WoP = m_cadreProfil.width(), HoP = m_cadreProfil.height();
     const int wa = zoneProfil().width();
-    etiquette(m_dessus, m_font, zero, dedans(La, HoP, t0.width(), t0.height(), vue), kNoir);
+    place(zero, La, HoP);
     const double km = distance(n) / 1000.0;
-    const QString tp = kilometres(km) + QStringLiteral("km");
-    tt = TailleTexte(m_font, tp);
-    etiquette(m_dessus, m_font, tp,
-              dedans(n > wa ? La + WoP - 25 : La + n, HoP, tt.width(), tt.height(), vue), kNoir);
+    place(kilometres(km) + QStringLiteral("km"), n > wa ? La + WoP - 25 : La + n, HoP);
     // The altitudes left of the profile; the layout left room for them.
     auto gaucheProfil = [&](const QString& text, int y) {
-        const QSize ts = TailleTexte(m_font, text);
-        etiquette(m_dessus, m_font, text,
-                  dedans(La - ts.width() - 1, y, ts.width(), ts.height(), vue), kNoir);
+        place(text, La - TailleTexte(m_font, text).width() - 1, y);
     };
     if (m_plat) {
         // One altitude, beside its line.
         const int y = HauteurProfil(zoneProfil().height(), MinAltCurrent, m_amin, m_q);
-        gaucheProfil(QString::number(MinAltCurrent),
-                     zoneProfil().top() + y - TailleTexte(m_font, zero).height() / 2);
+        gaucheProfil(QString::number(MinAltCurrent), zoneProfil().top() + y - th / 2);
     } else {
         const QString amin = QString::number(m_amin), amax = QString::number(m_amax);
         gaucheProfil(amin, HoP - TailleTexte(m_font, amin).height());

@@ -194,7 +194,7 @@ TEST_F(MainList, CountSelectionAndEmptyTrack) {
     EXPECT_TRUE(w.PerfDepuisListe);
     EXPECT_EQ(w.PerfCourante.NbPoints, 3);
     EXPECT_EQ(w.PerfCourante.MaxAlt, 120);
-    EXPECT_EQ(w.PerfCourante.MinAlt, 0) << "the waypoints' values widen the altitude bounds";
+    EXPECT_EQ(w.PerfCourante.MinAlt, 100) << "waypoints without altitude (0) leave the range";
     EXPECT_EQ(w.fraCommentaire->Text(), "Matin");
     EXPECT_TRUE(w.fraDetails->Text().contains("Cumul : (+) 10 m (-) 0 m"))
         << w.fraDetails->Text().toStdString();
