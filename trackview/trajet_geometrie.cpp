@@ -458,7 +458,7 @@ std::vector<TuileMosaique> TuilesDuPlan(const Mosaique& m, const PlacementMosaiq
     auto [i0, i1] = etendue(pl.ox, wp);
     auto [j0, j1] = etendue(pl.oy, hp);
     // Never a flood of tiles: keep those nearest the plane's middle.
-    constexpr int64_t kCote = 20;
+    constexpr int64_t kCote = 16;
     auto borne = [&](int64_t& a, int64_t& b) {
         if (b - a + 1 > kCote) {
             const int64_t milieu = (a + b) / 2;
