@@ -4,6 +4,31 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+namespace {
+// The few texts of Qt's file dialogs that its French translation lacks (the
+// type column of the file list), asked for after that translation.
+class ComplementTraductionQt : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* = nullptr,
+                      int = -1) const override {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0)
+            return {};
+        static const struct {
+            const char* anglais;
+            const char* francais;
+        } textes[] = {{"Folder", "Dossier"}, {"File Folder", "Dossier"},
+                      {"Drive", "Lecteur"},  {"Shortcut", "Raccourci"},
+                      {"Alias", "Alias"},    {"Unknown", "Inconnu"}};
+        for (const auto& t : textes)
+            if (qstrcmp(source, t.anglais) == 0)
+                return QString::fromUtf8(t.francais);
+        return {};
+    }
+};
+} // namespace
+
 QLocale LocaleRegionale(const QString& nomLocaleSysteme) {
     const QLocale systeme(nomLocaleSysteme);
     if (systeme.language() == QLocale::French)
@@ -27,5 +52,6 @@ bool ChargerTraductionQt(const QString& dossier) {
         delete traduction;
         return false;
     }
+    QCoreApplication::installTranslator(new ComplementTraductionQt(app));
     return true;
 }

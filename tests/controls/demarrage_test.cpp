@@ -4,6 +4,7 @@
 #include "controls/graphics.h"
 #include "support/qt_print.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
@@ -42,6 +43,10 @@ TEST(Demarrage, QtsOwnTextsReadFrench) {
         etiquettes << l->text();
     EXPECT_FALSE(etiquettes.contains("Look in:")) << etiquettes.join('|').toStdString();
     EXPECT_FALSE(etiquettes.contains("File &name:")) << etiquettes.join('|').toStdString();
+    // The type of a folder in the file list, which Qt's translation lacks.
+    EXPECT_EQ(
+        QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
+        "Dossier");
 
     QLineEdit champ(QStringLiteral("Lyon"));
     const std::unique_ptr<QMenu> menu(champ.createStandardContextMenu());
