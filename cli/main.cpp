@@ -27,9 +27,13 @@ void printUsage() {
 }
 } // namespace
 
-CommandRegistration::CommandRegistration(Command command) { registry().push_back(command); }
+CommandRegistration::CommandRegistration(Command command) {
+    registry().push_back(command);
+}
 
-const QList<Command>& Commands() { return registry(); }
+const QList<Command>& Commands() {
+    return registry();
+}
 
 int UsageError(const QString& commandName, const QString& problem) {
     if (!problem.isEmpty())
@@ -56,6 +60,8 @@ int main(int argc, char** argv) {
             : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("strivon"));
     QStringList args = app->arguments().mid(1);
+    if (const int aide = RepondreAide(args); aide >= 0)
+        return aide;
     if (args.isEmpty()) {
         printUsage();
         return 2;
