@@ -55,5 +55,6 @@ int run(const QStringList& args) {
 }
 
 const CommandRegistration registration(
-    {"convert", "convert --from txt|kml|gpx|csv --to txt|kml|gpx|csv ENTRÉE SORTIE [--index N]", run});
+    {"convert", "convert --from txt|kml|gpx|csv --to txt|kml|gpx|csv ENTRÉE SORTIE [--index N]",
+     run});
 } // namespace

@@ -127,7 +127,7 @@ int run(const QStringList& args) {
     }
 }
 
-const CommandRegistration
-    registration({"receive", "receive [--port PÉRIPHÉRIQUE] [--waypoints] [--force500] [--debug]", run});
+const CommandRegistration registration(
+    {"receive", "receive [--port PÉRIPHÉRIQUE] [--waypoints] [--force500] [--debug]", run});
 
 } // namespace

@@ -64,7 +64,8 @@ TEST(CliDoctor, APortHeldByModemManagerIsToldWithItsRemedy) {
                                      "ModemManager, le service des modems, tient le port " +
                                      name + " ouvert"))
         << r.outText().toStdString();
-    EXPECT_TRUE(r.outText().contains("sudo udevadm control --reload-rules\n")) << r.outText().toStdString();
+    EXPECT_TRUE(r.outText().contains("sudo udevadm control --reload-rules\n"))
+        << r.outText().toStdString();
 
     // --port names the device as well; once free, it opens.
     holder.FermePort();

@@ -56,7 +56,8 @@ TEST(DebianPackage, ControlFieldsScriptsAndFiles) {
     const QString depends = champ(control, "Depends");
     for (const char* library : {"libqt6widgets6", "libqt6serialport6", "libqt6network6",
                                 "libsqlite3-0", "libmdb3", "libc6"})
-        EXPECT_TRUE(depends.contains(QString(library) + " (>= ")) << library << depends.toStdString();
+        EXPECT_TRUE(depends.contains(QString(library) + " (>= "))
+            << library << depends.toStdString();
     EXPECT_EQ(champ(control, "Recommends"), "fonts-wine, qt6-translations-l10n, xdg-utils");
     EXPECT_FALSE(champ(control, "Maintainer").isEmpty());
     EXPECT_FALSE(champ(control, "Description").isEmpty());
