@@ -64,6 +64,8 @@ int main(int argc, char** argv) {
     // for the commands that draw.
     PreparerApplication();
     QStringList args = app->arguments().mid(1);
+    if (const int aide = RepondreAide(args); aide >= 0)
+        return aide;
     if (args.isEmpty()) {
         printUsage();
         return 2;

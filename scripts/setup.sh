@@ -10,6 +10,9 @@ PACKAGES=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core fonts-wine qt6-translations-l10n
 )
+# Checks of the menu entry and the AppStream metadata, and the Debian package
+# (dpkg-shlibdeps, dpkg-deb).
+PACKAGES+=(desktop-file-utils appstream dpkg-dev)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
