@@ -413,8 +413,26 @@ TEST_F(Vue, ThePlaneKilometresAreDrawnWhole) {
     const QFont font = PolicePoints(QStringLiteral("Tahoma"), 6);
     const QSize ts = TailleTexte(font, t);
     ASSERT_GT(ts.width() + 1, vue.cadrePlan().left()); // it does not fit in the margin
-    EXPECT_EQ(largeurEncre(vue.Image(), QRect(0, 0, ts.width() + 2, ts.height()), encreNoire),
-              largeurEncreTexte(t, RGB(240, 240, 240), RGB(0, 0, 0), encreNoire));
+    // The labels lie over everything: their ink there is the text's whole
+    // ink, wherever the text lands (a margin, the plane's frame, the map).
+    const QImage& etiquettes = vue.imageEtiquettes();
+    QImage seule(ts.width() + 8, ts.height() + 8, QImage::Format_ARGB32_Premultiplied);
+    seule.fill(Qt::transparent);
+    DrawLabel(seule, font, t, 4, 4, ts.width(), ts.height(), TexteFlags::LigneSimple, RGB(0, 0, 0));
+    auto encre = [](QRgb c) { return qAlpha(c) > 128 && qGray(qUnpremultiply(c)) < 128; };
+    auto largeur = [&](const QImage& img, const QRect& r) {
+        int gauche = INT_MAX, droite = INT_MIN;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (encre(img.pixel(x, y))) {
+                    gauche = std::min(gauche, x);
+                    droite = std::max(droite, x);
+                }
+        return droite >= gauche ? droite - gauche + 1 : 0;
+    };
+    ASSERT_GT(largeur(seule, seule.rect()), 0);
+    EXPECT_EQ(largeur(etiquettes, QRect(0, 0, ts.width() + 2, ts.height())),
+              largeur(seule, seule.rect()));
 }
 
 TEST(TexteKilometres, OneDecimalWithoutGrouping) {
