@@ -7,6 +7,7 @@
 #include "database/migration.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -158,15 +159,17 @@ int ExecuterMigrationSeparee(const QString& jetPath, const QString& sqlitePath,
     }
 }
 
-QString ProgrammeMigration() {
+QString ProgrammeMigration(const QString& dossierProgramme) {
     const QString nom = QStringLiteral("strivon-migration");
-    if (QCoreApplication::instance()) {
-        const QString dossier = QCoreApplication::applicationDirPath();
+    QString dossier = dossierProgramme;
+    if (dossier.isEmpty() && QCoreApplication::instance())
+        dossier = QCoreApplication::applicationDirPath();
+    if (!dossier.isEmpty())
         for (const QString& chemin :
-             {dossier + QStringLiteral("/" STRIVON_LIBEXEC_RELATIF "/") + nom, dossier + '/' + nom})
+             {QDir::cleanPath(dossier + QStringLiteral("/" STRIVON_LIBEXEC_RELATIF "/") + nom),
+              dossier + '/' + nom})
             if (QFileInfo(chemin).isExecutable())
                 return chemin;
-    }
     return QStringLiteral(STRIVON_MIGRATION_CONSTRUCTION);
 }
 

@@ -31,9 +31,11 @@ bool MigrerJetSepare(const QString& jetPath, const QString& sqlitePath, const QS
                      Messages& messages, Progress& progress,
                      const OptionsMigrationSeparee& options = {});
 
-// The helper program: beside the running program, in its installed folder of
-// helpers, or where the build made it.
-QString ProgrammeMigration();
+// The helper program: in the installed folder of helpers next to the
+// running program's folder (../libexec/strivon from bin), beside the program,
+// or where the build made it. dossierProgramme: the running program's folder
+// (empty: the application's).
+QString ProgrammeMigration(const QString& dossierProgramme = {});
 
 // The copy itself, in whichever process runs it: the Jet file opened (throws
 // RuntimeError when it cannot be read), the SQLite file created ("Erreur de

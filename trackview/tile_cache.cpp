@@ -10,6 +10,8 @@
 #include <QImageReader>
 #include <QSaveFile>
 
+#include <cstdlib>
+
 QString DossierCache() {
     const QString path = CheminDonnees(QStringLiteral("cache"));
     QDir().mkpath(path);
@@ -48,8 +50,9 @@ QImage ImageTuile(const QByteArray& body) {
     reader.setDecideFormatFromContent(true);
     // A few bytes may declare a picture of millions of rows: decoding it
     // would hold the window for seconds and take hundreds of megabytes.
+    // (A BMP drawn top down declares a negative height.)
     const QSize taille = reader.size();
-    if (taille.isValid() && (taille.width() > kCoteMaxTuile || taille.height() > kCoteMaxTuile))
+    if (std::abs(taille.width()) > kCoteMaxTuile || std::abs(taille.height()) > kCoteMaxTuile)
         return {};
     reader.setAllocationLimit(kMemoireMaxTuileMo);
     return reader.read();

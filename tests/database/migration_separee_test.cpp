@@ -102,4 +102,24 @@ TEST_F(MigrationSepareeTest, AHelperThatCannotBeRunIsAnError) {
     EXPECT_TRUE(messages.empty()) << messages.texts().toStdString();
 }
 
+// Installed, the helper is in ../libexec/strivon from the programs' bin
+// folder; a copy beside the program is taken too; else the build's own.
+TEST_F(MigrationSepareeTest, TheHelperIsFoundWhereItIsInstalled) {
+    const auto executable = [&](const QString& chemin) {
+        QDir().mkpath(QFileInfo(chemin).path());
+        QFile f(chemin);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    };
+    const QString bin = file("usr/bin");
+    QDir().mkpath(bin);
+    const QString construction = ProgrammeMigration(bin);
+    EXPECT_TRUE(construction.endsWith("/database/strivon-migration")) << construction.toStdString();
+    executable(bin + "/strivon-migration");
+    EXPECT_EQ(ProgrammeMigration(bin), bin + "/strivon-migration");
+    executable(file("usr/libexec/strivon/strivon-migration"));
+    EXPECT_EQ(ProgrammeMigration(bin), file("usr/libexec/strivon/strivon-migration"));
+}
+
 } // namespace

@@ -33,6 +33,8 @@ TEST(ImageTuile, APictureFarLargerThanATileIsRefused) {
     EXPECT_EQ(ImageTuile(bmp(256, 256, 256 * 256 * 3)).size(), QSize(256, 256));
     EXPECT_TRUE(ImageTuile(bmp(2, 16777214, 16)).isNull());
     EXPECT_TRUE(ImageTuile(bmp(100000, 2, 16)).isNull());
+    EXPECT_TRUE(ImageTuile(bmp(32002, -256, 16)).isNull()); // drawn top down
+    EXPECT_EQ(ImageTuile(bmp(2, -2, 16)).size(), QSize(2, 2));
     EXPECT_TRUE(ImageTuile("<html>Erreur 404</html>").isNull());
 }
 
