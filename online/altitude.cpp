@@ -37,7 +37,11 @@ public:
     void setMax(int32_t) override {}
     int32_t max() const override { return m_p.max(); }
     void setButtonStyle(int) override {}
-    void MAJProgressBar(int32_t) override {}
+    // The panel draws its text with the bar: the bar stays at the points
+    // done (Max + 1 draws it empty, as 0 would open the panel again).
+    void MAJProgressBar(int32_t) override {
+        m_p.MAJProgressBar(m_faits > 0 ? int32_t(m_faits) : m_p.max() + 1);
+    }
     bool stopAsked() const override { return m_p.stopAsked(); }
     void setStopAsked(bool asked) override { m_p.setStopAsked(asked); }
 
