@@ -44,11 +44,13 @@ void elevationJson(const uint8_t* data, size_t size) {
           "the same answer read for two numbers of points");
 }
 
-// Each case-insensitive occurrence of a tag in capitals.
+// Each case-insensitive occurrence of a tag in capitals (the lower-case view
+// of the text does not change as they are replaced).
 QByteArray tagsEnCapitales(QByteArray corps) {
+    const QByteArray bas = corps.toLower();
     for (const char* tag : {"<astergdem>", "</astergdem>"}) {
         const QByteArray haut = QByteArray(tag).toUpper();
-        for (qsizetype p = 0; (p = corps.toLower().indexOf(tag, p)) >= 0; p += haut.size())
+        for (qsizetype p = 0; (p = bas.indexOf(tag, p)) >= 0; p += haut.size())
             corps.replace(p, haut.size(), haut);
     }
     return corps;
