@@ -162,7 +162,8 @@ MiseEnPageBilan MiseEnPageGraphique(const Bilan& b, const OptionsGraphiqueBilan&
         const int x1 = z.left() + int(int64_t(p + 1) * z.width() / n);
         const int fente = std::max(1, x1 - x0);
         page.colonnes.push_back(QRect(x0, z.top(), fente, z.height()));
-        const int ecart = fente >= 4 ? std::max(1, fente / 5) : 0;
+        // A fifth of the slot between bars, and no bar wider than 60 pixels.
+        const int ecart = fente >= 4 ? std::max({1, fente / 5, fente - 60}) : 0;
         const int gaucheBarre = x0 + ecart / 2, largeur = std::max(1, fente - ecart);
         int64_t cumul = 0;
         for (int s = 0; s < int(b.sommes[size_t(p)].size()); ++s) {

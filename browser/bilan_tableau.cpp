@@ -7,6 +7,7 @@
 namespace {
 constexpr int Gauche = 0x40024;
 constexpr int Centre = 0x40025;
+constexpr int LargeurBarreBilan = 20; // the grid's vertical scroll bar
 
 // The band's text of a sum: nothing when nothing was summed, as in the main
 // list (whose sums skip the zeros and the empty cells).
@@ -22,7 +23,7 @@ QString vitesse(const SommeBilan& s) {
 }
 } // namespace
 
-void AjouteColonnesBilan(GrilleDonnees& g, bool parSport, bool nautique) {
+void AjouteColonnesBilan(GrilleDonnees& g, bool parSport, bool nautique, int largeur) {
     using namespace FormatGrille;
     struct Def {
         const char* caption;
@@ -37,6 +38,7 @@ void AjouteColonnesBilan(GrilleDonnees& g, bool parSport, bool nautique) {
         {"Vitesse moyenne", Centre, 110, nautique ? VitesseNoeudKmh : VitesseKmh},
         {"Calories", Centre, 80, FormatGrille::Calories},
     };
+    int somme = 0, derniere = 0;
     for (int i = 0; i < ColonneBilan::Nombre; ++i) {
         clsColumns& c = g.AddColumn(i);
         c.Caption = QString::fromUtf8(defs[i].caption);
@@ -44,6 +46,21 @@ void AjouteColonnesBilan(GrilleDonnees& g, bool parSport, bool nautique) {
         c.Format = defs[i].format;
         c.setWidth(defs[i].largeur);
         c.Visible = i != ColonneBilan::Sport || parSport;
+        if (c.Visible) {
+            somme += c.Width;
+            derniere = i;
+        }
+    }
+    const int place = largeur - LargeurBarreBilan;
+    if (place <= somme)
+        return;
+    int pris = 0;
+    for (int i = 0; i < ColonneBilan::Nombre; ++i) {
+        clsColumns& c = g.Columns(i);
+        if (!c.Visible)
+            continue;
+        c.setWidth(i == derniere ? place - pris : c.Width * place / somme);
+        pris += c.Width;
     }
 }
 
@@ -73,7 +90,7 @@ QStringList TextesTotalBilan(const Bilan& b, bool nautique) {
 void RemplitTableauBilan(GxGrid& grille, const Bilan& b, bool nautique) {
     grille.RazColumn();
     grille.RazRow();
-    AjouteColonnesBilan(grille.donnees(), b.parSport, nautique);
+    AjouteColonnesBilan(grille.donnees(), b.parSport, nautique, grille.width());
     for (const LigneTableauBilan& l : LignesTableau(b))
         grille.AddItem(CellulesBilan(b, l));
     grille.donnees().setTextesTotal(TextesTotalBilan(b, nautique));

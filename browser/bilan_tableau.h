@@ -26,14 +26,16 @@ constexpr int Nombre = 7;
 } // namespace ColonneBilan
 
 // Gives an empty grid the table's seven columns (the sport's shown only by
-// sport; distances and speeds nautical with `nautique`).
-void AjouteColonnesBilan(GrilleDonnees& grille, bool parSport, bool nautique);
+// sport; distances and speeds nautical with `nautique`). With a width, the
+// shown columns share it in proportion, leaving room for the scroll bar.
+void AjouteColonnesBilan(GrilleDonnees& grille, bool parSport, bool nautique, int largeur = 0);
 // The cells of one line of the table.
 QStringList CellulesBilan(const Bilan& bilan, const LigneTableauBilan& ligne);
 // The totals line's texts: "Total", the number of outings, then the sums as
 // the main list's totals band shows them, and the average speed of all rows.
 QStringList TextesTotalBilan(const Bilan& bilan, bool nautique);
-// Columns, lines and totals of the Bilan in the grid, drawn anew.
+// Columns (filling the grid's width), lines and totals of the Bilan in the
+// grid, drawn anew.
 void RemplitTableauBilan(GxGrid& grille, const Bilan& bilan, bool nautique);
 // The table as shown, with its header and totals lines, ";"-separated, CR LF
 // line ends (a field holding ";" or a quote is quoted).

@@ -42,6 +42,14 @@ void GxBilan::paintEvent(QPaintEvent* event) {
     p.drawRect(barre.adjusted(-1, -1, 0, 0));
 }
 
+void GxBilan::resizeEvent(QResizeEvent* event) {
+    GxSurface::resizeEvent(event);
+    // Laid out anew at once: the pointer is placed on the layout of the
+    // picture shown.
+    m_pointe.reset();
+    Redessine();
+}
+
 void GxBilan::pointe(std::optional<PointeBilan> pointe) {
     const bool change =
         pointe.has_value() != m_pointe.has_value() ||
