@@ -27,9 +27,13 @@ void printUsage() {
 }
 } // namespace
 
-CommandRegistration::CommandRegistration(Command command) { registry().push_back(command); }
+CommandRegistration::CommandRegistration(Command command) {
+    registry().push_back(command);
+}
 
-const QList<Command>& Commands() { return registry(); }
+const QList<Command>& Commands() {
+    return registry();
+}
 
 int UsageError(const QString& commandName, const QString& problem) {
     if (!problem.isEmpty())
