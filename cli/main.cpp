@@ -27,13 +27,9 @@ void printUsage() {
 }
 } // namespace
 
-CommandRegistration::CommandRegistration(Command command) {
-    registry().push_back(command);
-}
+CommandRegistration::CommandRegistration(Command command) { registry().push_back(command); }
 
-const QList<Command>& Commands() {
-    return registry();
-}
+const QList<Command>& Commands() { return registry(); }
 
 int UsageError(const QString& commandName, const QString& problem) {
     if (!problem.isEmpty())
