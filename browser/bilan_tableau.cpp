@@ -7,7 +7,9 @@
 namespace {
 constexpr int Gauche = 0x40024;
 constexpr int Centre = 0x40025;
-constexpr int LargeurBarreBilan = 20; // the grid's vertical scroll bar
+// What the columns leave at the right: the grid's vertical scroll bar and
+// the place of its "Total" button, where the totals band ends.
+constexpr int MargeDroite = 20 + 40;
 
 // The band's text of a sum: nothing when nothing was summed, as in the main
 // list (whose sums skip the zeros and the empty cells).
@@ -51,7 +53,7 @@ void AjouteColonnesBilan(GrilleDonnees& g, bool parSport, bool nautique, int lar
             derniere = i;
         }
     }
-    const int place = largeur - LargeurBarreBilan;
+    const int place = largeur - MargeDroite;
     if (place <= somme)
         return;
     int pris = 0;

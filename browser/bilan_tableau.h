@@ -27,7 +27,7 @@ constexpr int Nombre = 7;
 
 // Gives an empty grid the table's seven columns (the sport's shown only by
 // sport; distances and speeds nautical with `nautique`). With a width, the
-// shown columns share it in proportion, leaving room for the scroll bar.
+// shown columns share it in proportion, ending where the totals band ends.
 void AjouteColonnesBilan(GrilleDonnees& grille, bool parSport, bool nautique, int largeur = 0);
 // The cells of one line of the table.
 QStringList CellulesBilan(const Bilan& bilan, const LigneTableauBilan& ligne);
