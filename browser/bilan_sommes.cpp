@@ -2,8 +2,8 @@
 
 #include "browser/grid_data.h"
 #include "browser/grid_format.h"
+#include "common/ordre_francais.h"
 
-#include <QCollator>
 #include <QHash>
 
 #include <algorithm>
@@ -101,13 +101,13 @@ Bilan CalculeBilan(const GrilleDonnees& g, PeriodeBilan decoupage, bool parSport
         lues.push_back(l);
     }
 
-    // Sports in the user's alphabetical order, each keeping its own place.
+    // Sports in French alphabetical order, each keeping its own place.
     std::vector<int> place(size_t(noms.size()));
     if (parSport) {
         QStringList tries = noms;
-        QCollator ordre{QLocale()};
-        std::sort(tries.begin(), tries.end(),
-                  [&](const QString& a, const QString& c) { return ordre.compare(a, c) < 0; });
+        std::sort(tries.begin(), tries.end(), [](const QString& a, const QString& c) {
+            return CompareTextesFrancais(a, c) < 0;
+        });
         for (int s = 0; s < noms.size(); ++s)
             place[size_t(s)] = int(tries.indexOf(noms[s]));
         b.sports = tries;

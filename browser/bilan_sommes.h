@@ -37,7 +37,7 @@ struct Bilan {
     bool parSport = false;
     // The first day of every period from the first row's to the last row's.
     std::vector<QDate> periodes;
-    // With parSport the sports of the rows in alphabetical order; otherwise
+    // With parSport the sports of the rows in French alphabetical order; otherwise
     // one empty name standing for every sport.
     QStringList sports;
     // sommes[period][sport].
