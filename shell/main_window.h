@@ -198,6 +198,7 @@ public:
     QAction* mnuSepFiltre = nullptr;
     QAction* mnuFiltrer = nullptr;
     QAction* mnuRetablirAlt = nullptr; // "Rétablir les altitudes d'origine"
+    QAction* mnuBilan = nullptr;       // "Bilan de la liste…"
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -222,6 +223,8 @@ private:
     void GxGridWP_MouseRight(int col, int row);
     void buildMenus();
     void mnuFiltrer_Click();
+    // "Bilan de la liste…": the Bilan dialog over the rows the list shows.
+    void mnuBilan_Click();
     void exporte(int format, bool grille, bool assembler);
     // The default file name of an export, from the main list's selected row.
     QString nomPreformate();
