@@ -6,6 +6,7 @@
 #include "common/runtime_error.h"
 #include "database/track_text.h"
 #include "database/waypoint_text.h"
+#include "fuzz/fuzz_online.h"
 #include "fuzz/reference_profile.h"
 #include "trackfiles/file_text.h"
 #include "trackfiles/private_profile.h"
@@ -20,6 +21,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -339,10 +341,19 @@ const std::array<FuzzTarget, 10> kTargets{{
 
 } // namespace
 
-std::span<const FuzzTarget> FuzzTargets() { return kTargets; }
+std::span<const FuzzTarget> FuzzTargets() {
+    // The targets of this file, then those of the online services.
+    static const std::vector<FuzzTarget> tous = [] {
+        std::vector<FuzzTarget> v(kTargets.begin(), kTargets.end());
+        const std::span<const FuzzTarget> enLigne = FuzzTargetsEnLigne();
+        v.insert(v.end(), enLigne.begin(), enLigne.end());
+        return v;
+    }();
+    return tous;
+}
 
 const FuzzTarget* FindFuzzTarget(std::string_view name) {
-    for (const FuzzTarget& t : kTargets)
+    for (const FuzzTarget& t : FuzzTargets())
         if (name == t.name)
             return &t;
     return nullptr;

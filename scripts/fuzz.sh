@@ -14,6 +14,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 targets=(decode_buf decode_buf500 decode_waypoints txt kml gpx csv track_text waypoint_text
     private_profile)
+targets+=(elevation_json elevation_xml hgt)
 target="${1:-all}"
 seconds="${2:-60}"
 
@@ -88,6 +89,10 @@ for t in "${run[@]}"; do
         -artifact_prefix="$findings/")
     case "$t" in
         kml | gpx) options+=(-dict="$root/fuzz/xml.dict") ;;
+    esac
+    case "$t" in
+        elevation_json) options+=(-dict="$root/fuzz/json.dict") ;;
+        elevation_xml) options+=(-dict="$root/fuzz/elevation_xml.dict") ;;
     esac
     echo "== fuzz_$t, $seconds s"
     result=ok

@@ -17,8 +17,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
-#include <QRegularExpression>
-#include <QUrl>
 
 #include <cmath>
 
@@ -79,49 +77,7 @@ std::optional<double> nombre(const QString& t) {
     return v;
 }
 
-// The common part of the template checks: empty, or an address whose
-// placeholders, once given a value, leave a sound http(s) address.
-QString erreurAdresse(const QString& modele) {
-    const QString t = modele.trimmed();
-    if (!t.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) &&
-        !t.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
-        return QStringLiteral("elle doit commencer par http:// ou https://");
-    if (t.contains(QRegularExpression(QStringLiteral("\\s"))))
-        return QStringLiteral("elle ne doit pas contenir d'espace");
-    QString essai = t;
-    essai.replace(QRegularExpression(QStringLiteral("\\{[a-z]+\\}")), QStringLiteral("0"));
-    const QUrl url(essai, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty())
-        return QStringLiteral("ce n'est pas une adresse valable");
-    return {};
-}
-
-bool contient(const QString& t, const char* balise) {
-    return t.contains(QLatin1String(balise));
-}
 } // namespace
-
-QString ErreurModeleTuiles(const QString& modele) {
-    if (modele.trimmed().isEmpty())
-        return {};
-    if (QString e = erreurAdresse(modele); !e.isEmpty())
-        return e;
-    const bool xyz = contient(modele, "{z}") && contient(modele, "{x}") && contient(modele, "{y}");
-    if (!xyz && !contient(modele, "{q}"))
-        return QStringLiteral("elle doit contenir {z}, {x} et {y}, ou {q}");
-    return {};
-}
-
-QString ErreurServiceAltitude(const QString& modele) {
-    if (modele.trimmed().isEmpty())
-        return {};
-    if (QString e = erreurAdresse(modele); !e.isEmpty())
-        return e;
-    if (!contient(modele, "{locations}") &&
-        !(contient(modele, "{lat}") && contient(modele, "{lng}")))
-        return QStringLiteral("elle doit contenir {locations}, ou {lat} et {lng}");
-    return {};
-}
 
 QString ErreurDossierMNT(const QString& dossier) {
     const QString d = dossier.trimmed();

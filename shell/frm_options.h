@@ -3,6 +3,7 @@
 // the window's size preset, hands them back on "Valider"; its database-list
 // frame acts at once on the window's live database combo.
 #include "common/settings.h"
+#include "common/settings_sources.h" // ErreurModeleTuiles, ErreurServiceAltitude
 
 #include <QDialog>
 
@@ -35,12 +36,9 @@ struct ResultatOptions {
     bool ChangeSourceCarte = false;
 };
 
-// Checks of the source settings, empty when the text is acceptable: an empty
-// template turns its source off; otherwise an http:// or https:// address
-// holding the placeholders the source needs. The elevation folder is empty
-// or an existing folder.
-QString ErreurModeleTuiles(const QString& modele);
-QString ErreurServiceAltitude(const QString& modele);
+// Check of the elevation folder setting, empty when it is acceptable: empty
+// or an existing folder. The address checks are ErreurModeleTuiles and
+// ErreurServiceAltitude.
 QString ErreurDossierMNT(const QString& dossier);
 
 class frmOptions : public QDialog {

@@ -96,7 +96,8 @@ public:
     // A correction of the stored performance shown kept the track it replaced.
     bool AltitudesOrigineGardees() const;
     // Gives the track view the map sources of the settings (purging the
-    // cached tiles of a source whose template changed).
+    // cached tiles of a source whose template changed); a source that is not
+    // a usable http(s) address is turned off with a warning.
     void installeSourceCarte();
 
     // The GPS list shows the performances of the list (one dated row each).
