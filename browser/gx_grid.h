@@ -55,6 +55,7 @@ public:
     void setValKey(int colonne) { m_valKey = colonne; }
     void setSizable(bool on);
     void setGridHeightMax(int pixels) { m_gridHeightMax = pixels; }
+    int GridHeightMax() const { return m_gridHeightMax; }
     void setWithBlankItem(bool on) { m_d.WithBlankItem = on; }
     void setColorColumn(int colonne);
     void setScrollBarWidth(int pixels);
