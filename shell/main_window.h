@@ -161,6 +161,9 @@ public:
     void AffichePerf(const Performance& perf);
     // Shows a waypoint table alone on the track view.
     void AfficheWP(const WaypointTable& table);
+    // The waypoints of a waypoints-only transfer (or file), tabWPMontre, in
+    // the GPS list and on the track view.
+    void AfficheWayPointsMontre(const QStringList& noms);
     // The main list's selection: the row's performance is shown.
     void GxGrid_RowColChange(int row);
 

@@ -38,6 +38,13 @@ void frmMain::GxGrid_GridChange() {
     const int n = GxGrid1->NombreLigne();
     GxStatusBar1->setPanelText(
         1, QString::number(n) + (n < 2 ? QStringLiteral(" ligne") : QStringLiteral(" lignes")));
+    // An empty database tells a new user where to begin (not a filter that
+    // leaves no row).
+    const bool vide = n == 0 && GxGrid1->RequeteFiltre().isEmpty();
+    GxGrid1->setTexteVide(vide ? QStringLiteral("Aucune performance : branchez la montre et "
+                                                "cliquez « Recevoir », ou ouvrez un fichier GPX, "
+                                                "KML, TXT ou CSV avec « Ouvrir ».")
+                               : QString());
 }
 
 void frmMain::videVue() {
@@ -115,6 +122,11 @@ void frmMain::AffichePerf(const Performance& perf) {
 
 void frmMain::AfficheWP(const WaypointTable& table) {
     AfficheWayPointsTrajet(*GxTrajet1, table, m_reglages);
+}
+
+void frmMain::AfficheWayPointsMontre(const QStringList& noms) {
+    AddGPSWayPoints(tabWPMontre, noms, true, false);
+    AfficheWP(tabWPMontre);
 }
 
 void frmMain::cmdImporter_Click() {
