@@ -1,4 +1,5 @@
 #include "shell/frm_import.h"
+#include "shell/placement.h"
 
 #include "browser/gx_grid.h"
 #include "common/messages.h"
@@ -11,8 +12,10 @@
 #include "controls/gx_label.h"
 #include "database/reference_tables.h"
 
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QShowEvent>
 
 namespace {
 constexpr int AlignementNom = 262180;
@@ -140,17 +143,20 @@ frmImport::frmImport(const OptionsImport& options, Messages& messages, QWidget* 
     m_cboColor->SetTabCouleur(TabCouleurType);
     m_cboColor->setButtonStyle(style);
     m_cboColor->hide();
+    m_cboColor->installEventFilter(this);
     connect(m_type, &GxGrid::ShowColorPicker, this, &frmImport::ShowColorPicker);
     connect(m_cboColor, &GxCombo::Change, this, &frmImport::CouleurChoisie);
 
     setFixedSize(largeur, hauteur);
-    if (parent) {
-        const QRect p = parent->frameGeometry();
-        move(p.center() - QPoint(largeur / 2, hauteur / 2));
-    }
 }
 
 frmImport::~frmImport() = default;
+
+void frmImport::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        PlaceDialogue(this); // centred on the main window, whole on the screen
+}
 
 void frmImport::prepareGrille(GxGrid* g, const TableReference* table, const QString& caption,
                               int largeur, int maxSize) {
@@ -279,6 +285,15 @@ void frmImport::Annuler() {
         accept();
     else
         reject();
+}
+
+bool frmImport::eventFilter(QObject* watched, QEvent* event) {
+    // The colour combo goes when the focus goes elsewhere (not to its own
+    // open list), so that its swatch never stays over another cell.
+    if (watched == m_cboColor && event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        m_cboColor->hide();
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmImport::ShowColorPicker(int colour, int x, int y, int w, int h, bool visible) {

@@ -78,6 +78,10 @@ public:
     void ShowColorPicker(int colour, int x, int y, int w, int h, bool visible);
     void CouleurChoisie();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void prepareGrille(GxGrid* g, const struct TableReference* table, const QString& caption,
                        int largeur, int maxSize);

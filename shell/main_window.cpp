@@ -239,8 +239,15 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == fraButtonBar &&
         (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         placeButtonBar();
-    if (watched == fraPrincipal && event->type() == QEvent::Resize && !m_placement)
-        placeInterieur();
+    // The inner frame changes size with the window or with the button bar's
+    // height (a second row of slanted tabs): everything that reads its size
+    // follows.
+    if (watched == fraPrincipal && event->type() == QEvent::Resize && !m_placement) {
+        if (m_montree)
+            disposeSurTaille();
+        else
+            placeInterieur();
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -335,17 +342,27 @@ void frmMain::Occupe(bool busy, int exception) {
         cmdOptions->setEnabled(true);
 }
 
+Reglages frmMain::reglagesEnCours() {
+    saveWindowPosition();
+    Reglages r = m_reglages;
+    if (r.WindowState != 0 && r.WindowState != 2)
+        r.WindowState = 0;
+    if (!cboBDD->Text().isEmpty())
+        r.BDDSel = cboBDD->Text();
+    r.strBDD = cboBDD->CboToString();
+    r.RequeteOrder = GxGrid1->RequeteOrder();
+    return r;
+}
+
+void frmMain::EnregistreReglages() {
+    SauverReglages(m_store, reglagesEnCours());
+}
+
 void frmMain::Unload() {
     if (m_unloaded)
         return;
     m_unloaded = true;
-    saveWindowPosition();
-    if (m_reglages.WindowState != 0 && m_reglages.WindowState != 2)
-        m_reglages.WindowState = 0;
-    if (!cboBDD->Text().isEmpty())
-        m_reglages.BDDSel = cboBDD->Text();
-    m_reglages.strBDD = cboBDD->CboToString();
-    m_reglages.RequeteOrder = GxGrid1->RequeteOrder();
+    m_reglages = reglagesEnCours();
     GxGrid1->setDb({});
     m_db.reset();
     m_remiseGE.reset(); // the viewer's temp.kml goes with the program

@@ -22,7 +22,6 @@ class GxStatusBar;
 class GxTrajet;
 class QAction;
 class QMenu;
-class QScreen;
 struct PortStrivon;
 class QWidget;
 class Messages;
@@ -110,6 +109,9 @@ public:
     // Unloads the window: releases what it holds and saves the settings.
     // Runs once, from "Quitter" or from closing the window.
     void Unload();
+    // Writes the settings as they are now (the window's place and state,
+    // the database list and the list's order included).
+    void EnregistreReglages();
 
     // Controls, named as the program names them.
     QWidget* fraButtonBar = nullptr;
@@ -222,6 +224,8 @@ private:
     void placeButtonBar();
     void applyWindowPosition();
     void saveWindowPosition();
+    // The settings to write: those in memory with the window's own values.
+    Reglages reglagesEnCours();
     void setUpLists();
     void GxGridGPS_RowColChange(int row);
     void GxGridWP_RowColChange(int row);
@@ -257,7 +261,6 @@ private:
     void placeInterieur();
     // The GPS list's column fills its width; both lists redrawn.
     void ajusteListesGPS();
-    const QScreen* ecranCourant() const;
     void centreSurEcran();
     // Moves the window so that the whole of it is on its screen.
     void gardeSurEcran();

@@ -10,6 +10,7 @@
 #include "controls/gx_button.h"
 #include "controls/gx_frame.h"
 #include "shell/main_window.h"
+#include "shell/placement.h"
 #include "trackview/gx_trajet.h"
 
 #include <QGuiApplication>
@@ -319,14 +320,8 @@ void frmMain::saveWindowPosition() {
     m_reglages.WindowsLeft = float(pos().x() * kTwipsPerPixel);
 }
 
-const QScreen* frmMain::ecranCourant() const {
-    if (const QScreen* s = QGuiApplication::screenAt(frameGeometry().center()))
-        return s;
-    return screen() ? screen() : QGuiApplication::primaryScreen();
-}
-
 void frmMain::centreSurEcran() {
-    const QScreen* ecran = ecranCourant();
+    const QScreen* ecran = EcranDe(this);
     if (!ecran)
         return;
     const QRect dispo = ecran->availableGeometry();
@@ -336,17 +331,10 @@ void frmMain::centreSurEcran() {
 }
 
 void frmMain::gardeSurEcran() {
-    const QScreen* ecran = ecranCourant();
+    const QScreen* ecran = EcranDe(this);
     if (!ecran || isMaximized() || isMinimized())
         return;
-    // The whole window on the screen (its top-left corner first when it is
-    // larger than the screen).
-    const QRect dispo = ecran->availableGeometry();
-    const QRect cadre = frameGeometry();
-    const int x = std::clamp(cadre.x(), dispo.left(),
-                             std::max(dispo.left(), dispo.right() + 1 - cadre.width()));
-    const int y = std::clamp(cadre.y(), dispo.top(),
-                             std::max(dispo.top(), dispo.bottom() + 1 - cadre.height()));
-    if (x != cadre.x() || y != cadre.y())
-        move(x, y);
+    const QPoint coin = DansEcran(frameGeometry(), ecran->availableGeometry());
+    if (coin != frameGeometry().topLeft())
+        move(coin);
 }

@@ -184,8 +184,9 @@ void frmMain::cmdOptions_Click() {
         showMaximized();
     else if (a.Restaurer)
         showNormal();
+    // A new size or new grid options: the full layout, centred on the screen.
     if (a.RedimFenetre)
-        RedimFenetre();
+        RedimFenetre(m_reglages.DimLogiciel, true, false);
     if (a.AppliqueAspect) {
         AppliqueAspect(true);
         for (GxGrid* g : {GxGrid1, GxGridGPS, GxGridWP})
@@ -199,6 +200,8 @@ void frmMain::cmdOptions_Click() {
         if (m_reglages.TrajetMap > 1 && PerfCourante.NbPoints > 0)
             AfficheTrajet(*GxTrajet1, PerfCourante, m_reglages);
     }
+    // Kept at once: a crash or a killed session does not lose them.
+    EnregistreReglages();
 }
 
 void frmMain::ModifPerf() {
