@@ -61,40 +61,8 @@ frmImport::frmImport(const OptionsImport& options, Messages& messages, QWidget* 
     setPalette(fond);
     const int style = options.ButtonStyle;
 
-    m_sport = new GxGrid(this);
-    m_lieu = new GxGrid(this);
-    m_fraSousLieu = new GxFrame(QStringLiteral("Sous-lieu"), this);
-    m_fraSousLieu->setBackColor(RGB(255, 255, 255));
-    m_fraSousLieu->setFillColor(RGB(0, 60, 115));
-    m_fraSousLieu->setForeColor(RGB(0, 60, 115));
-    m_sousLieu = new GxGrid(m_fraSousLieu);
-    m_type = new GxGrid(this);
-    const int x2 = Marge + LargeurGrille + Marge, x3 = x2 + LargeurGrille + Marge;
-    m_sport->setGeometry(Marge, Marge, LargeurGrille, HauteurGrille);
-    m_lieu->setGeometry(x2, Marge, LargeurGrille, HauteurGrille);
-    const bool types = options.GrilleType;
-    m_fraSousLieu->setGeometry(x3, Marge - 6, LargeurGrille + 12,
-                               types ? HauteurCadreSousLieu : HauteurCadreSousLieuSeul);
-    m_sousLieu->setGeometry(6, 16, LargeurGrille, types ? HauteurSousLieu : HauteurSousLieuSeul);
-    m_type->setGeometry(x3 + 6, Marge + HauteurCadreSousLieu - 4, LargeurGrille,
-                        HauteurGrille - HauteurCadreSousLieu + 4);
-
-    prepareGrille(m_sport, &TableSport, QStringLiteral("Sport"), LargeurGrille - 20, 20);
-    m_sport->setRequete(QStringLiteral("SELECT P_PRIMAIRE, P_SPORT FROM SPORT"));
-    prepareGrille(m_lieu, &TableLieu, QStringLiteral("Lieu"), LargeurGrille - 20, 20);
-    m_lieu->setRequete(QStringLiteral("SELECT L_PRIMAIRE, L_LIEU FROM LIEU"));
-    prepareGrille(m_sousLieu, &TableSousLieu, QString(), LargeurGrille, 20);
-    m_sousLieu->setGridLien(m_lieu);
-    m_sousLieu->RefreshGrid();
-    m_type->setWithBlankItem(true);
-    prepareGrille(m_type, &TableType, QStringLiteral("Type"), 70, 12);
-    clsColumns& coul = m_type->Columns(2);
-    coul.Caption = QStringLiteral("Coul");
-    coul.setWidth(40);
-    coul.ColorPicker = true;
-    m_type->setRequete(QStringLiteral("SELECT T_PRIMAIRE, T_TYPE, T_COULEUR FROM TYPE"));
-    m_type->setVisible(types);
-    connect(m_lieu, &GxGrid::RowColChange, this, &frmImport::choixLieu);
+    construitGrilles();
+    const int x3 = Marge + 2 * (LargeurGrille + Marge);
 
     const int yBas = Marge + HauteurGrille + Marge;
     m_commentaire = new GxFrame(QStringLiteral("Commentaire"), this);
@@ -106,26 +74,7 @@ frmImport::frmImport(const OptionsImport& options, Messages& messages, QWidget* 
 
     const bool cardio = options.GrilleCardio, cadence = options.GrillePedalage;
     const int largeur = cardio || cadence ? LargeurAvecChiffres : LargeurSansChiffres;
-    const int xc = x3 + LargeurGrille + 12 + Marge;
-    int yc = Marge;
-    auto boite = [&](const QString& libelle, int max, QList<GxLabel*>& labels, bool visible) {
-        auto* l = new GxLabel(libelle, this);
-        l->setGeometry(xc, yc + 3, 100, 16);
-        auto* t = new QLineEdit(this);
-        t->setMaxLength(max);
-        t->setGeometry(xc + 102, yc, 40, 22);
-        l->setVisible(visible);
-        t->setVisible(visible);
-        labels << l;
-        if (visible)
-            yc += 28;
-        return t;
-    };
-    m_txtCadMoy = boite(QStringLiteral("Cad pédal moy"), 3, m_labelsCadence, cadence);
-    m_txtCadMax = boite(QStringLiteral("Cad pédal max"), 3, m_labelsCadence, cadence);
-    m_txtFCMoy = boite(QStringLiteral("Fréq cardiaq moy"), 3, m_labelsCardio, cardio);
-    m_txtFCMax = boite(QStringLiteral("Fréq cardiaq max"), 3, m_labelsCardio, cardio);
-    m_txtKCal = boite(QStringLiteral("KCalories"), 4, m_labelsCardio, cardio);
+    construitChiffres(x3 + LargeurGrille + 12 + Marge);
 
     m_cmdValider = new GxButton(QStringLiteral("Valider"), this);
     m_cmdAnnuler = new GxButton(QStringLiteral("Annuler"), this);
@@ -148,6 +97,67 @@ frmImport::frmImport(const OptionsImport& options, Messages& messages, QWidget* 
     connect(m_cboColor, &GxCombo::Change, this, &frmImport::CouleurChoisie);
 
     setFixedSize(largeur, hauteur);
+}
+
+void frmImport::construitGrilles() {
+    m_sport = new GxGrid(this);
+    m_lieu = new GxGrid(this);
+    m_fraSousLieu = new GxFrame(QStringLiteral("Sous-lieu"), this);
+    m_fraSousLieu->setBackColor(RGB(255, 255, 255));
+    m_fraSousLieu->setFillColor(RGB(0, 60, 115));
+    m_fraSousLieu->setForeColor(RGB(0, 60, 115));
+    m_sousLieu = new GxGrid(m_fraSousLieu);
+    m_type = new GxGrid(this);
+    const int x2 = Marge + LargeurGrille + Marge, x3 = x2 + LargeurGrille + Marge;
+    m_sport->setGeometry(Marge, Marge, LargeurGrille, HauteurGrille);
+    m_lieu->setGeometry(x2, Marge, LargeurGrille, HauteurGrille);
+    const bool types = m_options.GrilleType;
+    m_fraSousLieu->setGeometry(x3, Marge - 6, LargeurGrille + 12,
+                               types ? HauteurCadreSousLieu : HauteurCadreSousLieuSeul);
+    m_sousLieu->setGeometry(6, 16, LargeurGrille, types ? HauteurSousLieu : HauteurSousLieuSeul);
+    m_type->setGeometry(x3 + 6, Marge + HauteurCadreSousLieu - 4, LargeurGrille,
+                        HauteurGrille - HauteurCadreSousLieu + 4);
+
+    prepareGrille(m_sport, &TableSport, QStringLiteral("Sport"), LargeurGrille - 20, 20);
+    m_sport->setRequete(QStringLiteral("SELECT P_PRIMAIRE, P_SPORT FROM SPORT"));
+    prepareGrille(m_lieu, &TableLieu, QStringLiteral("Lieu"), LargeurGrille - 20, 20);
+    m_lieu->setRequete(QStringLiteral("SELECT L_PRIMAIRE, L_LIEU FROM LIEU"));
+    prepareGrille(m_sousLieu, &TableSousLieu, QString(), LargeurGrille, 20);
+    m_sousLieu->setGridLien(m_lieu);
+    m_sousLieu->RefreshGrid();
+    m_type->setWithBlankItem(true);
+    prepareGrille(m_type, &TableType, QStringLiteral("Type"), 70, 12);
+    clsColumns& coul = m_type->Columns(2);
+    coul.Caption = QStringLiteral("Coul");
+    coul.setWidth(40);
+    coul.ColorPicker = true;
+    m_type->setRequete(QStringLiteral("SELECT T_PRIMAIRE, T_TYPE, T_COULEUR FROM TYPE"));
+    m_type->setVisible(types);
+    connect(m_lieu, &GxGrid::RowColChange, this, &frmImport::choixLieu);
+}
+
+void frmImport::construitChiffres(int xc) {
+    // The figures, one under the other; only those of the options shown.
+    const bool cardio = m_options.GrilleCardio, cadence = m_options.GrillePedalage;
+    int yc = Marge;
+    auto boite = [&](const QString& libelle, int max, QList<GxLabel*>& labels, bool visible) {
+        auto* l = new GxLabel(libelle, this);
+        l->setGeometry(xc, yc + 3, 100, 16);
+        auto* t = new QLineEdit(this);
+        t->setMaxLength(max);
+        t->setGeometry(xc + 102, yc, 40, 22);
+        l->setVisible(visible);
+        t->setVisible(visible);
+        labels << l;
+        if (visible)
+            yc += 28;
+        return t;
+    };
+    m_txtCadMoy = boite(QStringLiteral("Cad pédal moy"), 3, m_labelsCadence, cadence);
+    m_txtCadMax = boite(QStringLiteral("Cad pédal max"), 3, m_labelsCadence, cadence);
+    m_txtFCMoy = boite(QStringLiteral("Fréq cardiaq moy"), 3, m_labelsCardio, cardio);
+    m_txtFCMax = boite(QStringLiteral("Fréq cardiaq max"), 3, m_labelsCardio, cardio);
+    m_txtKCal = boite(QStringLiteral("KCalories"), 4, m_labelsCardio, cardio);
 }
 
 frmImport::~frmImport() = default;

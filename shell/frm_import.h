@@ -83,6 +83,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The sport, place, sub-place and type lists; the figure boxes from x.
+    void construitGrilles();
+    void construitChiffres(int x);
     void prepareGrille(GxGrid* g, const struct TableReference* table, const QString& caption,
                        int largeur, int maxSize);
     void choixLieu(int ligne);

@@ -442,78 +442,9 @@ void frmOptions::ListeFormatageChange() {
 }
 
 bool frmOptions::VerifOption() {
+    // Frame by frame, in the dialog's order; the first fault is reported.
     try {
-        // Pre-format text.
-        const QString t = txtPreformatage->text();
-        bool dedans = false;
-        int debut = 0;
-        const QStringList noms = ListePreformatage();
-        for (int i = 0; i < t.size(); ++i) {
-            const QChar c = t[i];
-            if ((c == QLatin1Char('{') && dedans) || (c == QLatin1Char('}') && !dedans)) {
-                m_messages.warning(QStringLiteral("Chaine de préformatage incorrecte"));
-                txtPreformatage->setFocus();
-                txtPreformatage->setSelection(i, 1);
-                return false;
-            }
-            if (c == QLatin1Char('{')) {
-                dedans = true;
-                debut = i + 1;
-            } else if (c == QLatin1Char('}')) {
-                dedans = false;
-                if (!noms.contains(t.mid(debut, i - debut))) {
-                    m_messages.warning(QStringLiteral("Balise de préformatage inconnue"));
-                    txtPreformatage->setFocus();
-                    txtPreformatage->setSelection(debut, i - debut);
-                    return false;
-                }
-            }
-        }
-        // Track colour.
-        if (cboCouleurTrajet->ColSel() < 1) {
-            m_messages.warning(QStringLiteral("Couleur du trajet incorrecte"));
-            return false;
-        }
-        // Fixed altitude.
-        const QString a = txtFixAltitude->text();
-        if (!a.trimmed().isEmpty()) {
-            const std::optional<double> v = nombre(a);
-            const char* faute = nullptr;
-            if (!v)
-                faute = "Format de l'altitude incorrect";
-            else if (*v <= 0 || *v > 10000)
-                faute = "Valeur de l'altitude incorrect";
-            if (faute) {
-                m_messages.warning(QString::fromUtf8(faute));
-                txtFixAltitude->setFocus();
-                txtFixAltitude->selectAll();
-                return false;
-            }
-        }
-        // Map and elevation sources.
-        struct Controle {
-            QLineEdit* texte;
-            const char* nom;
-            QString (*erreur)(const QString&);
-        };
-        const Controle controles[] = {
-            {txtCarteRue, "Adresse de la carte rue incorrecte", &ErreurModeleTuiles},
-            {txtCarteRelief, "Adresse de la carte relief incorrecte", &ErreurModeleTuiles},
-            {txtCarteSatellite, "Adresse de la carte satellite incorrecte", &ErreurModeleTuiles},
-            {txtServiceAltitude, "Adresse du service d'altitude incorrecte",
-             &ErreurServiceAltitude},
-            {txtDossierMNT, "Dossier MNT incorrect", &ErreurDossierMNT},
-        };
-        for (const Controle& c : controles) {
-            const QString raison = c.erreur(c.texte->text());
-            if (raison.isEmpty())
-                continue;
-            m_messages.warning(QString::fromUtf8(c.nom) + QStringLiteral(" : ") + raison);
-            c.texte->setFocus();
-            c.texte->selectAll();
-            return false;
-        }
-        return true;
+        return verifiePreformatage() && verifieTrajet() && verifieAltitude() && verifieSources();
     } catch (const RuntimeError& e) {
         m_messages.critical(MessageErreurA(QStringLiteral("ERR-001.120 "), e,
                                            QStringLiteral(" dans Feuille frmMain.VerifOption "
@@ -521,6 +452,86 @@ bool frmOptions::VerifOption() {
                                            0));
         return false;
     }
+}
+
+bool frmOptions::verifiePreformatage() {
+    const QString t = txtPreformatage->text();
+    bool dedans = false;
+    int debut = 0;
+    const QStringList noms = ListePreformatage();
+    for (int i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if ((c == QLatin1Char('{') && dedans) || (c == QLatin1Char('}') && !dedans)) {
+            m_messages.warning(QStringLiteral("Chaine de préformatage incorrecte"));
+            txtPreformatage->setFocus();
+            txtPreformatage->setSelection(i, 1);
+            return false;
+        }
+        if (c == QLatin1Char('{')) {
+            dedans = true;
+            debut = i + 1;
+        } else if (c == QLatin1Char('}')) {
+            dedans = false;
+            if (!noms.contains(t.mid(debut, i - debut))) {
+                m_messages.warning(QStringLiteral("Balise de préformatage inconnue"));
+                txtPreformatage->setFocus();
+                txtPreformatage->setSelection(debut, i - debut);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool frmOptions::verifieTrajet() {
+    if (cboCouleurTrajet->ColSel() < 1) {
+        m_messages.warning(QStringLiteral("Couleur du trajet incorrecte"));
+        return false;
+    }
+    return true;
+}
+
+bool frmOptions::verifieAltitude() {
+    const QString a = txtFixAltitude->text();
+    if (a.trimmed().isEmpty())
+        return true;
+    const std::optional<double> v = nombre(a);
+    const char* faute = nullptr;
+    if (!v)
+        faute = "Format de l'altitude incorrect";
+    else if (*v <= 0 || *v > 10000)
+        faute = "Valeur de l'altitude incorrect";
+    if (!faute)
+        return true;
+    m_messages.warning(QString::fromUtf8(faute));
+    txtFixAltitude->setFocus();
+    txtFixAltitude->selectAll();
+    return false;
+}
+
+bool frmOptions::verifieSources() {
+    struct Controle {
+        QLineEdit* texte;
+        const char* nom;
+        QString (*erreur)(const QString&);
+    };
+    const Controle controles[] = {
+        {txtCarteRue, "Adresse de la carte rue incorrecte", &ErreurModeleTuiles},
+        {txtCarteRelief, "Adresse de la carte relief incorrecte", &ErreurModeleTuiles},
+        {txtCarteSatellite, "Adresse de la carte satellite incorrecte", &ErreurModeleTuiles},
+        {txtServiceAltitude, "Adresse du service d'altitude incorrecte", &ErreurServiceAltitude},
+        {txtDossierMNT, "Dossier MNT incorrect", &ErreurDossierMNT},
+    };
+    for (const Controle& c : controles) {
+        const QString raison = c.erreur(c.texte->text());
+        if (raison.isEmpty())
+            continue;
+        m_messages.warning(QString::fromUtf8(c.nom) + QStringLiteral(" : ") + raison);
+        c.texte->setFocus();
+        c.texte->selectAll();
+        return false;
+    }
+    return true;
 }
 
 bool frmOptions::Valider() {

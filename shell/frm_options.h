@@ -126,6 +126,12 @@ private:
     GxFrame* cadreGrille(int x, int y);
     GxFrame* cadreAspect(int x, int y);
     GxFrame* cadreSources(int x, int y);
+    // The checks of "Valider", one for each frame that has some; each reports
+    // its fault and selects the faulty text.
+    bool verifiePreformatage();
+    bool verifieTrajet();
+    bool verifieAltitude();
+    bool verifieSources();
     void remplitListes();
     // Every copy into its control.
     void chargeValeurs();
