@@ -2,11 +2,14 @@
 // the plane and profile, the profile alone, and a pointer move over the
 // profile (the read-out and the repaint of the view from its pictures).
 #include "bench/bench_support.h"
+#include "trackview/tile_cache.h"
 #include "trackview/trajet_dessin.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -97,6 +100,51 @@ void BM_DeplacementPointeur(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DeplacementPointeur)->Unit(benchmark::kMicrosecond);
+// A resize over a street map at 70 N, where the plane shows some twenty
+// tiles: the tiles kept in memory are only placed again (the cache folder is
+// a temporary one, filled once).
+void BM_RedessinCarteGardee(benchmark::State& state) {
+    QTemporaryDir dossier;
+    qputenv("XDG_DATA_HOME", dossier.path().toLocal8Bit());
+    TrajetDessin vue;
+    vue.MinLatCurrent = 7000000;
+    vue.MaxLatCurrent = 7002000;
+    vue.MinLongCurrent = 300000;
+    vue.MaxLongCurrent = 300200;
+    GpsTable t(4);
+    t.addRow();
+    t.setValue(1, 1, 7000000);
+    t.setValue(2, 1, 300000);
+    t.addRow();
+    t.setValue(1, 2, 7002000);
+    t.setValue(2, 2, 300200);
+    vue.setTabGPS(t);
+    vue.TrajetPlan = 3;
+    const auto m = CalculeMosaique(FondCarte::Rue, {300000, 300200, 7000000, 7002000});
+    QImage tuile(256, 256, QImage::Format_RGB32);
+    tuile.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    tuile.save(&buffer, "PNG");
+    // Every tile a plane of up to 900 pixels may show.
+    const auto pl =
+        PlaceMosaique({300000, 300200, 7000000, 7002000}, m->premiere, 300, 300, 302, 302);
+    for (const TuileMosaique& tm : TuilesDuPlan(*m, *pl, 300, 300))
+        EcrireTuileCache(CheminCache(tm.nom), png);
+    int taille = 0;
+    for (auto _ : state) {
+        taille = (taille + 1) % 4;
+        vue.setTaille(600 + taille * 4, 300 + taille * 2);
+        vue.DrawTrajet();
+        benchmark::DoNotOptimize(vue.imagePlan().constBits());
+    }
+    state.counters["tuiles"] = vue.tuilesEnMemoire();
+    qunsetenv("XDG_DATA_HOME");
+}
+BENCHMARK(BM_RedessinCarteGardee)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv) { return RunWidgetBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return RunWidgetBenchmarks(argc, argv);
+}

@@ -1,7 +1,9 @@
 #include "browser/grid_data.h"
 
 #include "common/date_time.h"
+#include "common/ordre_francais.h"
 #include "common/runtime_error.h"
+#include "database/collation.h"
 #include "database/database.h"
 #include "database/recordset.h"
 
@@ -127,8 +129,11 @@ QString GrilleDonnees::sql(QVariantList& liaisons, bool avecOrdre) const {
         sql += SqlCondition(col.TableColonne, col.Format, cond, liaisons);
         premier = false;
     }
-    // The sort list written back, only with columns the statement has.
-    const QString order = EcrireRequeteOrder(triValide());
+    // The sort list written back, only with columns the statement has; text
+    // columns in the French order.
+    const QString order = EcrireOrderBy(
+        triValide(), [this](int c) { return m_colonnes[size_t(c)].Format == FormatGrille::Texte; },
+        QLatin1String(CollationFrancaise));
     if (avecOrdre && !order.isEmpty())
         sql += QLatin1String(" ORDER BY ") + order;
     return sql;
@@ -136,7 +141,8 @@ QString GrilleDonnees::sql(QVariantList& liaisons, bool avecOrdre) const {
 
 namespace {
 // A field's place in the engine's own order: NULL, then numbers by value,
-// then texts by code point, then blobs.
+// then texts (by code point, or in the French order for a text column), then
+// blobs.
 struct CleTri {
     int classe = 0;
     double nombre = 0;
@@ -164,11 +170,13 @@ CleTri cleTri(const Recordset& rs, int i) {
     return k;
 }
 
-int compareCles(const CleTri& a, const CleTri& b) {
+int compareCles(const CleTri& a, const CleTri& b, bool francais) {
     if (a.classe != b.classe)
         return a.classe < b.classe ? -1 : 1;
     if (a.classe == 1)
         return a.nombre < b.nombre ? -1 : a.nombre > b.nombre ? 1 : 0;
+    if (francais && a.classe == 2)
+        return CompareTextesFrancais(a.texte, b.texte);
     // UTF-16 units put in code point order (the order of UTF-8 bytes).
     const auto point = [](char16_t u) {
         return u < 0xD800 ? int(u) : u >= 0xE000 ? int(u) - 0x800 : int(u) + 0x2000;
@@ -231,12 +239,15 @@ void GrilleDonnees::Charge(Database& db) {
             }
         }
         if (enMemoire) {
+            std::vector<bool> francais;
+            for (const TriItem& t : tri)
+                francais.push_back(m_colonnes[size_t(t.colonne)].Format == FormatGrille::Texte);
             std::vector<size_t> ordre(cles.size());
             for (size_t i = 0; i < ordre.size(); ++i)
                 ordre[i] = i;
             std::stable_sort(ordre.begin(), ordre.end(), [&](size_t a, size_t b) {
                 for (size_t j = 0; j < tri.size(); ++j) {
-                    const int c = compareCles(cles[a][j], cles[b][j]);
+                    const int c = compareCles(cles[a][j], cles[b][j], francais[j]);
                     if (c != 0)
                         return tri[j].direction == 2 ? c > 0 : c < 0;
                 }
@@ -306,6 +317,7 @@ void GrilleDonnees::TriMemoire(int k, bool ascendant) {
     if (k < 0 || k >= NombreColonne())
         return;
     const bool date = m_colonnes[size_t(k)].Format == FormatGrille::Date;
+    const bool texte = m_colonnes[size_t(k)].Format == FormatGrille::Texte;
     auto cle = [&](const clsRows& r) { return r.Texte(k); };
     auto avant = [&](const clsRows& a, const clsRows& b) {
         if (date) {
@@ -316,6 +328,8 @@ void GrilleDonnees::TriMemoire(int k, bool ascendant) {
             if (da.isValid())
                 return da < db;
         }
+        if (texte)
+            return CompareTextesFrancais(cle(a), cle(b)) < 0;
         return cle(a) < cle(b);
     };
     if (ascendant)

@@ -120,8 +120,9 @@ public:
     // with Ctrl and a sort in place, column k joins it or moves on through
     // ascending, descending and none.
     void ClicEntete(int k, bool ctrl);
-    // Sorts the rows in memory by column k (dates by time for format 5,
-    // other texts by character codes); stable.
+    // Sorts the rows in memory by column k (dates by time for format 5, text
+    // columns in the French order, other columns' texts by character codes);
+    // stable.
     void TriMemoire(int k, bool ascendant);
     // The first row whose cell holds the value (numerically when both read
     // as numbers), 0 when none.

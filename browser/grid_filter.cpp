@@ -3,6 +3,7 @@
 #include "browser/grid_format.h"
 #include "common/date_time.h"
 #include "common/gx_lib.h"
+#include "common/ordre_francais.h"
 #include "common/runtime_error.h"
 
 #include <QLocale>
@@ -48,7 +49,6 @@ CleValeur CleDeValeur(const QString& value) {
         k.instant = d.toMSecsSinceEpoch();
         return k;
     }
-    k.majuscules = value.toUpper();
     return k;
 }
 
@@ -59,8 +59,8 @@ bool PrecedeValeur(const CleValeur& a, const CleValeur& b) {
         return a.nombre < b.nombre;
     if (a.rang == 1 && a.instant != b.instant)
         return a.instant < b.instant;
-    if (a.rang == 2 && a.majuscules != b.majuscules)
-        return a.majuscules < b.majuscules;
+    if (a.rang == 2)
+        return CompareTextesFrancais(a.texte, b.texte) < 0;
     return a.texte < b.texte;
 }
 

@@ -17,13 +17,13 @@
 // --- Order of values ---
 
 // Sort key of a value: numbers first in numeric order, then date-times in
-// time order, then words by their upper-cased character codes. A column that
-// mixes numbers and words is thus ordered without any error.
+// time order, then words in the French order (case ignored, accents as a
+// tie-break), as the list sorts them. A column that mixes numbers and words
+// is thus ordered without any error.
 struct CleValeur {
     int rang = 2; // 0 number, 1 date-time, 2 word
     double nombre = 0;
     qint64 instant = 0;
-    QString majuscules;
     QString texte;
 };
 CleValeur CleDeValeur(const QString& value);

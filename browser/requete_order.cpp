@@ -46,15 +46,29 @@ std::vector<TriItem> LireRequeteOrder(const QString& text, const std::function<b
     return items;
 }
 
-QString EcrireRequeteOrder(const std::vector<TriItem>& items) {
+namespace {
+QString ecrire(const std::vector<TriItem>& items, const std::function<bool(int)>& texte,
+               const QString& collation) {
     QString out;
     for (const TriItem& t : items) {
         if (t.direction == 0)
             continue;
         if (!out.isEmpty())
             out += QLatin1Char(',');
-        out += QString::number(t.colonne + 1) +
-               (t.direction == 2 ? QLatin1String(" DESC") : QLatin1String(" ASC"));
+        out += QString::number(t.colonne + 1);
+        if (texte && texte(t.colonne))
+            out += QLatin1String(" COLLATE ") + collation;
+        out += t.direction == 2 ? QLatin1String(" DESC") : QLatin1String(" ASC");
     }
     return out;
+}
+} // namespace
+
+QString EcrireRequeteOrder(const std::vector<TriItem>& items) {
+    return ecrire(items, {}, {});
+}
+
+QString EcrireOrderBy(const std::vector<TriItem>& items, const std::function<bool(int)>& texte,
+                      const QString& collation) {
+    return ecrire(items, texte, collation);
 }

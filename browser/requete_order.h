@@ -28,3 +28,10 @@ std::vector<TriItem> LireRequeteOrder(const QString& text,
 
 // Writes the entries whose direction is not 0: «7 DESC,2 ASC».
 QString EcrireRequeteOrder(const std::vector<TriItem>& items);
+
+// The same items as an ORDER BY clause for the engine, the columns for which
+// `texte` is true (given the column index from 0) sorted with the collation
+// named: «3 COLLATE FRANCAIS ASC,7 DESC». The collation's name comes from
+// the program, never from outside.
+QString EcrireOrderBy(const std::vector<TriItem>& items, const std::function<bool(int)>& texte,
+                      const QString& collation);

@@ -1,4 +1,4 @@
-// strivon-cli convert --from FMT --to FMT IN OUT [--index N]
+// strivon-cli convert --from FMT --to FMT ENTRÉE SORTIE [--index N]
 // Reads IN as "Ouvrir" does and writes its performance N (default 1) to OUT
 // in the layout of FMT, as the exports do (txt, kml, gpx or csv).
 #include "cli/command.h"
@@ -55,5 +55,6 @@ int run(const QStringList& args) {
 }
 
 const CommandRegistration registration(
-    {"convert", "convert --from txt|kml|gpx|csv --to txt|kml|gpx|csv IN OUT [--index N]", run});
+    {"convert", "convert --from txt|kml|gpx|csv --to txt|kml|gpx|csv ENTRÉE SORTIE [--index N]",
+     run});
 } // namespace

@@ -61,6 +61,6 @@ int run(const QStringList& args) {
 }
 
 const CommandRegistration
-    registration({"decode", "decode --model 300|500|700 [--waypoints] [--debug] FILE", run});
+    registration({"decode", "decode --model 300|500|700 [--waypoints] [--debug] FICHIER", run});
 
 } // namespace

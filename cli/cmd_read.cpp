@@ -46,5 +46,5 @@ int run(const QStringList& args) {
     return 0;
 }
 
-const CommandRegistration registration({"read", "read --format txt|kml|gpx|csv FILE", run});
+const CommandRegistration registration({"read", "read --format txt|kml|gpx|csv FICHIER", run});
 } // namespace

@@ -1,4 +1,4 @@
-// strivon-cli receive [--port DEVICE] [--waypoints] [--force500] [--debug]
+// strivon-cli receive [--port PÉRIPHÉRIQUE] [--waypoints] [--force500] [--debug]
 // Runs the exchange with the watch without a window: the wait panel's texts go
 // to standard error, and on success standard output gets "model <id>" then
 // the dump of what was decoded (exit code 3 when a later part of a list of
@@ -127,7 +127,7 @@ int run(const QStringList& args) {
     }
 }
 
-const CommandRegistration
-    registration({"receive", "receive [--port DEVICE] [--waypoints] [--force500] [--debug]", run});
+const CommandRegistration registration(
+    {"receive", "receive [--port PÉRIPHÉRIQUE] [--waypoints] [--force500] [--debug]", run});
 
 } // namespace

@@ -165,8 +165,8 @@ int run(const QStringList& args) {
 const CommandRegistration
     registration({"store",
                   "store --db NOM --sport S --lieu L [--souslieu SL] [--type T] [--comment C] "
-                  "--format txt|kml|gpx|csv FILE\n"
+                  "--format txt|kml|gpx|csv FICHIER\n"
                   "store --db NOM --sport S --lieu L [--souslieu SL] [--type T] [--comment C] "
-                  "--model 300|500|700 DUMPFILE",
+                  "--model 300|500|700 FICHIER_TRANSFERT",
                   run});
 } // namespace

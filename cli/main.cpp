@@ -2,6 +2,7 @@
 // libraries. See README.md for the commands and their output.
 #include "cli/command.h"
 #include "cli/output.h"
+#include "controls/demarrage.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -27,9 +28,13 @@ void printUsage() {
 }
 } // namespace
 
-CommandRegistration::CommandRegistration(Command command) { registry().push_back(command); }
+CommandRegistration::CommandRegistration(Command command) {
+    registry().push_back(command);
+}
 
-const QList<Command>& Commands() { return registry(); }
+const QList<Command>& Commands() {
+    return registry();
+}
 
 int UsageError(const QString& commandName, const QString& problem) {
     if (!problem.isEmpty())
@@ -55,7 +60,12 @@ int main(int argc, char** argv) {
         gui ? std::make_unique<QGuiApplication>(argc, argv)
             : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("strivon"));
+    // The program's French conventions (dates, months, decimals), and Tahoma
+    // for the commands that draw.
+    PreparerApplication();
     QStringList args = app->arguments().mid(1);
+    if (const int aide = RepondreAide(args); aide >= 0)
+        return aide;
     if (args.isEmpty()) {
         printUsage();
         return 2;

@@ -5,6 +5,8 @@
 
 #include <QEvent>
 
+#include <algorithm>
+
 namespace {
 constexpr QRgb kClair = RGB(221, 222, 255);
 constexpr QRgb kFonce = RGB(163, 165, 255);
@@ -35,6 +37,19 @@ QString GxStatusBar::PanelText(int p_intIndex) const {
     return m_panels[p_intIndex - 1].texte;
 }
 
+int GxStatusBar::largeur(int i) const {
+    const Panneau& p = m_panels[i];
+    if (p.texte.isEmpty())
+        return p.largeur;
+    return std::max(p.largeur, 19 + TailleTexte(font(), p.texte).width() + 3);
+}
+
+int GxStatusBar::PanelWidth(int p_intIndex) const {
+    if (p_intIndex < 1 || p_intIndex > PanelCount())
+        return 0;
+    return largeur(p_intIndex - 1);
+}
+
 void GxStatusBar::ancre() {
     if (QWidget* p = parentWidget())
         setGeometry(0, p->height() - kHauteur, p->width(), kHauteur);
@@ -59,8 +74,9 @@ void GxStatusBar::Dessine() {
     GradientRect(s, 0, 0, W, 4, kClair, kFonce, true);
     GradientRect(s, 0, 4, W, H - 4, kFonce, kClair, true);
     int x = 0;
-    for (const Panneau& p : m_panels) {
-        const int w = p.largeur;
+    for (int i = 0; i < PanelCount(); ++i) {
+        const Panneau& p = m_panels[i];
+        const int w = largeur(i);
         if (!p.texte.isEmpty() && p.icone > 0) {
             const QImage icone = IconeStatusBar(p.icone);
             DrawTransparentPicture(s, icone, 16, 16, x + 2, 3, RGB(255, 0, 0));

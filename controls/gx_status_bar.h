@@ -19,6 +19,10 @@ public:
     void setPanelText(int p_intIndex, const QString& text);
     QString PanelText(int p_intIndex) const;
     int PanelCount() const { return int(m_panels.size()); }
+    // The panel's width as drawn: its own, or wider when its text needs more
+    // (the icon, the text and a few pixels to the frame), so that a text is
+    // never cut.
+    int PanelWidth(int p_intIndex) const;
 
     static constexpr int kHauteur = 21;
 
@@ -29,6 +33,7 @@ protected:
 
 private:
     void ancre();
+    int largeur(int i) const;
 
     struct Panneau {
         int largeur;

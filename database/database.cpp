@@ -1,6 +1,9 @@
 #include "database/database.h"
 
+#include "database/collation.h"
 #include "database/engine_error.h"
+
+#include "common/ordre_francais.h"
 
 #include <QFile>
 
@@ -21,6 +24,13 @@ void ucase(sqlite3_context* context, int, sqlite3_value** argv) {
     const QByteArray upper = QString::fromUtf8(text, bytes).toUpper().toUtf8();
     sqlite3_result_text(context, upper.constData(), int(upper.size()), SQLITE_TRANSIENT);
 }
+
+// The French collation, on the engine's UTF-16 texts (lengths in bytes).
+int francais(void*, int octetsA, const void* a, int octetsB, const void* b) {
+    const QStringView texteA(static_cast<const char16_t*>(a), octetsA / 2);
+    const QStringView texteB(static_cast<const char16_t*>(b), octetsB / 2);
+    return CompareTextesFrancais(texteA, texteB);
+}
 } // namespace
 
 std::shared_ptr<Database> Database::open(const QString& path, bool create) {
@@ -36,6 +46,8 @@ std::shared_ptr<Database> Database::open(const QString& path, bool create) {
     sqlite3_busy_timeout(db, busyTimeoutMs);
     sqlite3_create_function_v2(db, "UCASE", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, ucase,
                                nullptr, nullptr, nullptr);
+    sqlite3_create_collation_v2(db, CollationFrancaise, SQLITE_UTF16_ALIGNED, nullptr, francais,
+                                nullptr);
     return std::shared_ptr<Database>(new Database(db, path));
 }
 

@@ -116,6 +116,11 @@ bool VerifieSourcesCache(const SourcesCarte& sources) {
 SourceTuilesHttp::SourceTuilesHttp(SourcesCarte sources, Messages* messages, OptionsHttp options)
     : m_sources(std::move(sources)), m_messages(messages), m_client(options) {}
 
+void SourceTuilesHttp::setSources(const SourcesCarte& sources) {
+    m_sources = sources;
+    m_memoire.clear();
+}
+
 void SourceTuilesHttp::avertit(const QString& text) {
     if (m_messages)
         m_messages->warning(text);
@@ -198,21 +203,37 @@ std::optional<QImage> SourceTuilesHttp::RecupereCarteStatique(int32_t latCentre,
     const int n = 1 << zoom;
     QImage img(width, height, QImage::Format_RGB32);
     img.fill(Qt::white);
-    progress.setTexteAttente(QStringLiteral("Récupération Carte"));
-    progress.MAJProgressBar(0);
     QPainter p(&img);
+    std::map<QString, QImage> gardees;
+    bool panneau = false;
     for (int r = r0; r <= r1; ++r) {
         if (r < 0 || r >= n)
             continue;
         for (int c = c0; c <= c1; ++c) {
-            if (progress.stopAsked())
-                return std::nullopt;
             const int cc = ((c % n) + n) % n;
-            const std::optional<QByteArray> corps = image(UrlTuile(modele, cc, r, zoom), progress);
-            if (!corps)
-                return std::nullopt;
-            p.drawImage(QPointF(c * 256.0 - gauche, r * 256.0 - haut), QImage::fromData(*corps));
+            const QString url = UrlTuile(modele, cc, r, zoom);
+            QImage tuile;
+            if (const auto it = m_memoire.find(url); it != m_memoire.end()) {
+                tuile = it->second;
+            } else {
+                if (!panneau) {
+                    // The wait panel only when something is fetched.
+                    panneau = true;
+                    progress.setTexteAttente(QStringLiteral("Récupération Carte"));
+                    progress.MAJProgressBar(0);
+                }
+                if (progress.stopAsked())
+                    return std::nullopt;
+                const std::optional<QByteArray> corps = image(url, progress);
+                if (!corps)
+                    return std::nullopt;
+                tuile = QImage::fromData(*corps);
+            }
+            gardees.emplace(url, tuile);
+            p.drawImage(QPointF(c * 256.0 - gauche, r * 256.0 - haut), tuile);
         }
     }
+    // Only the tiles of this picture stay.
+    m_memoire = std::move(gardees);
     return img;
 }

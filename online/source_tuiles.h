@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <map>
+
 // The tile sources and their credits, from the settings.
 struct SourcesCarte {
     QString rue, relief, satellite;
@@ -40,12 +42,16 @@ public:
     SourceTuilesHttp(SourcesCarte sources, Messages* messages, OptionsHttp options = {});
 
     bool RecupereTuiles(const std::vector<Demande>& manquantes, Progress& progress) override;
+    // The street tiles under the picture are kept in memory from one call to
+    // the next: the same place drawn again at another size fetches only the
+    // tiles it had not needed yet.
     std::optional<QImage> RecupereCarteStatique(int32_t latCentre, int32_t longCentre, int zoom,
                                                 int width, int height, Progress& progress) override;
     void Stop() override { m_client.Stop(); }
     QString Attribution(FondCarte fond) const override { return m_sources.credit(fond); }
 
-    void setSources(const SourcesCarte& sources) { m_sources = sources; }
+    // New sources: the tiles kept in memory are forgotten.
+    void setSources(const SourcesCarte& sources);
     ClientHttp& client() { return m_client; }
 
 private:
@@ -56,4 +62,6 @@ private:
     SourcesCarte m_sources;
     Messages* m_messages;
     ClientHttp m_client;
+    // The decoded tiles of the last dynamic map, by address.
+    std::map<QString, QImage> m_memoire;
 };

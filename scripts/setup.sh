@@ -8,8 +8,11 @@ PACKAGES=(
     qt6-base-dev qt6-serialport-dev libgl-dev
     libsqlite3-dev mdbtools-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth fonts-dejavu-core
+    xvfb xauth fonts-dejavu-core fonts-wine qt6-translations-l10n
 )
+# Checks of the menu entry and the AppStream metadata, and the Debian package
+# (dpkg-shlibdeps, dpkg-deb).
+PACKAGES+=(desktop-file-utils appstream dpkg-dev)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

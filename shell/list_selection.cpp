@@ -4,6 +4,7 @@
 #include "common/gx_lib.h"
 #include "database/track_text.h"
 #include "database/waypoint_text.h"
+#include "trackview/trajet_geometrie.h"
 
 #include <QLocale>
 
@@ -126,7 +127,9 @@ QString TexteDetails(const Performance& p, bool uniteNautique) {
     }
     t +=
         QStringLiteral("Vit(moy,max) : ") + ouZero(moy) + QStringLiteral(" , ") + ouZero(max) + fin;
-    if (p.MaxAlt <= 0)
+    // Altitudes below sea level and flat tracks have their lines too; a
+    // track without altitudes (all 0) has none.
+    if (!AltitudesPresentes(p.MinAlt, p.MaxAlt))
         return t;
     t += QStringLiteral("Alt(max,min) : %1 m , %2 m").arg(p.MaxAlt).arg(p.MinAlt) + fin;
     t += QStringLiteral("Cumul : (+) %1 m (-) %2 m").arg(p.CumulPlus).arg(p.CumulMoins);

@@ -1,7 +1,8 @@
 // The desktop program: one instance per user, one main window.
+#include "common/settings_store.h"
+#include "controls/demarrage.h"
 #include "shell/main_window.h"
 #include "shell/message_boxes.h"
-#include "common/settings_store.h"
 #include "shell/single_instance.h"
 
 #include <QApplication>
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("strivon"));
     QGuiApplication::setDesktopFileName(QStringLiteral("strivon"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("strivon")));
+    // French regional conventions, Qt's French texts and Tahoma, before any window.
+    PreparerApplication();
 
     // A second copy refuses to start, before it reads or writes any setting.
     SingleInstance instance;

@@ -5,8 +5,42 @@
 
 #include <algorithm>
 
+namespace {
+// The smallest and largest altitude of the waypoints that carry one (a
+// waypoint without altitude holds 0 in its altitude column).
+std::optional<std::pair<int32_t, int32_t>> altitudesWayPoints(const WaypointTable& wp) {
+    if (wp.columns() < 3)
+        return std::nullopt;
+    std::optional<std::pair<int32_t, int32_t>> plage;
+    for (int i = 1; i <= wp.rows(); ++i) {
+        const int32_t a = wp.value(3, i);
+        if (a == 0)
+            continue;
+        if (!plage)
+            plage = std::pair(a, a);
+        plage->first = std::min(plage->first, a);
+        plage->second = std::max(plage->second, a);
+    }
+    return plage;
+}
+} // namespace
+
 void AfficheTrajet(TrajetDessin& vue, Performance& perf, const Reglages& reglages) {
-    if (const std::optional<BornesTable> b = CalculBornes(perf.tabGPS)) {
+    // A track across the date line is drawn from one side of it: the view
+    // gets its longitudes (and the waypoints') moved past 180 degrees east.
+    const bool deroule = LongitudesADerouler(perf.tabGPS, perf.tabWP);
+    GpsTable gpsDeroule;
+    WaypointTable wpDeroule;
+    if (deroule) {
+        gpsDeroule = perf.tabGPS;
+        wpDeroule = perf.tabWP;
+        DerouleLongitudes(gpsDeroule);
+        DerouleLongitudes(wpDeroule);
+    }
+    const GpsTable& gps = deroule ? gpsDeroule : perf.tabGPS;
+    const WaypointTable& wp = deroule ? wpDeroule : perf.tabWP;
+
+    if (const std::optional<BornesTable> b = CalculBornes(gps)) {
         perf.MinLong = b->minLong;
         perf.MaxLong = b->maxLong;
         perf.MinLat = b->minLat;
@@ -16,16 +50,18 @@ void AfficheTrajet(TrajetDessin& vue, Performance& perf, const Reglages& reglage
         if (b->maxAlt)
             perf.MaxAlt = *b->maxAlt;
     }
-    if (perf.tabWP.rows() > 0) {
-        if (const std::optional<BornesTable> w = CalculBornes(perf.tabWP)) {
+    if (wp.rows() > 0) {
+        // Every waypoint widens the plane; only those with an altitude widen
+        // the altitude range.
+        if (const std::optional<BornesTable> w = CalculBornes(wp)) {
             perf.MinLong = std::min(perf.MinLong, w->minLong);
             perf.MaxLong = std::max(perf.MaxLong, w->maxLong);
             perf.MinLat = std::min(perf.MinLat, w->minLat);
             perf.MaxLat = std::max(perf.MaxLat, w->maxLat);
-            if (w->minAlt)
-                perf.MinAlt = std::min(perf.MinAlt, *w->minAlt);
-            if (w->maxAlt)
-                perf.MaxAlt = std::max(perf.MaxAlt, *w->maxAlt);
+        }
+        if (const auto a = altitudesWayPoints(wp)) {
+            perf.MinAlt = std::min(perf.MinAlt, a->first);
+            perf.MaxAlt = std::max(perf.MaxAlt, a->second);
         }
     }
     vue.MinLongCurrent = perf.MinLong;
@@ -34,8 +70,8 @@ void AfficheTrajet(TrajetDessin& vue, Performance& perf, const Reglages& reglage
     vue.MaxLatCurrent = perf.MaxLat;
     vue.MinAltCurrent = perf.MinAlt;
     vue.MaxAltCurrent = perf.MaxAlt;
-    vue.setTabGPS(perf.tabGPS);
-    vue.setTabWP(perf.tabWP);
+    vue.setTabGPS(gps);
+    vue.setTabWP(wp);
     vue.TrajetPlan = reglages.TrajetMap;
     vue.TrajetAltMax = reglages.IconeAltMax;
     vue.TrajetAltMin = reglages.IconeAltMin;
@@ -49,20 +85,36 @@ void AfficheTrajet(TrajetDessin& vue, Performance& perf, const Reglages& reglage
 
 void AfficheWayPointsTrajet(TrajetDessin& vue, const WaypointTable& table,
                             const Reglages& reglages) {
-    const std::optional<BornesTable> b = CalculBornes(table);
+    WaypointTable wp = table;
+    if (LongitudesADerouler(GpsTable(4), wp))
+        DerouleLongitudes(wp);
+    const std::optional<BornesTable> b = CalculBornes(wp);
     if (!b)
         return;
+    const auto alt = altitudesWayPoints(wp);
     vue.MinLongCurrent = b->minLong;
     vue.MaxLongCurrent = b->maxLong;
     vue.MinLatCurrent = b->minLat;
     vue.MaxLatCurrent = b->maxLat;
-    vue.MinAltCurrent = b->minAlt.value_or(0);
-    vue.MaxAltCurrent = b->maxAlt.value_or(0);
+    vue.MinAltCurrent = alt ? alt->first : 0;
+    vue.MaxAltCurrent = alt ? alt->second : 0;
     vue.TrajetPlan = reglages.TrajetMap;
     vue.setTabGPS(GpsTable(4));
-    vue.setTabWP(table);
+    vue.setTabWP(wp);
     vue.TrajetCol = reglages.TrajetCol;
     vue.DrawTrajet();
+}
+
+QString TexteLatitude(int32_t lat) {
+    const int64_t v = lat;
+    return FormatCoord(int32_t(std::min<int64_t>(std::abs(v), INT32_MAX))) +
+           (lat < 0 ? QStringLiteral(" S") : QStringLiteral(" N"));
+}
+
+QString TexteLongitude(int32_t lon) {
+    const int64_t v = lon;
+    return FormatCoord(int32_t(std::min<int64_t>(std::abs(v), INT32_MAX))) +
+           (lon < 0 ? QStringLiteral(" O") : QStringLiteral(" E"));
 }
 
 std::optional<LecturesPointeur> LecturePointeur(const Performance& perf, double X,
@@ -72,9 +124,9 @@ std::optional<LecturesPointeur> LecturePointeur(const Performance& perf, double 
         return std::nullopt;
     const int i = IndexDepuisPosition(X, n);
     LecturesPointeur l;
-    l.latitude = FormatCoord(perf.tabGPS.value(1, i)) + QStringLiteral(" N");
-    l.longitude = FormatCoord(perf.tabGPS.value(2, i)) + QStringLiteral(" E");
-    if (perf.MaxAlt > 0 && perf.MinAlt < perf.MaxAlt) {
+    l.latitude = TexteLatitude(perf.tabGPS.value(1, i));
+    l.longitude = TexteLongitude(perf.tabGPS.value(2, i));
+    if (AltitudesPresentes(perf.MinAlt, perf.MaxAlt)) {
         const int32_t alt = perf.tabGPS.columns() > 2 ? perf.tabGPS.value(3, i) : 0;
         const int32_t dist = perf.tabGPS.columns() > 3 ? perf.tabGPS.value(4, i) : 0;
         l.altitude = QString::number(alt) + QStringLiteral(" m");

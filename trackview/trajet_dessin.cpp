@@ -21,7 +21,19 @@ constexpr QRgb kNoir = RGB(0, 0, 0);
 constexpr QRgb kRouge = RGB(255, 0, 0);
 
 QString kilometres(double k) {
-    return QLocale().toString(k, 'f', 1);
+    return TexteKilometres(k);
+}
+
+// A label's box moved inward where it would leave the area.
+QRect dedans(int x, int y, int w, int h, const QRect& zone) {
+    x = std::clamp(x, zone.left(), std::max(zone.left(), zone.left() + zone.width() - w));
+    y = std::clamp(y, zone.top(), std::max(zone.top(), zone.top() + zone.height() - h));
+    return {x, y, w, h};
+}
+
+void etiquette(QImage& s, const QFont& font, const QString& text, const QRect& box, QRgb c) {
+    DrawLabel(s, font, text, box.x(), box.y(), box.width(), box.height(), TexteFlags::LigneSimple,
+              c);
 }
 
 QString numeroWayPoint(int32_t n) {
@@ -91,6 +103,13 @@ void TrajetDessin::setProgress(Progress* progress) {
     m_progress = progress ? progress : &m_sansPanneau;
 }
 
+void TrajetDessin::setTileSource(TileSource* source) {
+    m_source = source;
+    // Other settings may mean other pictures: nothing kept is trusted.
+    m_tuiles.clear();
+    m_cleFond.reset();
+}
+
 void TrajetDessin::setTabGPS(const GpsTable& table) {
     if (table.rows() < 1 || table.columns() < 1)
         m_gps = GpsTable(std::max(4, table.columns()));
@@ -125,6 +144,8 @@ void TrajetDessin::disposer() {
         hauteurPlan = h - 10;
         largeurPlan = h - 15;
         gaucheProfil = largeurPlan + 1 + 30;
+        // Wider altitude labels than the gap holds push the profile right.
+        gaucheProfil += m_ecartProfil;
     } else {
         gaucheProfil = largeurPlan + 1;
     }
@@ -135,6 +156,7 @@ void TrajetDessin::disposer() {
     m_cadreProfil = QRect(gaucheProfil, 0, largeurProfil, hauteurPlan);
     // The margins are made anew; the scale labels come with the next drawing.
     m_fond = nouvelleImage(m_w, m_h, kFondControle);
+    m_dessus = nouvelleImageTransparente(m_w, m_h);
     aRepeindre();
 }
 
@@ -149,6 +171,20 @@ QImage TrajetDessin::nouvelleImage(int w, int h, QRgb fill) const {
         throw RuntimeError(7, QStringLiteral("Mémoire insuffisante"));
     img.setDevicePixelRatio(m_ratio);
     img.fill(fill);
+    return img;
+}
+
+QImage TrajetDessin::nouvelleImageTransparente(int w, int h) const {
+    if (w <= 0 || h <= 0)
+        return {};
+    const int64_t dw = int64_t(w) * int64_t(m_ratio), dh = int64_t(h) * int64_t(m_ratio);
+    if (dw > 32767 || dh > 32767)
+        throw RuntimeError(7, QStringLiteral("Mémoire insuffisante"));
+    QImage img(int(dw), int(dh), QImage::Format_ARGB32_Premultiplied);
+    if (img.isNull())
+        throw RuntimeError(7, QStringLiteral("Mémoire insuffisante"));
+    img.setDevicePixelRatio(m_ratio);
+    img.fill(Qt::transparent);
     return img;
 }
 
@@ -182,6 +218,7 @@ void TrajetDessin::Cls() {
     m_profilAffiche = false;
     m_croixPlan.reset();
     m_croixProfil.reset();
+    m_ligneProfil.reset();
     m_dessine = false;
     aRepeindre();
 }
@@ -216,7 +253,23 @@ void TrajetDessin::dessineUneFois() {
     try {
         m_croixPlan.reset();
         m_croixProfil.reset();
+        m_ligneProfil.reset();
         m_planAffiche = false; // the plane is cleared
+        // What is known of the background holds while the track and the
+        // background stay the same (a resize, a redraw).
+        const CleFond cle{TrajetPlan, bornes()};
+        if (!m_cleFond || !(*m_cleFond == cle)) {
+            m_cleFond = cle;
+            m_echecFond = false;
+            m_motifDit.clear();
+        }
+        // The profile's labels may need more room left of it.
+        plageProfil();
+        if (const int ecart = ecartProfil(); ecart != m_ecartProfil) {
+            m_ecartProfil = ecart;
+            disposer();
+        }
+        m_credit.clear();
         const bool carte = getGIFMap();
         if (m_redemande)
             return;
@@ -229,6 +282,8 @@ void TrajetDessin::dessineUneFois() {
             return; // nothing to fit, or no plane to draw on
         m_proj = proj;
         line = 30;
+        m_fond = nouvelleImage(m_w, m_h, kFondControle);
+        m_dessus = nouvelleImageTransparente(m_w, m_h);
         if (m_gps.rows() >= 1) {
             dessinePoints();
             line = 40;
@@ -238,7 +293,6 @@ void TrajetDessin::dessineUneFois() {
             line = 50;
             dessineProfil();
             line = 60;
-            m_fond = nouvelleImage(m_w, m_h, kFondControle);
             if (m_echelle)
                 dessineEchelles();
         } else {
@@ -247,7 +301,6 @@ void TrajetDessin::dessineUneFois() {
             m_profil = QImage();
             m_q = 0;
             m_profilAffiche = false;
-            m_fond = nouvelleImage(m_w, m_h, kFondControle);
         }
         line = 70;
         if (m_wp.rows() >= 1) {
@@ -256,6 +309,9 @@ void TrajetDessin::dessineUneFois() {
         } else {
             m_pixelsWP.clear();
         }
+        // The map's credit last, whole, over whatever lies in its corner.
+        if (carte && !m_credit.isEmpty())
+            dessineCredit();
         m_dessine = true;
     } catch (const RuntimeError& e) {
         critique(MessageErreurB(QStringLiteral("ERR-001.114 "), e,
@@ -273,6 +329,7 @@ void TrajetDessin::dessinePoints() {
     const QRgb t = couleurTrajet();
     const bool alts = AltitudesUtilisables(MinAltCurrent, MaxAltCurrent);
     const int th = TailleTexte(m_font, QStringLiteral("A")).height();
+    const QRect plan(QPoint(0, 0), zonePlan().size());
     bool labelMax = false, labelMin = false;
     m_pixels.assign(size_t(n), QPoint());
     for (int i = 1; i <= n; ++i) {
@@ -292,8 +349,9 @@ void TrajetDessin::dessinePoints() {
                 labelMax = true;
                 const QString text = QString::number(alt) + QStringLiteral(" m");
                 const int tw = TailleTexte(m_font, text).width();
-                DrawLabel(m_plan, m_font, text, Arrondi(p.x() - tw / 2.0), p.y() - th, tw, th,
-                          TexteFlags::LigneSimple, RGB(0, 255, 0));
+                etiquette(m_plan, m_font, text,
+                          dedans(Arrondi(p.x() - tw / 2.0), p.y() - th, tw, th, plan),
+                          RGB(0, 255, 0));
             }
         }
         if (TrajetAltMin && alt == MinAltCurrent) {
@@ -302,8 +360,8 @@ void TrajetDessin::dessinePoints() {
                 labelMin = true;
                 const QString text = QString::number(alt) + QStringLiteral(" m");
                 const int tw = TailleTexte(m_font, text).width();
-                DrawLabel(m_plan, m_font, text, Arrondi(p.x() - tw / 2.0), p.y(), tw, th,
-                          TexteFlags::LigneSimple, RGB(0, 0, 255));
+                etiquette(m_plan, m_font, text,
+                          dedans(Arrondi(p.x() - tw / 2.0), p.y(), tw, th, plan), RGB(0, 0, 255));
             }
         }
     }
@@ -325,17 +383,41 @@ void TrajetDessin::dessineDepart() {
                                p0.y() - m_depart.height(), kRouge);
 }
 
-void TrajetDessin::dessineProfil() {
-    const int n = m_gps.rows();
-    const QRect z = zoneProfil();
-    const int wa = z.width(), ha = z.height();
+void TrajetDessin::plageProfil() {
+    m_plat = false;
     if (FixAltitude >= 1) {
         m_amax = FixAltitude;
         m_amin = 0;
+    } else if (MinAltCurrent == MaxAltCurrent && AltitudesPresentes(MinAltCurrent, MaxAltCurrent)) {
+        // A flat track: its line across the middle, labelled with its altitude.
+        m_plat = true;
+        m_amin = int32_t(std::max<int64_t>(INT32_MIN, int64_t(MinAltCurrent) - 1));
+        m_amax = int32_t(std::min<int64_t>(INT32_MAX, int64_t(m_amin) + 2));
     } else {
         m_amax = MaxAltCurrent;
         m_amin = MinAltCurrent;
     }
+}
+
+int TrajetDessin::ecartProfil() const {
+    // The altitude labels end one pixel left of the profile; the gap
+    // between the plane and the profile holds 15 pixels of them.
+    if (!m_echelle || m_gps.rows() < 1 || m_amin >= m_amax)
+        return 0;
+    int tw = 0;
+    if (m_plat)
+        tw = TailleTexte(m_font, QString::number(MinAltCurrent)).width();
+    else
+        tw = std::max(TailleTexte(m_font, QString::number(m_amin)).width(),
+                      TailleTexte(m_font, QString::number(m_amax)).width());
+    return std::max(0, tw - 15);
+}
+
+void TrajetDessin::dessineProfil() {
+    const int n = m_gps.rows();
+    const QRect z = zoneProfil();
+    const int wa = z.width(), ha = z.height();
+    plageProfil();
     m_profilAffiche = false; // the profile area is cleared
     m_q = EchelleProfil(ha, m_amin, m_amax);
     m_profil = QImage();
@@ -361,12 +443,25 @@ void TrajetDessin::dessineProfil() {
 }
 
 void TrajetDessin::dessineEchelles() {
-    // The plane's scale, in black on the view's own surface.
+    // The plane's scale: ticks in black on the view's own surface, labels
+    // over everything, each at its place when it fits in the view, else moved
+    // inward so that it is drawn whole; one moved over the plane or the
+    // profile gets a light backing to be read over the map.
+    const QRect vue(0, 0, m_w, m_h);
+    auto place = [&](const QString& text, int x, int y) {
+        const QSize ts = TailleTexte(m_font, text);
+        const QRect box = dedans(x, y, ts.width(), ts.height(), vue);
+        if (box.topLeft() != QPoint(x, y) &&
+            (box.intersects(zonePlan()) || box.intersects(zoneProfil()))) {
+            QPainter p(&m_dessus);
+            p.fillRect(box.adjusted(-1, 0, 1, 0), QColor(240, 240, 240, 210));
+        }
+        etiquette(m_dessus, m_font, text, box, kNoir);
+    };
     const int L = m_cadrePlan.left(), Wo = m_cadrePlan.width(), Ho = m_cadrePlan.height();
     const QString zero = QStringLiteral("0");
-    QSize t0 = TailleTexte(m_font, zero);
-    DrawLabel(m_fond, m_font, zero, Arrondi(L - t0.height() / 2.0), Wo, t0.width(), t0.height(),
-              TexteFlags::LigneSimple, kNoir);
+    const int th = TailleTexte(m_font, zero).height();
+    place(zero, Arrondi(L - th / 2.0), Wo);
     const double k = KilometresEchelle(bornes());
     const std::vector<int> gauche = GraduationsPlan(k, Ho, true);
     const std::vector<int> bas = GraduationsPlan(k, Wo, false);
@@ -375,13 +470,9 @@ void TrajetDessin::dessineEchelles() {
     for (const int x : bas)
         DrawAALine(m_fond, L + x, Ho + 2, L + x, Ho - 1, kNoir);
     const QString t = kilometres(k);
-    QSize tt = TailleTexte(m_font, t);
-    DrawLabel(m_fond, m_font, t, L - tt.width() - 1, 0, tt.width(), tt.height(),
-              TexteFlags::LigneSimple, kNoir);
+    place(t, L - TailleTexte(m_font, t).width() - 1, 0);
     const QString tkm = t + QStringLiteral("km");
-    tt = TailleTexte(m_font, tkm);
-    DrawLabel(m_fond, m_font, tkm, L + Wo - tt.width(), Ho, tt.width(), tt.height(),
-              TexteFlags::LigneSimple, kNoir);
+    place(tkm, L + Wo - TailleTexte(m_font, tkm).width(), Ho);
 
     // The profile's labels and ticks, when it was drawn.
     if (m_q == 0)
@@ -389,20 +480,22 @@ void TrajetDessin::dessineEchelles() {
     const int n = m_gps.rows();
     const int La = m_cadreProfil.left(), WoP = m_cadreProfil.width(), HoP = m_cadreProfil.height();
     const int wa = zoneProfil().width();
-    DrawLabel(m_fond, m_font, zero, La, HoP, t0.width(), t0.height(), TexteFlags::LigneSimple,
-              kNoir);
+    place(zero, La, HoP);
     const double km = distance(n) / 1000.0;
-    const QString tp = kilometres(km) + QStringLiteral("km");
-    tt = TailleTexte(m_font, tp);
-    DrawLabel(m_fond, m_font, tp, n > wa ? La + WoP - 25 : La + n, HoP, tt.width(), tt.height(),
-              TexteFlags::LigneSimple, kNoir);
-    const QString amin = QString::number(m_amin), amax = QString::number(m_amax);
-    tt = TailleTexte(m_font, amin);
-    DrawLabel(m_fond, m_font, amin, La - tt.width() - 1, HoP - tt.height(), tt.width(), tt.height(),
-              TexteFlags::LigneSimple, kNoir);
-    tt = TailleTexte(m_font, amax);
-    DrawLabel(m_fond, m_font, amax, La - tt.width() - 1, 0, tt.width(), tt.height(),
-              TexteFlags::LigneSimple, kNoir);
+    place(kilometres(km) + QStringLiteral("km"), n > wa ? La + WoP - 25 : La + n, HoP);
+    // The altitudes left of the profile; the layout left room for them.
+    auto gaucheProfil = [&](const QString& text, int y) {
+        place(text, La - TailleTexte(m_font, text).width() - 1, y);
+    };
+    if (m_plat) {
+        // One altitude, beside its line.
+        const int y = HauteurProfil(zoneProfil().height(), MinAltCurrent, m_amin, m_q);
+        gaucheProfil(QString::number(MinAltCurrent), zoneProfil().top() + y - th / 2);
+    } else {
+        const QString amin = QString::number(m_amin), amax = QString::number(m_amax);
+        gaucheProfil(amin, HoP - TailleTexte(m_font, amin).height());
+        gaucheProfil(amax, 0);
+    }
     // Kilometres at point positions, over the width the curve was drawn on.
     for (const int x : GraduationsProfil(km, std::min(n, wa)))
         DrawAALine(m_fond, La + x, HoP + 2, La + x, HoP - 1, kNoir);
@@ -411,6 +504,7 @@ void TrajetDessin::dessineEchelles() {
 void TrajetDessin::dessineWayPoints() {
     const QRgb t = couleurTrajet();
     const int th = TailleTexte(m_font, QStringLiteral("A")).height();
+    const QRect plan(QPoint(0, 0), zonePlan().size());
     const int n = m_wp.rows();
     m_pixelsWP.assign(size_t(n), QPoint());
     for (int i = 1; i <= n; ++i) {
@@ -423,8 +517,95 @@ void TrajetDessin::dessineWayPoints() {
         if (m_w - p.x() < 20)
             x -= 10;
         const int y = m_h - p.y() < 20 ? p.y() - 15 : p.y() + 5;
-        DrawLabel(m_plan, m_font, text, x, y, tw, th, TexteFlags::LigneSimple, kNoir);
+        // Moved inward where the plane's edge would cut it.
+        etiquette(m_plan, m_font, text, dedans(x, y, tw, th, plan), kNoir);
     }
+}
+
+void TrajetDessin::dessineCredit() {
+    // Right-aligned at the plane's bottom on a light band: on one line if it
+    // fits, else on two, else smaller; never cut.
+    const QRect z(QPoint(0, 0), zonePlan().size());
+    const int marge = 2;
+    const int largeurMax = z.width() - 2 * marge;
+    if (largeurMax <= 0)
+        return;
+    const QStringList mots = m_credit.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    // The lines of the credit cut at the blank that best evens two lines.
+    auto deuxLignes = [&](const QFontMetrics& fm) {
+        QStringList meilleur{m_credit};
+        int plusLarge = fm.horizontalAdvance(m_credit);
+        for (int i = 1; i < mots.size(); ++i) {
+            const QString a = mots.mid(0, i).join(QLatin1Char(' '));
+            const QString b = mots.mid(i).join(QLatin1Char(' '));
+            const int w = std::max(fm.horizontalAdvance(a), fm.horizontalAdvance(b));
+            if (w < plusLarge) {
+                plusLarge = w;
+                meilleur = {a, b};
+            }
+        }
+        return meilleur;
+    };
+    auto largeur = [](const QFontMetrics& fm, const QStringList& lignes) {
+        int w = 0;
+        for (const QString& l : lignes)
+            w = std::max(w, fm.horizontalAdvance(l));
+        return w;
+    };
+    QFont f(m_font);
+    QStringList lignes;
+    bool trouve = false;
+    for (int taille = 9; taille >= 5 && !trouve; --taille) {
+        f.setPixelSize(taille);
+        const QFontMetrics fm(f);
+        for (const QStringList& essai : {QStringList{m_credit}, deuxLignes(fm)}) {
+            if (largeur(fm, essai) <= largeurMax) {
+                lignes = essai;
+                trouve = true;
+                break;
+            }
+        }
+    }
+    if (!trouve) {
+        // A very narrow plane: one word a line at the smallest size, each
+        // line squeezed to the width when even that is too wide.
+        f.setPixelSize(5);
+        lignes = mots;
+    }
+    const QFontMetrics fm(f);
+    const int hl = fm.height();
+    const int wBande = std::min(largeur(fm, lignes), largeurMax) + 2 * marge;
+    const int hBande = hl * int(lignes.size()) + 1;
+    const QRect bande(z.right() + 1 - wBande, z.bottom() + 1 - hBande, wBande, hBande);
+    QPainter p(&m_plan);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.fillRect(bande, QColor(255, 255, 255, 190));
+    p.setPen(QColor(40, 40, 40));
+    p.setFont(f);
+    for (int i = 0; i < lignes.size(); ++i) {
+        const QRect r(bande.left() + marge, bande.top() + hl * i, wBande - 2 * marge, hl);
+        const int w = fm.horizontalAdvance(lignes[i]);
+        if (w > r.width()) {
+            p.save();
+            p.translate(r.left(), r.top());
+            p.scale(double(r.width()) / w, 1.0);
+            p.drawText(QRect(0, 0, w, hl), Qt::AlignRight | Qt::AlignVCenter, lignes[i]);
+            p.restore();
+        } else {
+            p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, lignes[i]);
+        }
+    }
+}
+
+void TrajetDessin::signaleFond(const QString& pourquoi) {
+    // Once for a track and background, however often they are drawn again.
+    if (pourquoi == m_motifDit)
+        return;
+    m_motifDit = pourquoi;
+    if (m_messages)
+        m_messages->information(pourquoi);
+    else
+        qInfo().noquote() << pourquoi;
 }
 
 void TrajetDessin::signaleSansSource() {
@@ -443,22 +624,9 @@ void TrajetDessin::signaleSansSource() {
 bool TrajetDessin::getGIFMap() {
     try {
         const bool ok = carte();
-        if (ok && m_source && !m_plan.isNull()) {
+        if (ok && m_source) {
             const int plan = TrajetPlan == 2 ? 3 : TrajetPlan;
-            const QString credit = m_source->Attribution(FondCarte(plan));
-            if (!credit.isEmpty()) {
-                // Small, in the bottom-right corner, on a pale band.
-                QPainter p(&m_plan);
-                QFont f = p.font();
-                f.setPixelSize(9);
-                p.setFont(f);
-                const QFontMetrics fm(f);
-                const int w = fm.horizontalAdvance(credit) + 4, h = fm.height();
-                const QRect r(m_plan.width() - w, m_plan.height() - h, w, h);
-                p.fillRect(r, QColor(255, 255, 255, 170));
-                p.setPen(QColor(40, 40, 40));
-                p.drawText(r, Qt::AlignCenter, credit);
-            }
+            m_credit = m_source->Attribution(FondCarte(plan));
         }
         return ok;
     } catch (const RuntimeError& e) {
@@ -479,10 +647,20 @@ bool TrajetDessin::carte() {
     const int plan = TrajetPlan;
     if (plan < 2 || plan > 5)
         return false;
-    if (plan >= 3 && !DecodageTuilesDisponible())
-        return false;
     const QRect z = zonePlan();
+    if (z.width() <= 0 || z.height() <= 0)
+        return false;
+    if (plan >= 3 && !DecodageTuilesDisponible()) {
+        signaleFond(QStringLiteral("Pas de fond de carte : les images des tuiles (PNG) ne peuvent "
+                                   "pas être lues sur ce système."));
+        return false;
+    }
     const Bornes b = bornes();
+    if (!AEtendue(b)) {
+        signaleFond(QStringLiteral(
+            "Pas de fond de carte : tous les points du tracé sont au même endroit."));
+        return false;
+    }
     if (plan == 2) {
         const std::optional<CarteStatique> c = CalculeCarteStatique(b, z.width(), z.height());
         if (!c)
@@ -491,11 +669,19 @@ bool TrajetDessin::carte() {
             signaleSansSource();
             return false;
         }
+        // What failed for this track stays failed until it changes (the
+        // reason was given then); the source keeps the tiles it had.
+        if (m_echecFond)
+            return false;
         const std::optional<QImage> img = m_source->RecupereCarteStatique(
             c->latCentre, c->longCentre, c->zoomEntier, z.width(), z.height(), *m_progress);
         m_progress->MAJProgressBar(-1);
-        if (m_redemande || !img || img->isNull())
+        if (m_redemande)
             return false;
+        if (!img || img->isNull()) {
+            m_echecFond = true;
+            return false;
+        }
         nouveauPlan();
         const int u = c->agrandi;
         DrawStretchedPicture(m_plan, *img, Arrondi(-u / 2.0), Arrondi(-u / 2.0), z.width() + u,
@@ -506,51 +692,77 @@ bool TrajetDessin::carte() {
     const std::optional<Mosaique> m = CalculeMosaique(FondCarte(plan), b);
     if (!m)
         return false;
-    std::array<QString, 9> chemins;
-    std::vector<TileSource::Demande> manquantes;
-    for (size_t j = 0; j < 9; ++j) {
-        if (m->noms[j].isEmpty())
-            continue;
-        chemins[j] = CheminCache(m->noms[j]);
-        if (!QFileInfo::exists(chemins[j]))
-            manquantes.push_back({FondCarte(plan), m->tuiles[j], m->cles[j], chemins[j]});
+    const std::optional<PlacementMosaique> pl = PlaceMosaique(
+        b, m->premiere, z.width(), z.height(), m_cadrePlan.width(), m_cadrePlan.height());
+    if (!pl) {
+        signaleFond(QStringLiteral(
+            "Pas de fond de carte : les tuiles ne peuvent pas être placées sur ce plan."));
+        return false;
     }
+    const std::vector<TuileMosaique> tuiles = TuilesDuPlan(*m, *pl, z.width(), z.height());
+    const QString dossier = DossierCache() + QLatin1Char('/');
+    // The memory keeps only the tiles of this drawing, while their files
+    // stay in the cache (a purged cache is fetched again).
+    std::map<QString, QImage> gardees;
+    std::vector<TileSource::Demande> manquantes;
+    for (const TuileMosaique& t : tuiles) {
+        if (t.nom.isEmpty())
+            continue;
+        const QString chemin = dossier + t.nom;
+        if (!QFileInfo::exists(chemin)) {
+            manquantes.push_back({FondCarte(plan), t.tuile, t.cle, chemin});
+            continue;
+        }
+        if (const auto it = m_tuiles.find(chemin); it != m_tuiles.end())
+            gardees.emplace(chemin, it->second);
+    }
+    m_tuiles = std::move(gardees);
     if (!manquantes.empty()) {
         if (!m_source) {
             signaleSansSource();
             return false;
         }
+        if (m_echecFond)
+            return false;
         const bool ok = m_source->RecupereTuiles(manquantes, *m_progress);
         m_progress->MAJProgressBar(-1);
-        if (m_redemande || !ok)
+        if (m_redemande)
             return false;
+        if (!ok) {
+            m_echecFond = true;
+            return false;
+        }
     }
-    return DrawGoogleCarte(m->premiere, chemins);
+    return DrawGoogleCarte(*m, *pl, tuiles, dossier);
 }
 
-bool TrajetDessin::DrawGoogleCarte(const BornesTuile& premiere,
-                                   const std::array<QString, 9>& chemins) {
-    const QRect z = zonePlan();
-    const std::optional<PlacementMosaique> pl = PlaceMosaique(
-        bornes(), premiere, z.width(), z.height(), m_cadrePlan.width(), m_cadrePlan.height());
-    if (!pl)
-        return false;
+bool TrajetDessin::DrawGoogleCarte(const Mosaique& m, const PlacementMosaique& pl,
+                                   const std::vector<TuileMosaique>& tuiles,
+                                   const QString& dossier) {
     // The plane picture has the plane's own size, whatever the screen.
     nouveauPlan();
     if (m_plan.isNull())
         return false;
-    const int q = pl->q;
+    const int q = pl.q;
     QPainter p(&m_plan);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (int i = 0; i < 9; ++i) {
-        const QString& chemin = chemins[size_t(i)];
-        if (chemin.isEmpty())
+    for (const TuileMosaique& t : tuiles) {
+        if (t.nom.isEmpty())
             continue;
-        QImageReader reader(chemin);
-        reader.setDecideFormatFromContent(true);
-        QImage tuile = reader.read();
+        const QString chemin = dossier + t.nom;
+        QImage tuile;
+        if (const auto it = m_tuiles.find(chemin); it != m_tuiles.end()) {
+            tuile = it->second;
+        } else {
+            QImageReader reader(chemin);
+            reader.setDecideFormatFromContent(true);
+            tuile = reader.read();
+            if (!tuile.isNull())
+                m_tuiles.emplace(chemin, tuile);
+        }
         if (tuile.isNull()) {
             p.end();
+            m_tuiles.clear();
             const QString text = QStringLiteral(
                 "ERR-001.132 : Erreur de téléchargement des images, voulez-vous vider le cache "
                 "des images");
@@ -562,8 +774,9 @@ bool TrajetDessin::DrawGoogleCarte(const BornesTuile& premiere,
         // Scaled to (q - 1) x (q - 1) with its outer one-pixel ring dropped,
         // then stretched over one q x q step of the mosaic: the source
         // rectangle says the same without making the scaled picture.
+        const double i = double(t.colonne - m.colonne0), j = double(t.ligne - m.ligne0);
         const double bx = double(tuile.width()) / (q - 1), by = double(tuile.height()) / (q - 1);
-        p.drawImage(QRectF(pl->ox + double(q) * (i % 3), pl->oy + double(q) * (i / 3), q, q), tuile,
+        p.drawImage(QRectF(pl.ox + q * i, pl.oy + q * j, q, q), tuile,
                     QRectF(bx, by, tuile.width() - 2 * bx, tuile.height() - 2 * by));
     }
     return true;
@@ -573,8 +786,9 @@ std::optional<QPointF> TrajetDessin::PointeurProfil(double x, double y) {
     int line = 10;
     try {
         const int n = m_gps.rows();
+        // A profile to point at: the track carries altitudes (a flat one too).
         if (MaxLongCurrent == 0 || n == 0 || m_pixels.empty() || !(x > 0 && x <= n) ||
-            !(MinAltCurrent < MaxAltCurrent))
+            !AltitudesPresentes(MinAltCurrent, MaxAltCurrent))
             return std::nullopt;
         const QRect z = zoneProfil();
         const int wa = z.width(), ha = z.height();
@@ -585,6 +799,7 @@ std::optional<QPointF> TrajetDessin::PointeurProfil(double x, double y) {
             const int i = IndexDepuisPosition(k, std::min(n, nPixels));
             m_planAffiche = true;
             m_croixPlan = m_pixels[size_t(i - 1)];
+            m_ligneProfil = std::clamp(int(std::floor(x)), 0, std::max(0, wa - 1));
             aRepeindre();
             return QPointF(k, y);
         }
@@ -595,6 +810,7 @@ std::optional<QPointF> TrajetDessin::PointeurProfil(double x, double y) {
         const int yc = HauteurProfil(ha, altitude(i), m_amin, m_q);
         m_profilAffiche = !m_profil.isNull();
         m_croixProfil = CroixProfil{Arrondi(x - 5), Arrondi(x + 4), yc, Arrondi(x - 1)};
+        m_ligneProfil = Arrondi(x - 1);
         aRepeindre();
         return QPointF(x, y);
     } catch (const RuntimeError& e) {
@@ -630,9 +846,16 @@ void TrajetDessin::Peindre(QPainter& p) const {
         if (m_planAffiche && !m_plan.isNull())
             p.drawImage(zp.topLeft(), m_plan);
         if (m_croixPlan) {
-            const QPoint c = *m_croixPlan + zp.topLeft();
-            p.fillRect(QRect(c.x() - 4, c.y(), 9, 1), croix);
-            p.fillRect(QRect(c.x(), c.y() - 4, 1, 9), croix);
+            // Rings dark, light and dark: seen over any map and any track.
+            const QPointF c = QPointF(*m_croixPlan + zp.topLeft()) + QPointF(0.5, 0.5);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0, 0, 0));
+            p.drawEllipse(c, kAnneauExterieur, kAnneauExterieur);
+            p.setBrush(croix);
+            p.drawEllipse(c, kAnneauInterieur, kAnneauInterieur);
+            p.setBrush(QColor(0, 0, 0));
+            p.drawEllipse(c, kAnneauCentre, kAnneauCentre);
         }
         p.restore();
     }
@@ -643,6 +866,21 @@ void TrajetDessin::Peindre(QPainter& p) const {
         p.fillRect(za, QColor::fromRgb(kFond));
         if (m_profilAffiche && !m_profil.isNull())
             p.drawImage(za.topLeft(), m_profil);
+        if (m_ligneProfil && m_profilAffiche && !m_profil.isNull()) {
+            // A vertical line at the pointer: dark over the background,
+            // light over the filled part under the curve.
+            // The column is cleared from its top down to the curve.
+            const int c = *m_ligneProfil;
+            const int r = std::max(1, int(m_profil.devicePixelRatio()));
+            const int hauteur = za.height();
+            int courbe = 0;
+            if (c >= 0 && c * r < m_profil.width())
+                while (courbe < hauteur && courbe * r < m_profil.height() &&
+                       (m_profil.pixel(c * r, courbe * r) | 0xff000000u) == kFond)
+                    ++courbe;
+            p.fillRect(QRect(za.left() + c, za.top(), 1, courbe), QColor(0, 0, 0));
+            p.fillRect(QRect(za.left() + c, za.top() + courbe, 1, hauteur - courbe), croix);
+        }
         if (m_croixProfil) {
             const CroixProfil& c = *m_croixProfil;
             p.fillRect(QRect(za.left() + c.x1, za.top() + c.y, c.x2 - c.x1, 1), croix);
@@ -650,6 +888,8 @@ void TrajetDessin::Peindre(QPainter& p) const {
         }
         p.restore();
     }
+    if (!m_dessus.isNull())
+        p.drawImage(QPoint(0, 0), m_dessus);
 }
 
 QImage TrajetDessin::Image() const {

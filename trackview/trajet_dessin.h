@@ -20,6 +20,7 @@
 #include <QRgb>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -60,15 +61,22 @@ public:
     double ratioPixels() const { return m_ratio; }
 
     // Where messages go (none: the log), the wait panel of map downloads and
-    // the source of map pictures (none: only cached tiles are drawn).
+    // the source of map pictures (none: only cached tiles are drawn). A new
+    // source (or new settings of it) forgets the tiles kept in memory.
     void setMessages(Messages* messages) { m_messages = messages; }
     void setProgress(Progress* progress);
-    void setTileSource(TileSource* source) { m_source = source; }
+    void setTileSource(TileSource* source);
 
     // Draws the background, the track and its markers, the profile, the
     // scales and the waypoints. Called while a map download of an earlier
     // drawing is running, it stops that download, which then gives way to a
     // drawing with the properties as they are now.
+    //
+    // The map tiles of the last drawing stay in memory: drawing the same
+    // track and background again (a resize) only places them again and
+    // fetches nothing but tiles it had not needed yet. A background that
+    // could not be had, or cannot be drawn, says why once and is not asked
+    // for again until the track or the background changes.
     void DrawTrajet();
     // Draws the profile picture again from the current track and range (the
     // profile half of DrawTrajet, after one has laid the track out).
@@ -79,8 +87,9 @@ public:
     bool Dessine() const { return m_dessine; }
 
     // The pointer moved to (x, y) of the profile's drawable area. When it
-    // gives a read-out, moves the crosses and returns the event's X (a
-    // fractional point index when the profile is squeezed) and Y.
+    // gives a read-out, moves the marks (a ring on the plane at the point, a
+    // vertical line and, unsqueezed, a cross on the profile) and returns the
+    // event's X (a fractional point index when the profile is squeezed) and Y.
     std::optional<QPointF> PointeurProfil(double x, double y);
 
     // --- Layout (logical pixels of the view) ---
@@ -94,10 +103,16 @@ public:
     const QImage& imagePlan() const { return m_plan; }
     const QImage& imageProfil() const { return m_profil; }
     const QImage& imageFond() const { return m_fond; }
+    // The scale labels, laid over everything (transparent elsewhere).
+    const QImage& imageEtiquettes() const { return m_dessus; }
     const std::vector<QPoint>& pixelsPoints() const { return m_pixels; }
     const std::vector<QPoint>& pixelsWayPoints() const { return m_pixelsWP; }
     int64_t echelleProfil() const { return m_q; }
     std::optional<QPoint> croixPlan() const { return m_croixPlan; }
+    // The profile's column under the pointer (its vertical line).
+    std::optional<int> ligneProfil() const { return m_ligneProfil; }
+    // The decoded map tiles kept for the next drawing.
+    int tuilesEnMemoire() const { return int(m_tuiles.size()); }
 
     // Paints the view as it stands (pictures, frames, crosses) with the
     // painter's origin at the view's top-left corner.
@@ -112,6 +127,8 @@ public:
     static constexpr QRgb kFondControle = 0xfff0f0f0u;
     static constexpr QRgb kCadre = 0xff404040u;
     static constexpr QRgb kCroix = 0xffffffffu;
+    // The pointer's ring on the plane: dark, light, dark from outside in.
+    static constexpr int kAnneauExterieur = 7, kAnneauInterieur = 5, kAnneauCentre = 2;
 
 protected:
     // Called after the view's look changed (the widget schedules a repaint).
@@ -125,7 +142,12 @@ private:
     void dessineUneFois();
     bool getGIFMap();
     bool carte();
-    bool DrawGoogleCarte(const BornesTuile& premiere, const std::array<QString, 9>& chemins);
+    bool DrawGoogleCarte(const Mosaique& m, const PlacementMosaique& pl,
+                         const std::vector<TuileMosaique>& tuiles, const QString& dossier);
+    void dessineCredit();
+    void signaleFond(const QString& pourquoi);
+    void plageProfil();
+    int ecartProfil() const;
     void nouveauPlan();
     void dessinePoints();
     void dessineDepart();
@@ -138,11 +160,13 @@ private:
     int32_t altitude(int i) const;
     int32_t distance(int i) const;
     QImage nouvelleImage(int w, int h, QRgb fill) const;
+    QImage nouvelleImageTransparente(int w, int h) const;
     QRgb couleurTrajet() const;
 
     GpsTable m_gps{4};
     WaypointTable m_wp{5};
     bool m_echelle = false;
+    int m_ecartProfil = 0; // room added left of the profile for its labels
     int m_w = 0, m_h = 0;
     double m_ratio = 1;
     QRect m_cadrePlan, m_cadreProfil;
@@ -157,12 +181,29 @@ private:
     bool m_enCours = false;   // a DrawTrajet is running
     bool m_redemande = false; // a DrawTrajet came while it ran
 
+    // The background of the last drawing: the decoded tiles by cache path,
+    // and what is known of it while the track and background stay the same.
+    struct CleFond {
+        int plan = 0;
+        Bornes b;
+        bool operator==(const CleFond& o) const {
+            return plan == o.plan && b.minLong == o.b.minLong && b.maxLong == o.b.maxLong &&
+                   b.minLat == o.b.minLat && b.maxLat == o.b.maxLat;
+        }
+    };
+    std::optional<CleFond> m_cleFond;
+    bool m_echecFond = false; // the fetch failed or was stopped
+    QString m_motifDit;       // the reason already given
+    std::map<QString, QImage> m_tuiles;
+    QString m_credit; // the credit of the background drawn, if any
+
     // What was drawn.
-    QImage m_plan, m_profil, m_fond;
+    QImage m_plan, m_profil, m_fond, m_dessus;
     Projection m_proj;
     std::vector<QPoint> m_pixels, m_pixelsWP;
     int64_t m_q = 0;
     int32_t m_amin = 0, m_amax = 0;
+    bool m_plat = false; // a flat track: one altitude, its line in the middle
     bool m_dessine = false;
 
     // What the screen shows.
@@ -173,6 +214,7 @@ private:
         int x1, x2, y, xv;
     };
     std::optional<CroixProfil> m_croixProfil;
+    std::optional<int> m_ligneProfil;
 
     QImage m_depart, m_departHaut, m_departDroite;
 };

@@ -3,6 +3,8 @@
 #include "common/gx_lib.h"
 #include "controls/graphics.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -103,7 +105,48 @@ QPoint Projection::pixel(int32_t lat, int32_t lon) const {
 }
 
 bool AltitudesUtilisables(int32_t minAlt, int32_t maxAlt) {
-    return maxAlt > 0 && minAlt < maxAlt;
+    return minAlt < maxAlt;
+}
+
+bool AltitudesPresentes(int32_t minAlt, int32_t maxAlt) {
+    return minAlt <= maxAlt && (minAlt != 0 || maxAlt != 0);
+}
+
+namespace {
+constexpr int64_t kTour = 36000000; // 360 degrees
+
+// The east-west extent of the longitudes of the tables, each western one
+// first moved a turn east when deroule.
+int64_t etendueLongitudes(const IntTable& points, const IntTable& waypoints, bool deroule) {
+    int64_t mini = INT64_MAX, maxi = INT64_MIN;
+    for (const IntTable* t : {&points, &waypoints}) {
+        if (t->columns() < 2)
+            continue;
+        for (int i = 1; i <= t->rows(); ++i) {
+            int64_t lon = t->value(2, i);
+            if (deroule && lon < 0)
+                lon += kTour;
+            mini = std::min(mini, lon);
+            maxi = std::max(maxi, lon);
+        }
+    }
+    return maxi >= mini ? maxi - mini : 0;
+}
+} // namespace
+
+bool LongitudesADerouler(const IntTable& points, const IntTable& waypoints) {
+    const int64_t brute = etendueLongitudes(points, waypoints, false);
+    return brute > kTour / 2 && etendueLongitudes(points, waypoints, true) < brute;
+}
+
+void DerouleLongitudes(IntTable& table) {
+    if (table.columns() < 2)
+        return;
+    for (int i = 1; i <= table.rows(); ++i) {
+        const int32_t lon = table.value(2, i);
+        if (lon < 0 && lon > INT32_MIN + int32_t(kTour))
+            table.setValue(2, i, int32_t(lon + kTour));
+    }
 }
 
 QRgb CouleurSegment(QRgb trackColour, int32_t alt, int32_t minAlt, int32_t maxAlt) {
@@ -115,7 +158,7 @@ QRgb CouleurSegment(QRgb trackColour, int32_t alt, int32_t minAlt, int32_t maxAl
 }
 
 int64_t EchelleProfil(int ha, int32_t amin, int32_t amax) {
-    if (ha <= 0 || amax <= 0 || amin >= amax)
+    if (ha <= 0 || amin >= amax)
         return 0;
     return arrondi64(double(ha) / (double(amax) - double(amin)) * 10000.0);
 }
@@ -170,6 +213,12 @@ double KilometresEchelle(const Bornes& b) {
     const double ew = Arrondi(CalcDistance(b.minLong, b.maxLong, 0, 0));
     const double ns = Arrondi(CalcDistance(0, 0, b.minLat, b.maxLat));
     return std::max(ew, ns) / 1000.0;
+}
+
+QString TexteKilometres(double k) {
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale.toString(k, 'f', 1);
 }
 
 double ZoomLevel(const Bornes& b, int wref, int href, double c) {
@@ -277,59 +326,85 @@ BornesTuile BornesDeCle(const QString& key) {
     return b;
 }
 
+bool AEtendue(const Bornes& b) {
+    return b.minLong != b.maxLong || b.minLat != b.maxLat;
+}
+
+QString CleDeTuile(const Tuile& t) {
+    static const char lettres[] = "qrts";
+    QString key = QStringLiteral("t");
+    for (int i = t.z; i > 0; --i) {
+        const int masque = 1 << (i - 1);
+        key += QLatin1Char(lettres[((t.colonne & masque) ? 1 : 0) + ((t.ligne & masque) ? 2 : 0)]);
+    }
+    return key;
+}
+
+TuileMosaique TuileDeMosaique(const Mosaique& m, int64_t colonne, int64_t ligne) {
+    TuileMosaique t;
+    t.colonne = colonne;
+    t.ligne = ligne;
+    const int64_t n = int64_t(1) << m.niveau;
+    // Columns wrap around the date line; rows beyond the poles have no tile.
+    t.tuile = Tuile{int(((colonne % n) + n) % n), int(ligne), m.niveau};
+    if (ligne < 0 || ligne >= n)
+        return t;
+    switch (m.fond) {
+    case FondCarte::Rue:
+    case FondCarte::Terrain:
+        t.nom = (m.fond == FondCarte::Rue ? QStringLiteral("lo") : QStringLiteral("tlo")) +
+                QString::number(t.tuile.colonne) + QStringLiteral("la") +
+                QString::number(t.tuile.ligne) + QStringLiteral("z") + QString::number(m.inverse) +
+                QStringLiteral(".png");
+        break;
+    case FondCarte::Satellite:
+        t.cle = CleDeTuile(t.tuile);
+        t.nom = QStringLiteral("ad") + t.cle + QStringLiteral(".png");
+        break;
+    default:
+        break;
+    }
+    return t;
+}
+
 std::optional<Mosaique> CalculeMosaique(FondCarte fond, const Bornes& b) {
+    if (fond != FondCarte::Rue && fond != FondCarte::Terrain && fond != FondCarte::Satellite)
+        return std::nullopt;
+    if (!AEtendue(b))
+        return std::nullopt;
     Mosaique m;
+    m.fond = fond;
     const double zoom = ZoomLevel(b, 256, 256, 256);
-    if (fond == FondCarte::Rue || fond == FondCarte::Terrain) {
-        const double o = 17 - zoom;
-        if (o < 1)
-            return std::nullopt;
-        const int oi = std::min(Arrondi(o), 17);
-        const int z = 17 - oi;
-        m.niveau = z;
-        m.inverse = oi;
-        const Tuile t0 = NumeroTuile(b.minLong, b.maxLat, z);
-        m.premiere = BornesDeTuile(t0);
-        const int64_t n = int64_t(1) << z;
-        const QString prefixe =
-            fond == FondCarte::Rue ? QStringLiteral("lo") : QStringLiteral("tlo");
-        for (int j = 0; j < 9; ++j) {
-            // Columns wrap around the date line; rows beyond the poles have no tile.
-            const int64_t col = (t0.colonne + j % 3) % n;
-            const int64_t row = t0.ligne + j / 3;
-            m.tuiles[size_t(j)] = Tuile{int(col), int(row), z};
-            if (row < n)
-                m.noms[size_t(j)] = prefixe + QString::number(col) + QStringLiteral("la") +
-                                    QString::number(row) + QStringLiteral("z") +
-                                    QString::number(oi) + QStringLiteral(".png");
-        }
-        return m;
-    }
     if (fond == FondCarte::Satellite) {
-        const double p = zoom - 1;
-        if (p >= 17)
-            return std::nullopt;
-        const int depth = std::max(0, Arrondi(p));
+        // Keys of depth + 1 letters name tiles of level depth + 1; a track
+        // smaller than a tile of level 17 is drawn over one of level 17.
+        const int depth = std::clamp(Arrondi(zoom - 1), 0, 16);
         m.niveau = depth + 1;
-        const QString k1 = QuadKey(b.minLong, b.maxLat, depth);
-        const BornesTuile b1 = BornesDeCle(k1);
-        const QString k5 = QuadKey(b1.est + 1, b1.sud - 1, depth);
-        const BornesTuile b5 = BornesDeCle(k5);
-        m.cles = {k1,
-                  QuadKey(b1.est + 1, b1.sud + 1, depth),
-                  QuadKey(b5.est + 1, b5.nord + 1, depth),
-                  QuadKey(b1.ouest + 1, b1.sud - 1, depth),
-                  k5,
-                  QuadKey(b5.est + 1, b5.sud + 1, depth),
-                  QuadKey(b5.ouest - 1, b5.sud - 1, depth),
-                  QuadKey(b5.ouest + 1, b5.sud - 1, depth),
-                  QuadKey(b5.est + 1, b5.sud - 1, depth)};
-        m.premiere = b1;
-        for (size_t j = 0; j < 9; ++j)
-            m.noms[j] = QStringLiteral("ad") + m.cles[j] + QStringLiteral(".png");
-        return m;
+    } else {
+        // The reverse level 17 - z of the file names: at least 0 (level 17)
+        // for a track smaller than a tile of level 16.
+        const int oi = std::clamp(Arrondi(17 - zoom), 0, 17);
+        m.niveau = 17 - oi;
+        m.inverse = oi;
     }
-    return std::nullopt;
+    // The north-west corner's tile, its column not brought back into the
+    // world: a track moved past the date line keeps its tiles beside it.
+    const int z = m.niveau;
+    const double n = std::ldexp(1.0, z);
+    m.colonne0 = int64_t(std::floor((180 + b.minLong / 100000.0) / (360 / n)));
+    m.ligne0 = NumeroTuile(b.minLong, b.maxLat, z).ligne;
+    Tuile premiere{0, int(m.ligne0), z};
+    m.premiere = BornesDeTuile(premiere);
+    // The bounds of the unwrapped column: 360 x column / n - 180 degrees.
+    m.premiere.ouest = degres(360.0 * double(m.colonne0) / n - 180);
+    m.premiere.est = degres(360.0 * double(m.colonne0 + 1) / n - 180);
+    for (int j = 0; j < 9; ++j) {
+        const TuileMosaique t = TuileDeMosaique(m, m.colonne0 + j % 3, m.ligne0 + j / 3);
+        m.tuiles[size_t(j)] = t.tuile;
+        m.noms[size_t(j)] = t.nom;
+        m.cles[size_t(j)] = t.cle;
+    }
+    return m;
 }
 
 std::optional<PlacementMosaique> PlaceMosaique(const Bornes& b, const BornesTuile& t, int wp,
@@ -366,14 +441,56 @@ std::optional<PlacementMosaique> PlaceMosaique(const Bornes& b, const BornesTuil
     return r;
 }
 
+std::vector<TuileMosaique> TuilesDuPlan(const Mosaique& m, const PlacementMosaique& pl, int wp,
+                                        int hp) {
+    std::vector<TuileMosaique> out;
+    for (int j = 0; j < 9; ++j)
+        out.push_back(TuileDeMosaique(m, m.colonne0 + j % 3, m.ligne0 + j / 3));
+    if (pl.q <= 0 || wp <= 0 || hp <= 0)
+        return out;
+    // The steps i (and j) whose tile meets the plane: ox + q i < wp and
+    // ox + q (i + 1) > 0.
+    auto etendue = [&](int o, int taille) {
+        const int64_t premier = int64_t(std::floor(double(-o) / pl.q));
+        const int64_t dernier = int64_t(std::floor(double(taille - 1 - o) / pl.q));
+        return std::pair<int64_t, int64_t>(premier, dernier);
+    };
+    auto [i0, i1] = etendue(pl.ox, wp);
+    auto [j0, j1] = etendue(pl.oy, hp);
+    // Never a flood of tiles: keep those nearest the plane's middle.
+    constexpr int64_t kCote = 16;
+    auto borne = [&](int64_t& a, int64_t& b) {
+        if (b - a + 1 > kCote) {
+            const int64_t milieu = (a + b) / 2;
+            a = milieu - kCote / 2;
+            b = a + kCote - 1;
+        }
+    };
+    borne(i0, i1);
+    borne(j0, j1);
+    const int64_t n = int64_t(1) << m.niveau;
+    for (int64_t j = j0; j <= j1; ++j) {
+        const int64_t ligne = m.ligne0 + j;
+        if (ligne < 0 || ligne >= n)
+            continue;
+        for (int64_t i = i0; i <= i1; ++i) {
+            if (i >= 0 && i < 3 && j >= 0 && j < 3)
+                continue; // one of the nine
+            out.push_back(TuileDeMosaique(m, m.colonne0 + i, ligne));
+        }
+    }
+    return out;
+}
+
 std::optional<CarteStatique> CalculeCarteStatique(const Bornes& b, int wp, int hp) {
     if (wp <= 0 || hp <= 0)
         return std::nullopt;
+    if (!AEtendue(b))
+        return std::nullopt;
     CarteStatique c;
     c.zoom = ZoomLevel(b, wp, hp, 360);
-    if (c.zoom >= 17)
-        return std::nullopt;
-    c.zoomEntier = int(std::floor(c.zoom));
+    // Beyond zoom 17 the picture of zoom 17 is enlarged by the rest.
+    c.zoomEntier = std::min(17, int(std::floor(c.zoom)));
     const double f = c.zoom - c.zoomEntier;
     c.agrandi = f > 0.03 ? Arrondi(wp * f) : 0;
     c.latCentre = Arrondi((double(b.maxLat) + b.minLat) / 2);

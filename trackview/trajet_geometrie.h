@@ -57,16 +57,29 @@ double CosMiLatitude(const Bornes& b);
 
 // The colour of a segment ending at altitude alt: each channel of the track
 // colour fades linearly from its full value at minAlt to black at maxAlt.
-// Altitudes are usable only when maxAlt > 0 and minAlt < maxAlt; otherwise
-// the colour is the track colour unchanged.
+// Altitudes are usable when minAlt < maxAlt, below sea level included;
+// otherwise the colour is the track colour unchanged.
 QRgb CouleurSegment(QRgb trackColour, int32_t alt, int32_t minAlt, int32_t maxAlt);
 bool AltitudesUtilisables(int32_t minAlt, int32_t maxAlt);
+// A track carries altitudes when its range is not empty (minAlt <= maxAlt)
+// and not 0 ... 0, which is what a source without altitudes gives. A flat
+// track at any other altitude carries them.
+bool AltitudesPresentes(int32_t minAlt, int32_t maxAlt);
+
+// --- The date line ---
+
+// True when the longitudes of the tables (column 2) are best seen from the
+// other side of the date line: moving every western longitude 360 degrees
+// east makes their east-west extent smaller (a track that crosses +/-180).
+bool LongitudesADerouler(const IntTable& points, const IntTable& waypoints);
+// Moves the western longitudes (column 2) of a table 360 degrees east.
+void DerouleLongitudes(IntTable& table);
 
 // --- Profile ---
 
 // The profile's scale in pixels per metre, in ten-thousandths (a four-decimal
-// fixed-point number); 0 when the range cannot be drawn (amax <= 0 or
-// amin >= amax) or the area has no height.
+// fixed-point number); 0 when the range cannot be drawn (amin >= amax) or
+// the area has no height. Ranges below sea level are drawn like any other.
 int64_t EchelleProfil(int ha, int32_t amin, int32_t amax);
 // The row where the curve meets a column: ha - (alt - amin) x q, in the same
 // fixed point, rounded.
@@ -92,6 +105,9 @@ std::vector<int> GraduationsProfil(double k, int width);
 // measured along the equator and the north-south extent, each rounded to
 // whole metres, divided by 1000.
 double KilometresEchelle(const Bornes& b);
+// Kilometres as the scales write them, "0.0": one decimal with the regional
+// separator and no grouping ("2000,5").
+QString TexteKilometres(double k);
 
 // --- Map imagery ---
 
@@ -126,16 +142,34 @@ enum class FondCarte { Aucun = 1, Statique = 2, Rue = 3, Satellite = 4, Terrain 
 // name of each (under the cache folder) and the bounds of the top-left tile.
 // An entry without a name lies outside the world (no tile there).
 struct Mosaique {
+    FondCarte fond = FondCarte::Rue;
     std::array<QString, 9> noms;
     std::array<QString, 9> cles; // satellite keys
-    std::array<Tuile, 9> tuiles; // street and terrain tiles
+    std::array<Tuile, 9> tuiles; // the tiles as fetched (columns wrapped)
     BornesTuile premiere;
     int niveau = 0;  // tile level z (street, terrain), depth + 1 (satellite)
     int inverse = 0; // reverse level 17 - z in the file names (street, terrain)
+    // The top-left tile's numbers at level niveau; the column is not wrapped
+    // (beyond the date line it runs on past 2^z - 1).
+    int64_t colonne0 = 0, ligne0 = 0;
 };
 // The mosaic of a street, terrain or satellite background for the bounds;
-// nothing when the area is too small for a tile level (zoom beyond 16).
+// nothing when the bounds have no extent. A track too small for a level of
+// its own gets the finest one, 17.
 std::optional<Mosaique> CalculeMosaique(FondCarte fond, const Bornes& b);
+
+// A tile of a mosaic's level by its numbers (column not wrapped): its cache
+// name, and what to ask the source for (column wrapped into 0 ... 2^z - 1,
+// the satellite key). No name for a row beyond the poles.
+struct TuileMosaique {
+    int64_t colonne = 0, ligne = 0; // as placed
+    QString nom;
+    Tuile tuile;
+    QString cle;
+};
+TuileMosaique TuileDeMosaique(const Mosaique& m, int64_t colonne, int64_t ligne);
+// The satellite key ("t" and one letter of "qrts" a level) of a tile.
+QString CleDeTuile(const Tuile& t);
 
 // Placement of the mosaic on the plane: its top-left corner and the tile step,
 // from the plane's outer size wo x ho and the drawable size wp x hp.
@@ -144,13 +178,25 @@ struct PlacementMosaique {
 };
 std::optional<PlacementMosaique> PlaceMosaique(const Bornes& b, const BornesTuile& premiere, int wp,
                                                int hp, int wo, int ho);
+// Every tile of the mosaic's level that a wp x hp plane shows with that
+// placement, the nine of the mosaic first, then the neighbours that the
+// plane overlaps, row by row; rows beyond the poles have none. Tile
+// (colonne0 + i, ligne0 + j) is drawn q x q at (ox + q i, oy + q j). At most
+// a few hundred tiles, those nearest the plane's middle.
+std::vector<TuileMosaique> TuilesDuPlan(const Mosaique& m, const PlacementMosaique& pl, int wp,
+                                        int hp);
 
 // The static map request's zoom and the enlargement that approximates the
-// fractional part of it.
+// fractional part of it. A track too small for a zoom of its own is drawn
+// from zoom 17, enlarged by the rest (at most twice); nothing when the
+// bounds have no extent.
 struct CarteStatique {
     double zoom = 0;    // N
-    int zoomEntier = 0; // floor(N)
+    int zoomEntier = 0; // floor(N), at most 17
     int agrandi = 0;    // u
     int32_t latCentre = 0, longCentre = 0;
 };
 std::optional<CarteStatique> CalculeCarteStatique(const Bornes& b, int wp, int hp);
+
+// True when the bounds have an extent to fit on the plane.
+bool AEtendue(const Bornes& b);

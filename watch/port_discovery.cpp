@@ -1,5 +1,7 @@
 #include "watch/port_discovery.h"
 
+#include "watch/port_doctor.h"
+
 #include <QSerialPortInfo>
 
 namespace {
@@ -39,7 +41,7 @@ QStringList getPort(const std::vector<SerialPortDescription>& ports) {
 }
 
 PortStrivon getPortStrivon(const QString& settingPortStrivon, const QStringList& friendlyNames) {
-    PortStrivon result{{}, QStringLiteral("Port : Aucun"), kNoir};
+    PortStrivon result{{}, QStringLiteral("Port : Aucun"), kNoir, {}};
     QString port = settingPortStrivon.trimmed();
     if (port.isEmpty()) {
         for (const QString& name : friendlyNames) {
@@ -63,5 +65,8 @@ PortStrivon getPortStrivon(const QString& settingPortStrivon, const QStringList&
 PortStrivon getPortStrivon(const QString& settingPortStrivon) {
     if (!settingPortStrivon.trimmed().isEmpty())
         return getPortStrivon(settingPortStrivon, {});
-    return getPortStrivon(settingPortStrivon, getPort(PortsSerie()));
+    PortStrivon found = getPortStrivon(settingPortStrivon, getPort(PortsSerie()));
+    if (found.port.isEmpty())
+        found.diagnostic = DiagnostiquerPort(Symptome::AucunPort, {});
+    return found;
 }

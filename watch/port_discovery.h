@@ -37,11 +37,15 @@ struct PortStrivon {
     QString port;      // empty: no watch port
     QString labelText; // "Port : Aucun" or "Port : ttyUSB0"
     uint32_t labelRgb; // 0x000000 (black) when none, 0x0000FF (blue) when found
+    // When no port was found: what the port doctor sees (brltty holding the
+    // bridge, for one), to be shown after the program's message; else empty.
+    QString diagnostic;
 };
 
 // The port of the watch: the setting when it names a device, else the first
 // friendly name containing "Prolific USB-to-Serial Comm Port " gives the text
 // inside its final parentheses.
 PortStrivon getPortStrivon(const QString& settingPortStrivon, const QStringList& friendlyNames);
-// The same over the ports present now.
+// The same over the ports present now, with the port doctor's diagnosis when
+// none is found.
 PortStrivon getPortStrivon(const QString& settingPortStrivon);

@@ -1,5 +1,7 @@
 #include "watch/ras.h"
 
+#include "watch/port_doctor.h"
+
 #include <QDeadlineTimer>
 #include <QMetaObject>
 
@@ -95,10 +97,27 @@ bool RAS::raiseLine(bool dtr) {
 void RAS::describeOpenFailure() {
     const QByteArray location = deviceLocation(m_name).toLocal8Bit();
     const int err = errno;
-    const bool accessDenied =
-        ::access(location.constData(), R_OK | W_OK) != 0 && errno == EACCES;
+    const bool accessDenied = ::access(location.constData(), R_OK | W_OK) != 0 && errno == EACCES;
     const EchecOuverture echec = DecrireEchecOuverture(m_port.error(), accessDenied, m_name, err);
     setError("ERR-002.001", echec.systemError, echec.description);
+    // The port doctor adds what the system shows about the cause.
+    const std::optional<Symptome> symptome = SymptomeOuverture(m_port.error(), accessDenied);
+    if (symptome)
+        ajouterDiagnostic(*symptome);
+}
+
+void RAS::ajouterDiagnostic(Symptome symptome) {
+    const QString diagnostic = DiagnostiquerPort(symptome, m_name);
+    if (!diagnostic.isEmpty())
+        m_errorDescription += '\n' + diagnostic;
+}
+
+std::optional<Symptome> SymptomeOuverture(QSerialPort::SerialPortError error, bool accessDenied) {
+    if (error == QSerialPort::DeviceNotFoundError)
+        return Symptome::PortIntrouvable;
+    if (error == QSerialPort::PermissionError)
+        return accessDenied ? Symptome::AccesRefuse : Symptome::PortOccupe;
+    return std::nullopt;
 }
 
 EchecOuverture DecrireEchecOuverture(QSerialPort::SerialPortError error, bool accessDenied,
@@ -198,6 +217,7 @@ void RAS::onError(QSerialPort::SerialPortError error) {
     m_lost = true;
     setError("ERR-002.020", error == QSerialPort::ResourceError ? ENODEV : EIO,
              " Port " + m_name + " déconnecté (montre ou câble débranché)");
+    ajouterDiagnostic(Symptome::PortPerdu);
     QMetaObject::invokeMethod(
         &m_port, [this] { closeIfLost(); }, Qt::QueuedConnection);
 }

@@ -1,10 +1,13 @@
 #pragma once
 // The serial link on a serial port (QSerialPort): a USB-to-serial bridge, or a
 // pseudo-terminal such as the one of the watch simulator.
+#include "watch/port_doctor.h"
 #include "watch/serial_link.h"
 #include "watch/serial_log.h"
 
 #include <QSerialPort>
+
+#include <optional>
 
 class RAS : public SerialLink {
 public:
@@ -35,6 +38,8 @@ private:
     void clearErrors();
     void onError(QSerialPort::SerialPortError error);
     void describeOpenFailure();
+    // Adds the port doctor's diagnosis, if any, to the error description.
+    void ajouterDiagnostic(Symptome symptome);
     bool raiseLine(bool dtr);
     bool closeIfLost();
 
@@ -56,3 +61,7 @@ struct EchecOuverture {
 };
 EchecOuverture DecrireEchecOuverture(QSerialPort::SerialPortError error, bool accessDenied,
                                      const QString& port, int systemError);
+
+// What the port doctor looks into after a failed opening; nothing when the
+// failure has no cause it can see.
+std::optional<Symptome> SymptomeOuverture(QSerialPort::SerialPortError error, bool accessDenied);

@@ -103,7 +103,10 @@ void Echange::executer(ResultatReception& result) {
     if (m_hooks.afficherPort)
         m_hooks.afficherPort(port);
     if (port.port.isEmpty()) {
-        m_messages.warning(QStringLiteral("ERR-001.001 Veuillez brancher la montre GPS"));
+        QString text = QStringLiteral("ERR-001.001 Veuillez brancher la montre GPS");
+        if (!port.diagnostic.isEmpty())
+            text += '\n' + port.diagnostic;
+        m_messages.warning(text);
         return;
     }
 

@@ -54,14 +54,41 @@ TEST_F(CliListOptions, OrderFollowsTheGridsClause) {
     }
 }
 
+TEST_F(CliListOptions, PlacesSortInTheFrenchOrder) {
+    MessagesRecorder messages;
+    ProgressRecorder progress;
+    DatabasePtr db = GestionDB("Base", DossierDonnees(), messages, progress);
+    ASSERT_TRUE(db);
+    db->execute("DELETE FROM STRIVON");
+    db->execute("DELETE FROM LIEU");
+    const char* lieux[] = {"Vienne", "paris", "L'Haÿ", "Évian", "Lyon", "annecy"};
+    for (int i = 0; i < 6; ++i) {
+        db->execute("INSERT INTO LIEU VALUES(?,?)", {i + 1, QString::fromUtf8(lieux[i])});
+        db->execute("INSERT INTO STRIVON (K_PRIMAIRE,K_KEY_SPORT,K_KEY_LIEU,K_DATE_PERF) "
+                    "VALUES(?,1,?,'2012-05-07 08:03:09')",
+                    {i + 1, i + 1});
+    }
+    db.reset();
+    // annecy, Évian, L'Haÿ, Lyon, paris, Vienne.
+    EXPECT_EQ(keys(RunCli({"list", "--order", "3 ASC"})),
+              (QStringList{"6", "4", "3", "5", "2", "1"}));
+    EXPECT_EQ(keys(RunCli({"list", "--order", "3 DESC"})),
+              (QStringList{"1", "2", "5", "3", "4", "6"}));
+    const CliResult r = RunCli({"list", "--shown", "--order", "3 ASC"});
+    QStringList montres;
+    for (const QString& line : r.outText().split('\n', Qt::SkipEmptyParts))
+        montres << line.section('\t', 1, 1);
+    EXPECT_EQ(montres, (QStringList{"annecy", "Évian", "L'Haÿ", "Lyon", "paris", "Vienne", ""}));
+}
+
 TEST_F(CliListOptions, FiltersTakeThePopUpsValues) {
     EXPECT_EQ(keys(RunCli({"list", "--filter", "3=L'Isle"})), (QStringList{"2"}));
-    // Durations as shown (the tool runs in the C locale here), a date as stored.
+    // Durations as shown (in French whatever the system's language), a date as stored.
     EXPECT_EQ(keys(RunCli({"list", "--filter", "8=01:00:00 0'|00:20:34 5'"})),
               (QStringList{"1", "3"}));
     EXPECT_EQ(keys(RunCli({"list", "--between", "8=12345|36000", "--filter", "2=Vélo"})),
               (QStringList{"1"}));
-    EXPECT_EQ(keys(RunCli({"list", "--between", "10=10.50 km/h|20.25 km/h"})),
+    EXPECT_EQ(keys(RunCli({"list", "--between", "10=10,50 km/h|20,25 km/h"})),
               (QStringList{"1", "2"}));
     EXPECT_EQ(keys(RunCli({"list", "--filter", "7=2012-05-08 09:00:00"})), (QStringList{"2"}));
     for (const QStringList& bad :
@@ -75,15 +102,28 @@ TEST_F(CliListOptions, FiltersTakeThePopUpsValues) {
 }
 
 TEST_F(CliListOptions, ShownPrintsTheGridsTextsAndTotals) {
-    // The C locale of the test's runs: point as decimal separator, its own date form.
-    CliResult r = RunCli({"list", "--shown", "--order", "8 ASC"});
+    // A system in English: the French conventions all the same.
+    QProcessEnvironment anglais;
+    anglais.insert("LC_ALL", "C.UTF-8");
+    anglais.insert("LANG", "C.UTF-8");
+    CliResult r = RunCli({"list", "--shown", "--order", "8 ASC"}, 60000, anglais);
     ASSERT_EQ(r.exitCode, 0) << r.errText().toStdString();
     QStringList lines = r.outText().split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4);
-    EXPECT_EQ(lines[0].split('\t'), (QStringList{"Course", "Lyon", "", "1 Jan 2011 10:00:00",
-                                                 "00:20:34 5'", "5 km", "0.00 km/h", "9.00 km/h"}));
+    EXPECT_EQ(lines[0].split('\t'), (QStringList{"Course", "Lyon", "", "01/01/2011 10:00:00",
+                                                 "00:20:34 5'", "5 km", "0,00 km/h", "9,00 km/h"}));
     EXPECT_EQ(lines[3].split('\t'), (QStringList{"Total 3 lignes", "", "", "", "03:20:34 5'",
-                                                 "16.852 km", "15.38 km/h", "14.67 km/h"}));
+                                                 "16,852 km", "15,38 km/h", "14,67 km/h"}));
+    // A French Canadian system keeps its own conventions (its date form, its
+    // «10 h 00 min 00 s»).
+    QProcessEnvironment quebec;
+    quebec.insert("LC_ALL", "fr_CA.UTF-8");
+    r = RunCli({"list", "--shown", "--order", "8 ASC"}, 60000, quebec);
+    ASSERT_EQ(r.exitCode, 0) << r.errText().toStdString();
+    lines = r.outText().split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[0].split('\t').value(3).startsWith("2011-01-01 10"))
+        << lines[0].toStdString();
 
     MessagesRecorder m;
     IniSettingsStore reglages(m);
@@ -94,9 +134,9 @@ TEST_F(CliListOptions, ShownPrintsTheGridsTextsAndTotals) {
     lines = r.outText().split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0].split('\t'),
-              (QStringList{"Vélo", "L'Isle", "", "8 May 2012 09:00:00", "02:00:00 0'", "1.00 mille",
-                           "10.93 nd", "10.80 nd", "144 pul/min", "", ""}));
+              (QStringList{"Vélo", "L'Isle", "", "08/05/2012 09:00:00", "02:00:00 0'", "1,00 mille",
+                           "10,93 nd", "10,80 nd", "144 pul/min", "", ""}));
     EXPECT_EQ(lines[1].split('\t').mid(5),
-              (QStringList{"1.00 mille", "10.93 nd", "10.80 nd", "144 pul/min", "", ""}));
+              (QStringList{"1,00 mille", "10,93 nd", "10,80 nd", "144 pul/min", "", ""}));
 }
 } // namespace

@@ -98,6 +98,10 @@ TEST(RequeteOrder, ReadsValidItemsAndDropsTheRest) {
     EXPECT_FALSE(ok);
     EXPECT_EQ(EcrireRequeteOrder({{3, 2}, {5, 0}, {1, 1}}), "4 DESC,2 ASC");
     EXPECT_EQ(EcrireRequeteOrder({}), "");
+    // For the engine, text columns take the French collation.
+    EXPECT_EQ(EcrireOrderBy(
+                  {{2, 1}, {6, 2}, {5, 0}}, [](int c) { return c < 5; }, "FRANCAIS"),
+              "3 COLLATE FRANCAIS ASC,7 DESC");
 }
 
 class GrilleTri : public ::testing::Test {
@@ -136,6 +140,8 @@ TEST_F(GrilleTri, RestoredOrderIsRebuiltFromValidItems) {
     g.setRequeteOrder("20 ASC,2 DESC");
     g.setRequete("SELECT 1");
     QVariantList liaisons;
+    EXPECT_EQ(g.SqlComplet(liaisons), "SELECT 1 ORDER BY 2 COLLATE FRANCAIS DESC");
+    g.Columns(1).Format = Duree;
     EXPECT_EQ(g.SqlComplet(liaisons), "SELECT 1 ORDER BY 2 DESC");
 }
 
@@ -161,6 +167,9 @@ TEST(FiltreValeurs, DistinctValuesInOrderWithoutErrors) {
     };
     EXPECT_EQ(liste({"120", "12", "9", "12", ""}), "9|12|120|");
     EXPECT_EQ(liste({"paris", "Lyon", "Vienne", "Lyon"}), "Lyon|paris|Vienne|");
+    // The French order of the list's sort: case ignored, accents as a tie-break.
+    EXPECT_EQ(liste({"Vienne", "paris", "L'Haÿ", "Évian", "Lyon", "annecy", "evian"}),
+              "annecy|evian|Évian|L'Haÿ|Lyon|paris|Vienne|");
     EXPECT_EQ(liste({"2024-01-02 00:00:00", "2023-12-31 23:59:59"}),
               "2023-12-31 23:59:59|2024-01-02 00:00:00|");
     // Numbers and words mixed: numbers first, no error.
@@ -305,7 +314,8 @@ TEST_F(ChargementListe, TrackTextsAreReadWhenAskedFor) {
 
 TEST_F(ChargementListe, RowsWithTracksSortLikeTheEngine) {
     // The main list sorts after the load (its rows carry tracks); a grid
-    // without deferred columns lets the engine sort. Both give one order.
+    // without deferred columns lets the engine sort. Both give one order,
+    // texts in the French order.
     base.sql("INSERT INTO SOUS_LIEU VALUES(2,1,'Île'),(3,1,'Zoo'),(4,1,'île')");
     base.sql("UPDATE STRIVON SET K_KEY_SOUSLIEU = 4 WHERE K_PRIMAIRE = 1");
     base.perf(4, 2, 1, "2011-01-01 10:00:00", 36000, 7000, 3.25, 900, 0);
@@ -322,7 +332,7 @@ TEST_F(ChargementListe, RowsWithTracksSortLikeTheEngine) {
         const char* order;
         QStringList expected;
     } cases[] = {
-        {"4 ASC,1 DESC", {"2", "3", "5", "4", "1"}}, // NULL, Parc, Zoo, Île, île
+        {"4 ASC,1 DESC", {"2", "4", "1", "3", "5"}}, // NULL, Île, île, Parc, Zoo
         {"7 DESC,1 ASC", {"5", "2", "1", "3", "4"}},
         {"10 ASC,1 ASC", {"3", "4", "1", "5", "2"}},
         {"9 DESC,8 ASC,1 DESC", {"2", "1", "5", "4", "3"}},
@@ -337,6 +347,45 @@ TEST_F(ChargementListe, RowsWithTracksSortLikeTheEngine) {
             parMoteur << moteur.Texte(i, 0);
         EXPECT_EQ(parMoteur, c.expected) << c.order;
         EXPECT_EQ(cles(), c.expected) << c.order;
+    }
+}
+
+TEST(ListeLieux, PlacesInTheFrenchOrderInTheListAndItsFilter) {
+    BaseTemporaire base;
+    base.sql("INSERT INTO SPORT VALUES(1,'Vélo')");
+    const char* lieux[] = {"Vienne", "paris", "L'Haÿ", "Évian", "Lyon", "annecy"};
+    for (int i = 0; i < 6; ++i) {
+        base.db->execute("INSERT INTO LIEU VALUES(?,?)", {i + 1, QString::fromUtf8(lieux[i])});
+        // Distances against the order of the names: 6 km for Vienne … 1 km for annecy.
+        base.perf(i + 1, 1, i + 1, "2012-05-07 08:03:09", 36000, (6 - i) * 1000, 10, 1000, 0);
+    }
+    const QStringList francais{"annecy", "Évian", "L'Haÿ", "Lyon", "paris", "Vienne"};
+    // The main list (sorted after the load) and a grid the engine sorts.
+    GrilleDonnees liste, moteur;
+    AjouteColonnesListePrincipale(liste, Reglages(), 900);
+    AjouteColonnesListePrincipale(moteur, Reglages(), 900);
+    for (int i = 0; i < moteur.NombreColonne(); ++i)
+        moteur.Columns(i).Differee = false;
+    for (GrilleDonnees* g : {&liste, &moteur}) {
+        g->setRequete(RequetePrincipale());
+        auto colonne = [g](int c) {
+            QStringList out;
+            for (int i = 1; i <= g->NombreLigne(); ++i)
+                out << g->Texte(i, c);
+            return out;
+        };
+        g->setRequeteOrder("3 ASC");
+        g->Charge(*base.db);
+        EXPECT_EQ(colonne(2), francais);
+        EXPECT_EQ(g->Columns(2).ChaineFiltre, francais.join('|') + '|');
+        g->setRequeteOrder("3 DESC");
+        g->Charge(*base.db);
+        EXPECT_EQ(colonne(2).first(), "Vienne");
+        EXPECT_EQ(colonne(2).last(), "annecy");
+        // Numbers keep their order.
+        g->setRequeteOrder("9 ASC");
+        g->Charge(*base.db);
+        EXPECT_EQ(colonne(8), (QStringList{"1000", "2000", "3000", "4000", "5000", "6000"}));
     }
 }
 

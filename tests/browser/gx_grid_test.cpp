@@ -248,6 +248,45 @@ TEST_F(GrilleBase, FilterPopUpFiltersAndTousRemoves) {
     EXPECT_EQ(cles(), (QStringList{"1", "3"}));
 }
 
+TEST(GxGridLieux, HeaderClickAndFilterPopUpInTheFrenchOrder) {
+    BaseTemporaire base;
+    base.sql("INSERT INTO SPORT VALUES(1,'Vélo')");
+    const char* lieux[] = {"Vienne", "paris", "L'Haÿ", "Évian", "Lyon", "annecy"};
+    for (int i = 0; i < 6; ++i) {
+        base.db->execute("INSERT INTO LIEU VALUES(?,?)", {i + 1, QString::fromUtf8(lieux[i])});
+        base.perf(i + 1, 1, i + 1, "2012-05-07 08:03:09", 36000, 1000, 10, 1000, 0);
+    }
+    GxGrid g;
+    g.resize(900, 300);
+    g.setMessages(&base.messages);
+    g.setDb(base.db);
+    AjouteColonnesListePrincipale(g.donnees(), Reglages(), g.width());
+    g.setRequete(RequetePrincipale());
+    g.RefreshGrid();
+    g.show();
+
+    const QStringList francais{"annecy", "Évian", "L'Haÿ", "Lyon", "paris", "Vienne"};
+    QTest::mouseClick(g.BoutonEntete(2), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(g.RequeteOrder(), "3 ASC");
+    QStringList montres;
+    for (int i = 1; i <= g.NombreLigne(); ++i)
+        montres << g.donnees().Texte(i, 2);
+    EXPECT_EQ(montres, francais);
+
+    GxButton* lieu = g.BoutonEntete(2);
+    const QPoint zone = lieu->filterZone().center();
+    QTest::mouseMove(lieu, zone);
+    QTest::mouseClick(lieu, Qt::LeftButton, {}, zone);
+    GxFilterMenu* menu = g.MenuFiltre();
+    ASSERT_TRUE(menu->isVisible());
+    ASSERT_EQ(menu->NombreValeurs(), 6);
+    QStringList proposes;
+    for (int i = 1; i <= menu->NombreValeurs(); ++i)
+        proposes << menu->Ligne(i).TextCol;
+    EXPECT_EQ(proposes, francais);
+    EXPECT_TRUE(base.messages.texts().isEmpty()) << base.messages.texts().toStdString();
+}
+
 TEST_F(GrilleBase, OneClickFilterAndFailedLoad) {
     QSignalSpy change(&g, &GxGrid::GridChange);
     g.FiltreDonnee(1, "Course");

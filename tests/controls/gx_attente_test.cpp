@@ -74,11 +74,12 @@ TEST(GxAttente, MaxOfZeroOrMinusOneGivesAnEmptyBarButShowsTheText) {
         f.a->setTexteInfos(QStringLiteral("1234 octets"));
         f.a->MAJProgressBar(7);
         EXPECT_EQ(f.a->largeurRemplie(), 0) << max;
-        // The text is drawn in black over the middle of the panel.
+        // The text is drawn in black over the middle of the panel (smoothed
+        // edges and thin strokes: a near-black pixel is enough).
         bool noir = false;
         for (int y = 60; y < 90 && !noir; ++y)
             for (int x = 150; x < 300 && !noir; ++x)
-                noir = pixel(f.a->surface(), x, y) == RGB(0, 0, 0);
+                noir = qGray(pixel(f.a->surface(), x, y)) < 64;
         EXPECT_TRUE(noir) << max;
     }
     f.a->setMax(100);

@@ -114,6 +114,25 @@ TEST_F(EngineTest, UcaseIsCaseBlindForAccentedLetters) {
     EXPECT_FALSE(db->scalar("SELECT UCASE(NULL)").isValid());
 }
 
+TEST_F(EngineTest, FrenchCollationOrdersTextsAndKeepsNumbers) {
+    for (const char* lieu : {"Vienne", "paris", "L'Haÿ", "Évian", "Lyon", "annecy"})
+        db->execute("INSERT INTO T(S) VALUES(?)", {QString::fromUtf8(lieu)});
+    QStringList lieux;
+    for (Recordset rs = db->query("SELECT S FROM T ORDER BY 1 COLLATE FRANCAIS ASC"); !rs.eof();
+         rs.moveNext())
+        lieux << rs.text(0);
+    EXPECT_EQ(lieux, (QStringList{"annecy", "Évian", "L'Haÿ", "Lyon", "paris", "Vienne"}));
+    EXPECT_EQ(db->scalar("SELECT S FROM T ORDER BY S COLLATE FRANCAIS DESC").toString(), "Vienne");
+    // Numbers and NULL keep the engine's order beside texts.
+    db->execute("CREATE TABLE M(V)");
+    db->execute("INSERT INTO M(V) VALUES(10),(9),(NULL),('a'),(9.5)");
+    QStringList ordre;
+    for (Recordset rs = db->query("SELECT V FROM M ORDER BY 1 COLLATE FRANCAIS"); !rs.eof();
+         rs.moveNext())
+        ordre << rs.text(0);
+    EXPECT_EQ(ordre, (QStringList{"", "9", "9.5", "10", "a"}));
+}
+
 TEST_F(EngineTest, TransactionWithoutCommitLeavesNothing) {
     db->execute("INSERT INTO T(S) VALUES('avant')");
     try {

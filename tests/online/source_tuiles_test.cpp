@@ -6,7 +6,10 @@
 #include "http_test_support.h"
 #include "support/vue_un_point.h"
 #include "tools/http_test_server/serveur_http_test.h"
+#include "trackview/gx_trajet.h"
 #include "trackview/trajet_dessin.h"
+
+#include <QApplication>
 
 #include <QDir>
 #include <QFile>
@@ -158,4 +161,93 @@ TEST_F(Tuiles, TheDynamicStreetMapIsAssembledFromTilesKeptInMemory) {
     EXPECT_EQ(img->pixel(299, 199), ServeurHttpTest::CouleurTuile(2, 2, 2));
     EXPECT_EQ(img->pixel(160, 50), ServeurHttpTest::CouleurTuile(2, 2, 1));
     EXPECT_TRUE(QDir(DossierCache()).entryList({"*.png"}, QDir::Files).isEmpty());
+}
+
+namespace {
+// A view of kPoint drawn over the loopback server's tiles.
+struct VueEnLigne : Tuiles {
+    TrajetDessin vue;
+    void prepare(SourceTuilesHttp& source, int plan) {
+        VueSurUnPoint(vue, &messages);
+        vue.setTileSource(&source);
+        vue.TrajetPlan = plan;
+    }
+};
+} // namespace
+
+TEST_F(VueEnLigne, AResizeDrawsTheKeptMapWithoutDownloading) {
+    for (const int plan : {2, 3}) {
+        SCOPED_TRACE(plan);
+        ASSERT_TRUE(ViderCache(messages));
+        SourceTuilesHttp source(sources(serveur.base()), &messages, rapides());
+        prepare(source, plan);
+        vue.DrawTrajet();
+        EXPECT_GT(serveur.requetes(), 0);
+        serveur.raz();
+        // A little smaller: the same tiles, placed again.
+        vue.setTaille(380, 190);
+        vue.DrawTrajet();
+        EXPECT_EQ(serveur.requetes(), 0) << serveur.chemins().join(' ').toStdString();
+        const QImage& planImg = vue.imagePlan();
+        ASSERT_EQ(planImg.size(), QSize(188, 188));
+        for (const QPoint p : {QPoint(2, 2), QPoint(185, 2), QPoint(2, 150), QPoint(100, 60)})
+            EXPECT_NE(GetPixel(planImg, p.x(), p.y()), RGB(192, 192, 255)) << p.x() << "," << p.y();
+        // Much larger: the mosaic shows the same ground, while the dynamic
+        // map takes another zoom, whose tiles are fetched, each once.
+        vue.setTaille(1600, 800);
+        vue.DrawTrajet();
+        EXPECT_EQ(serveur.requetes() > 0, plan == 2);
+        QStringList chemins = serveur.chemins();
+        EXPECT_EQ(chemins.removeDuplicates(), 0);
+        EXPECT_TRUE(messages.empty()) << messages.texts().toStdString();
+    }
+}
+
+TEST_F(VueEnLigne, TheWidgetsResizeFetchesNothing) {
+    SourceTuilesHttp source(sources(serveur.base()), &messages, rapides());
+    GxTrajet widget;
+    widget.resize(400, 200);
+    widget.show();
+    QApplication::processEvents();
+    widget.setMessages(&messages);
+    widget.setTileSource(&source);
+    widget.MinLongCurrent = kPoint.minLong;
+    widget.MaxLongCurrent = kPoint.maxLong;
+    widget.MinLatCurrent = kPoint.minLat;
+    widget.MaxLatCurrent = kPoint.maxLat;
+    GpsTable t(4);
+    t.addRow();
+    t.setValue(1, 1, 4500000);
+    widget.setTabGPS(t);
+    widget.TrajetPlan = 2;
+    widget.DrawTrajet();
+    ASSERT_GT(serveur.requetes(), 0);
+    serveur.raz();
+    for (const int w : {390, 380, 396}) {
+        widget.resize(w, w / 2);
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(serveur.requetes(), 0) << serveur.chemins().join(' ').toStdString();
+    EXPECT_EQ(widget.imagePlan().size(), QSize(196, 196));
+    EXPECT_NE(GetPixel(widget.imagePlan(), 5, 5), RGB(192, 192, 255));
+}
+
+TEST_F(VueEnLigne, AFailedBackgroundSaysWhyOnceAndIsNotAskedAgainOnRedraw) {
+    SourceTuilesHttp source(sources(serveur.base(), QStringLiteral("404")), &messages, rapides());
+    prepare(source, 3);
+    vue.DrawTrajet();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().text.contains("404")) << messages.last().text.toStdString();
+    serveur.raz();
+    vue.setTaille(380, 190);
+    vue.DrawTrajet();
+    vue.DrawTrajet();
+    EXPECT_EQ(serveur.requetes(), 0);
+    EXPECT_EQ(messages.count(), 1);
+    // Another background is tried, and says why in turn.
+    vue.TrajetPlan = 5;
+    vue.DrawTrajet();
+    EXPECT_GT(serveur.requetes(), 0);
+    EXPECT_EQ(messages.count(), 2);
 }

@@ -141,6 +141,14 @@ TEST(ListSelection, DetailsText) {
     const QString nautique = TexteDetails(p, true);
     EXPECT_TRUE(nautique.contains("Distance : 1,00 mille\r\n")) << nautique.toStdString();
     EXPECT_TRUE(nautique.endsWith(" nd\r\n")) << "no altitude lines without altitudes";
+    // Below sea level and flat tracks have their lines; all 0 means none.
+    p.MinAlt = -46;
+    p.MaxAlt = -40;
+    EXPECT_TRUE(TexteDetails(p, false).contains("Alt(max,min) : -40 m , -46 m\r\nCumul : "));
+    p.MinAlt = p.MaxAlt = 250;
+    EXPECT_TRUE(TexteDetails(p, false).contains("Alt(max,min) : 250 m , 250 m\r\n"));
+    p.MinAlt = p.MaxAlt = 0;
+    EXPECT_FALSE(TexteDetails(p, false).contains("Alt(max,min)"));
 }
 
 namespace {
@@ -186,7 +194,7 @@ TEST_F(MainList, CountSelectionAndEmptyTrack) {
     EXPECT_TRUE(w.PerfDepuisListe);
     EXPECT_EQ(w.PerfCourante.NbPoints, 3);
     EXPECT_EQ(w.PerfCourante.MaxAlt, 120);
-    EXPECT_EQ(w.PerfCourante.MinAlt, 0) << "the waypoints' values widen the altitude bounds";
+    EXPECT_EQ(w.PerfCourante.MinAlt, 100) << "waypoints without altitude (0) leave the range";
     EXPECT_EQ(w.fraCommentaire->Text(), "Matin");
     EXPECT_TRUE(w.fraDetails->Text().contains("Cumul : (+) 10 m (-) 0 m"))
         << w.fraDetails->Text().toStdString();

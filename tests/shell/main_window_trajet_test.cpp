@@ -6,9 +6,9 @@
 #include "shell/main_window.h"
 #include "trackview/gx_trajet.h"
 
+#include "browser/gx_grid.h"
 #include <QApplication>
 #include <QMouseEvent>
-#include "browser/gx_grid.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ TEST(MainWindowTrajet, GpsSelectionDrawsAndThePointerFillsTheStatusBar) {
                    Qt::NoModifier);
     QApplication::sendEvent(vue, &ev);
     EXPECT_EQ(w.GxStatusBar1->PanelText(2), "45.50100 N");
-    EXPECT_EQ(w.GxStatusBar1->PanelText(3), "-0.25100 E");
+    EXPECT_EQ(w.GxStatusBar1->PanelText(3), "0.25100 O");
     EXPECT_EQ(w.GxStatusBar1->PanelText(4), "150 m");
     EXPECT_EQ(w.GxStatusBar1->PanelText(5), "500 m");
     EXPECT_TRUE(messages.empty()) << messages.texts().toStdString();

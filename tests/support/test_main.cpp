@@ -2,7 +2,8 @@
 //
 // Pins what the tests must not inherit from the machine: time zone, locale,
 // the window platform, and the data and configuration folders (a fresh
-// temporary folder per run, so no test touches the user's own files).
+// temporary folder per run, so no test touches the user's own files). Then
+// starts as the program does (Qt's French texts, the controls' font).
 #include <QApplication>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -12,6 +13,7 @@
 #include <ctime>
 
 #include "common/pause.h"
+#include "controls/demarrage.h"
 
 int main(int argc, char** argv) {
     setenv("TZ", "Europe/Paris", 1);
@@ -26,6 +28,9 @@ int main(int argc, char** argv) {
     qputenv("STRIVON_TEST_HOME", home.path().toLocal8Bit());
 
     QApplication app(argc, argv);
+    // As every executable of the program starts: French conventions, Qt's
+    // French texts, Tahoma. The locale is pinned to France whatever it chose.
+    PreparerApplication();
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
 
     ::testing::InitGoogleTest(&argc, argv);

@@ -170,6 +170,42 @@ TEST_F(Carte, ABrokenTileOffersToPurgeTheCache) {
     EXPECT_EQ(GetPixel(vue.imagePlan(), 2, 2), couleurTuile(0));
 }
 
+TEST_F(Carte, ThePointersRingIsSeenOverAnyMap) {
+    // Over a black map and over a white one, the point under the pointer
+    // is ringed dark, light, dark: both show whatever the map.
+    const auto m = CalculeMosaique(FondCarte::Rue, kPoint);
+    ASSERT_TRUE(m);
+    GpsTable t(4);
+    for (int i = 0; i < 3; ++i) {
+        t.addRow();
+        t.setValue(1, i + 1, 4499800 + 200 * i);
+        t.setValue(2, i + 1, -200 + 200 * i);
+        t.setValue(3, i + 1, 100 + 50 * i);
+        t.setValue(4, i + 1, 100 * i);
+    }
+    vue.setTabGPS(t);
+    vue.MinAltCurrent = 100;
+    vue.MaxAltCurrent = 200;
+    for (const QRgb carte : {RGB(0, 0, 0), RGB(255, 255, 255), RGB(40, 160, 60)}) {
+        for (size_t j = 0; j < 9; ++j)
+            ASSERT_TRUE(EcrireTuileCache(CheminCache(m->noms[j]), png(carte)));
+        vue.setTileSource(nullptr); // forget the tiles kept from the last drawing
+        vue.DrawTrajet();
+        ASSERT_TRUE(vue.PointeurProfil(2, 5));
+        const QImage ecran = vue.Image();
+        const QPoint c = vue.pixelsPoints()[1] + vue.zonePlan().topLeft();
+        for (const QPoint d : {QPoint(6, 0), QPoint(-6, 0), QPoint(0, 6), QPoint(0, -6)})
+            EXPECT_EQ(GetPixel(ecran, c.x() + d.x(), c.y() + d.y()), RGB(0, 0, 0)) << carte;
+        for (const QPoint d : {QPoint(4, 0), QPoint(-4, 0), QPoint(0, 4), QPoint(0, -4)})
+            EXPECT_EQ(GetPixel(ecran, c.x() + d.x(), c.y() + d.y()), RGB(255, 255, 255)) << carte;
+        EXPECT_EQ(GetPixel(ecran, c.x(), c.y()), RGB(0, 0, 0));
+        // The pictures hold no ring: the next move leaves nothing behind.
+        EXPECT_EQ(GetPixel(vue.imagePlan(), c.x() - vue.zonePlan().left() + 4,
+                           c.y() - vue.zonePlan().top()),
+                  carte);
+    }
+}
+
 TEST(GxTrajetWidget, DoubleClickCyclesTheBackgroundAndRightClickSaves) {
     GxTrajet vue;
     vue.resize(400, 200);

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 constexpr QRgb kFond = RGB(192, 192, 255);
 
@@ -217,7 +220,9 @@ TEST_F(Vue, BadInputDrawsSensiblyOrNothing) {
             r.TrajetEchelle = echelle;
             AfficheTrajet(vue, p, r);
             vue.PointeurProfil(1, 1);
-            EXPECT_TRUE(messages.entries().size() <= 1) << c.nom << messages.texts().toStdString();
+            // Nothing fails: at most a word on why there is no map.
+            for (const auto& m : messages.entries())
+                EXPECT_EQ(m.icon, Messages::Icon::Information) << c.nom << m.text.toStdString();
         }
         // A single point sits in the middle of the plane.
         if (c.points.rows() == 1) {
@@ -252,22 +257,256 @@ TEST_F(Vue, ClsClearsTheAreasUntilThePointerBringsThemBack) {
 
 TEST(LecturePointeur, StatusPanelTexts) {
     Performance p;
-    p.tabGPS = piste({{4550000, -25000, 120, 1852}, {4550100, -25100, 130, 1900}});
+    p.tabGPS = piste({{4550000, -25000, 120, 1852}, {-4564611, 21396, 130, 1900}});
     p.MinAlt = 120;
     p.MaxAlt = 130;
     auto l = LecturePointeur(p, 0.6, true);
     ASSERT_TRUE(l);
+    // Signed by the letter, never by a minus: O for ouest, S for south.
     EXPECT_EQ(l->latitude, "45.50000 N");
-    EXPECT_EQ(l->longitude, "-0.25000 E");
+    EXPECT_EQ(l->longitude, "0.25000 O");
     EXPECT_EQ(l->altitude, "120 m");
     EXPECT_EQ(l->distance, "1,00 mille"); // the tests' regional settings are French
     l = LecturePointeur(p, 7.4, false);
+    EXPECT_EQ(l->latitude, "45.64611 S");
+    EXPECT_EQ(l->longitude, "0.21396 E");
     EXPECT_EQ(l->distance, "1900 m");
+    // A flat track and a track below sea level have their read-outs.
     p.MaxAlt = 120;
+    l = LecturePointeur(p, 1, false);
+    EXPECT_EQ(l->altitude, "120 m");
+    p.tabGPS.setValue(3, 1, -46);
+    p.MinAlt = -46;
+    p.MaxAlt = -40;
+    EXPECT_EQ(LecturePointeur(p, 1, false)->altitude, "-46 m");
+    // A track without altitudes (all 0) has none.
+    p.MinAlt = p.MaxAlt = 0;
     l = LecturePointeur(p, 1, false);
     EXPECT_FALSE(l->altitude);
     EXPECT_FALSE(l->distance);
     EXPECT_FALSE(LecturePointeur(Performance{}, 1, false));
+    EXPECT_EQ(TexteLongitude(0), "0.00000 E");
+    EXPECT_EQ(TexteLongitude(-18000000), "180.00000 O");
+}
+
+TEST_F(Vue, WaypointsWidenTheAltitudesOnlyWithAnAltitude) {
+    Performance p;
+    p.tabGPS = piste({{4500000, 500000, 900, 0}, {4501000, 501000, 1017, 0}});
+    p.tabWP = WaypointTable(5);
+    for (const auto& w :
+         {std::array<int32_t, 3>{4502000, 499000, 0}, std::array<int32_t, 3>{4500500, 500500, 0}}) {
+        const int i = p.tabWP.addRow();
+        for (int c = 0; c < 3; ++c)
+            p.tabWP.setValue(c + 1, i, w[size_t(c)]);
+    }
+    Reglages r;
+    AfficheTrajet(vue, p, r);
+    EXPECT_EQ(p.MinAlt, 900); // not 0
+    EXPECT_EQ(p.MaxAlt, 1017);
+    EXPECT_EQ(p.MaxLat, 4502000); // the waypoints widen the plane
+    EXPECT_EQ(p.MinLong, 499000);
+    // One with an altitude widens the range; the track's own zeros count.
+    p.tabWP.setValue(3, 2, 1100);
+    AfficheTrajet(vue, p, r);
+    EXPECT_EQ(p.MaxAlt, 1100);
+    EXPECT_EQ(p.MinAlt, 900);
+    p.tabGPS.setValue(3, 1, 0);
+    AfficheTrajet(vue, p, r);
+    EXPECT_EQ(p.MinAlt, 0);
+}
+
+TEST_F(Vue, ATrackAcrossTheDateLineHasItsOwnBounds) {
+    Performance p;
+    p.tabGPS = piste({{-1700000, 17999500, 0, 0}, {-1699000, -17999500, 0, 0}});
+    WaypointTable wp(5);
+    wp.addRow();
+    wp.setValue(1, 1, -1699500);
+    wp.setValue(2, 1, -17999000);
+    p.tabWP = wp;
+    Reglages r;
+    AfficheTrajet(vue, p, r);
+    EXPECT_EQ(vue.MinLongCurrent, 17999500);
+    EXPECT_EQ(vue.MaxLongCurrent, 18001500); // the lone waypoint, widened by 500
+    // The record's own track keeps its longitudes (the status bar reads them).
+    EXPECT_EQ(p.tabGPS.value(2, 2), -17999500);
+    EXPECT_EQ(vue.tabGPS().value(2, 2), 18000500);
+    // About two kilometres east-west, one north-south: the track in the
+    // middle of the plane, not across it.
+    EXPECT_NEAR(KilometresEchelle(
+                    {vue.MinLongCurrent, vue.MaxLongCurrent, vue.MinLatCurrent, vue.MaxLatCurrent}),
+                2.22, 0.01);
+    EXPECT_GT(vue.pixelsPoints()[1].x(), vue.pixelsPoints()[0].x());
+    EXPECT_LT(vue.pixelsPoints()[1].x() - vue.pixelsPoints()[0].x(), 150);
+}
+
+// Ink of a label: dark text (not the frames' grey), or the green of the
+// altitude labels (not the chevrons' green).
+bool encreNoire(QRgb c) {
+    return qGray(c) < 128 && (c | 0xff000000u) != 0xff404040u;
+}
+bool encreVerte(QRgb c) {
+    return qGreen(c) > qBlue(c) && (c | 0xff000000u) != RGB(0, 128, 16);
+}
+
+// The width of the ink in a rectangle of a picture: a label cut by an edge
+// has less of it than the same text drawn whole.
+int largeurEncre(const QImage& img, const QRect& r, bool (*encre)(QRgb)) {
+    int gauche = INT_MAX, droite = INT_MIN;
+    for (int y = std::max(0, r.top()); y <= std::min(img.height() - 1, r.bottom()); ++y)
+        for (int x = std::max(0, r.left()); x <= std::min(img.width() - 1, r.right()); ++x)
+            if (encre(GetPixel(img, x, y))) {
+                gauche = std::min(gauche, x);
+                droite = std::max(droite, x);
+            }
+    return droite >= gauche ? droite - gauche + 1 : 0;
+}
+
+// The same for the text drawn alone, whole, in the view's font.
+int largeurEncreTexte(const QString& text, QRgb fond, QRgb couleur, bool (*encre)(QRgb)) {
+    const QFont font = PolicePoints(QStringLiteral("Tahoma"), 6);
+    const QSize t = TailleTexte(font, text);
+    QImage img(t.width() + 8, t.height() + 8, QImage::Format_RGB32);
+    img.fill(fond);
+    DrawLabel(img, font, text, 4, 4, t.width(), t.height(), TexteFlags::LigneSimple, couleur);
+    return largeurEncre(img, img.rect(), encre);
+}
+
+TEST_F(Vue, ProfileAltitudeLabelsAreDrawnWhole) {
+    // Four-digit altitudes are wider than the gap between plane and profile:
+    // the profile moves right to make room for them.
+    vue.setTrajetEchelle(true);
+    bornes(0, 2000, 5999000, 6001000, 2057, 2100);
+    vue.setTabGPS(
+        piste({{6000000, 0, 2057, 0}, {6000000, 1000, 2080, 500}, {6000000, 2000, 2100, 1000}}));
+    vue.DrawTrajet();
+    ASSERT_NE(vue.echelleProfil(), 0);
+    const QFont font = PolicePoints(QStringLiteral("Tahoma"), 6);
+    const int tw = TailleTexte(font, QStringLiteral("2100")).width();
+    const int th = TailleTexte(font, QStringLiteral("2100")).height();
+    EXPECT_GE(vue.cadreProfil().left() - tw - 1, vue.cadrePlan().right() + 1);
+    EXPECT_EQ(vue.cadreProfil().right(), 399 - 2); // the profile keeps its right edge
+    const QImage ecran = vue.Image();
+    const QRect gap(vue.cadrePlan().right() + 1, 0,
+                    vue.cadreProfil().left() - vue.cadrePlan().right() - 1, th);
+    const QRgb gris = RGB(240, 240, 240), noir = RGB(0, 0, 0);
+    ASSERT_GT(largeurEncreTexte(QStringLiteral("2100"), gris, noir, encreNoire), 0);
+    EXPECT_EQ(largeurEncre(ecran, gap, encreNoire),
+              largeurEncreTexte(QStringLiteral("2100"), gris, noir, encreNoire));
+    // A fixed altitude of 1000 m: "1000" whole too.
+    vue.FixAltitude = 1000;
+    vue.DrawTrajet();
+    const QRect gap2(vue.cadrePlan().right() + 1, 0,
+                     vue.cadreProfil().left() - vue.cadrePlan().right() - 1, th);
+    EXPECT_EQ(largeurEncre(vue.Image(), gap2, encreNoire),
+              largeurEncreTexte(QStringLiteral("1000"), gris, noir, encreNoire));
+}
+
+TEST_F(Vue, ThePlaneKilometresAreDrawnWhole) {
+    // 10 700 units north-south: 11.9 km, "11,9" wider than the 15-pixel
+    // margin left of the plane: moved inward, over the plane's corner.
+    vue.setTrajetEchelle(true);
+    bornes(0, 100, 4500000, 4510700);
+    vue.setTabGPS(piste({{4500000, 50, 0, 0}, {4510700, 50, 0, 11890}}));
+    vue.DrawTrajet();
+    const QString t = QStringLiteral("11,9");
+    ASSERT_EQ(TexteKilometres(KilometresEchelle({0, 100, 4500000, 4510700})), t);
+    const QFont font = PolicePoints(QStringLiteral("Tahoma"), 6);
+    const QSize ts = TailleTexte(font, t);
+    ASSERT_GT(ts.width() + 1, vue.cadrePlan().left()); // it does not fit in the margin
+    // The labels lie over everything: their ink there is the text's whole
+    // ink, wherever the text lands (a margin, the plane's frame, the map).
+    const QImage& etiquettes = vue.imageEtiquettes();
+    QImage seule(ts.width() + 8, ts.height() + 8, QImage::Format_ARGB32_Premultiplied);
+    seule.fill(Qt::transparent);
+    DrawLabel(seule, font, t, 4, 4, ts.width(), ts.height(), TexteFlags::LigneSimple, RGB(0, 0, 0));
+    auto encre = [](QRgb c) { return qAlpha(c) > 128 && qGray(qUnpremultiply(c)) < 128; };
+    auto largeur = [&](const QImage& img, const QRect& r) {
+        int gauche = INT_MAX, droite = INT_MIN;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (encre(img.pixel(x, y))) {
+                    gauche = std::min(gauche, x);
+                    droite = std::max(droite, x);
+                }
+        return droite >= gauche ? droite - gauche + 1 : 0;
+    };
+    ASSERT_GT(largeur(seule, seule.rect()), 0);
+    EXPECT_EQ(largeur(etiquettes, QRect(0, 0, ts.width() + 2, ts.height())),
+              largeur(seule, seule.rect()));
+}
+
+TEST(TexteKilometres, OneDecimalWithoutGrouping) {
+    EXPECT_EQ(TexteKilometres(2000.5), "2000,5");
+    EXPECT_EQ(TexteKilometres(12345.04), "12345,0");
+    EXPECT_EQ(TexteKilometres(3.94), "3,9");
+}
+
+TEST_F(Vue, LabelsAtThePlaneEdgesMoveInward) {
+    // A waypoint at the plane's right edge and the highest point on its top
+    // edge: the number "007" and "20 m" are drawn whole inside the plane.
+    // At 60 N, 2000 x 1000 units fill the 200 x 200 plane: x = long / 10.
+    bornes(0, 2000, 5999500, 6000500, 10, 20);
+    vue.TrajetAltMax = true;
+    vue.setTabGPS(piste({{5999500, 1000, 10, 0}, {6000500, 1000, 20, 200}}));
+    WaypointTable wp(5);
+    wp.addRow();
+    wp.setValue(1, 1, 6000000);
+    wp.setValue(2, 1, 1990);
+    wp.setValue(5, 1, 7);
+    vue.setTabWP(wp);
+    vue.DrawTrajet();
+    const QImage& plan = vue.imagePlan();
+    const QPoint w = vue.pixelsWayPoints().at(0);
+    ASSERT_GE(w.x() - 5 + TailleTexte(PolicePoints(QStringLiteral("Tahoma"), 6), "007").width(),
+              plan.width());
+    EXPECT_EQ(largeurEncre(plan, QRect(w.x() - 40, w.y() + 5, 60, 20), encreNoire),
+              largeurEncreTexte(QStringLiteral("007"), kFond, RGB(0, 0, 0), encreNoire));
+    EXPECT_EQ(largeurEncre(plan, QRect(0, 0, plan.width(), 30), encreVerte),
+              largeurEncreTexte(QStringLiteral("20 m"), kFond, RGB(0, 255, 0), encreVerte));
+}
+
+TEST_F(Vue, FlatAndBelowSeaLevelTracksHaveAProfileAndAPointer) {
+    bornes(0, 2000, 5999000, 6001000, -46, -40);
+    vue.TrajetAltMax = true;
+    vue.setTabGPS(
+        piste({{6000000, 0, -46, 0}, {6000000, 1000, -43, 500}, {6000000, 2000, -40, 1000}}));
+    vue.DrawTrajet();
+    EXPECT_NE(vue.echelleProfil(), 0);
+    EXPECT_EQ(GetPixel(vue.imageProfil(), 1, 99), kFond);
+    EXPECT_NE(GetPixel(vue.imageProfil(), 1, 101), kFond);
+    // The track fades towards the highest point, marked by its chevron.
+    EXPECT_EQ(GetPixel(vue.imagePlan(), 150, 101), RGB(0, 128, 16));
+    EXPECT_TRUE(vue.PointeurProfil(2, 10));
+
+    // Flat at 250 m: the line in the middle of the profile.
+    bornes(0, 2000, 5999000, 6001000, 250, 250);
+    vue.setTabGPS(piste({{6000000, 0, 250, 0}, {6000000, 2000, 250, 1000}}));
+    vue.DrawTrajet();
+    EXPECT_EQ(GetPixel(vue.imageProfil(), 0, 98), kFond);
+    EXPECT_NE(GetPixel(vue.imageProfil(), 0, 101), kFond);
+    EXPECT_TRUE(vue.PointeurProfil(1, 10));
+    // Without altitudes (all 0) there is still nothing.
+    bornes(0, 2000, 5999000, 6001000, 0, 0);
+    vue.DrawTrajet();
+    EXPECT_EQ(vue.echelleProfil(), 0);
+    EXPECT_FALSE(vue.PointeurProfil(1, 10));
+}
+
+TEST_F(Vue, ThePointerIsALineOnTheProfile) {
+    bornes(0, 2000, 5999000, 6001000, 100, 300);
+    vue.setTabGPS(
+        piste({{6000000, 0, 100, 0}, {6000000, 1000, 200, 500}, {6000000, 2000, 300, 1000}}));
+    vue.DrawTrajet();
+    ASSERT_TRUE(vue.PointeurProfil(2, 10));
+    // Column 1 (point 2, the curve at row 100): dark above the curve, light
+    // under it, from the top to the bottom of the profile.
+    const QImage ecran = vue.Image();
+    const QPoint z = vue.zoneProfil().topLeft();
+    for (const int y : {0, 50, 95})
+        EXPECT_EQ(GetPixel(ecran, z.x() + 1, z.y() + y), RGB(0, 0, 0)) << y;
+    for (const int y : {105, 150, 199})
+        EXPECT_EQ(GetPixel(ecran, z.x() + 1, z.y() + y), RGB(255, 255, 255)) << y;
+    EXPECT_EQ(GetPixel(ecran, z.x(), z.y() + 50), kFond);
 }
 } // namespace
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -81,8 +82,10 @@ TEST(CouleurSegment, FadesToBlackWithHalvesToEven) {
     EXPECT_EQ(CouleurSegment(rouge, 100, 100, 300), rouge);
     EXPECT_EQ(CouleurSegment(rouge, 300, 100, 300), RGB(0, 0, 0));
     EXPECT_EQ(CouleurSegment(RGB(255, 255, 255), 150, 100, 300), RGB(191, 191, 191));
-    // Unusable altitudes: the plain colour.
-    EXPECT_EQ(CouleurSegment(rouge, 0, -10, 0), rouge);
+    // Below sea level the track fades the same way.
+    EXPECT_EQ(CouleurSegment(rouge, 0, -10, 0), RGB(0, 0, 0));
+    EXPECT_EQ(CouleurSegment(rouge, -10, -10, 0), rouge);
+    // Without a range: the plain colour.
     EXPECT_EQ(CouleurSegment(rouge, 50, 50, 50), rouge);
 }
 
@@ -93,8 +96,18 @@ TEST(Profil, FixedPointScaleAndHeights) {
     // FixAltitude 1000: a flat track at 200 m sits one fifth up.
     EXPECT_EQ(HauteurProfil(100, 200, 0, EchelleProfil(100, 0, 1000)), 80);
     EXPECT_EQ(EchelleProfil(100, 200, 200), 0);
-    EXPECT_EQ(EchelleProfil(100, -50, 0), 0);
     EXPECT_EQ(EchelleProfil(0, 0, 10), 0);
+    // Below sea level: -50 ... 0 m on 100 rows, -25 m half way.
+    EXPECT_EQ(EchelleProfil(100, -50, 0), 20000);
+    EXPECT_EQ(HauteurProfil(100, -25, -50, 20000), 50);
+}
+
+TEST(Profil, WhichTracksCarryAltitudes) {
+    EXPECT_TRUE(AltitudesPresentes(-46, -40));
+    EXPECT_TRUE(AltitudesPresentes(250, 250)); // flat
+    EXPECT_TRUE(AltitudesPresentes(0, 10));
+    EXPECT_FALSE(AltitudesPresentes(0, 0));     // a source without altitudes
+    EXPECT_FALSE(AltitudesPresentes(10000, 0)); // nothing known (one point)
 }
 
 TEST(Profil, PointerIndexStaysOnTheTrack) {
@@ -208,5 +221,113 @@ TEST(GeometrieCarte, MosaicPlacementCentresTheTrack) {
     // East-west, the track's middle (500 units east of the tile's west edge,
     // 70 312.5 units per tile pixel) lands in the middle of the plane.
     EXPECT_NEAR(pl->ox + 500 / 70312.5 * tt, 50, 1);
+}
+
+TEST(GeometrieCarte, SmallTracksGetTheFinestLevel) {
+    // 90 units (100 m) each way: zoom 18. Street and terrain tiles of level
+    // 17 (reverse level 0), satellite keys of depth 16, a static map of zoom
+    // 17 enlarged.
+    const Bornes petit{300000, 300090, 4560000, 4560090};
+    EXPECT_EQ(ZoomLevel(petit, 256, 256, 256), 18);
+    for (const FondCarte f : {FondCarte::Rue, FondCarte::Terrain, FondCarte::Satellite}) {
+        const auto m = CalculeMosaique(f, petit);
+        ASSERT_TRUE(m) << int(f);
+        EXPECT_EQ(m->niveau, 17);
+    }
+    EXPECT_TRUE(CalculeMosaique(FondCarte::Rue, petit)->noms[0].endsWith("z0.png"));
+    EXPECT_EQ(CalculeMosaique(FondCarte::Satellite, petit)->cles[0].size(), 18);
+    const auto s = CalculeCarteStatique(petit, 200, 200);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->zoomEntier, 17);
+    EXPECT_GT(s->agrandi, 0);
+    // 500 m (zoom 16.3): level 16 as before; the satellite keys agree.
+    const Bornes moyen{300000, 300450, 4560000, 4560450};
+    EXPECT_EQ(CalculeMosaique(FondCarte::Rue, moyen)->niveau, 16);
+    EXPECT_EQ(CalculeMosaique(FondCarte::Satellite, moyen)->niveau, 16);
+}
+
+TEST(GeometrieCarte, SatelliteKeysAreThoseOfTheTiles) {
+    // The nine keys of the neighbour walk are the 3 x 3 tiles from the
+    // north-west corner's, at level depth + 1.
+    const Bornes point{-500, 500, 4499500, 4500500};
+    const auto sat = CalculeMosaique(FondCarte::Satellite, point);
+    ASSERT_TRUE(sat);
+    const int depth = sat->niveau - 1;
+    EXPECT_EQ(sat->cles[0], QuadKey(point.minLong, point.maxLat, depth));
+    const BornesTuile b1 = BornesDeCle(sat->cles[0]);
+    EXPECT_EQ(sat->cles[1], QuadKey(b1.est + 1, b1.sud + 1, depth));
+    EXPECT_EQ(sat->cles[3], QuadKey(b1.ouest + 1, b1.sud - 1, depth));
+    EXPECT_EQ(sat->cles[4], QuadKey(b1.est + 1, b1.sud - 1, depth));
+    EXPECT_EQ(sat->premiere.ouest, b1.ouest);
+    EXPECT_EQ(sat->premiere.nord, b1.nord);
+    EXPECT_EQ(CleDeTuile(Tuile{0b110, 0b100, 3}), "tsrq");
+}
+
+TEST(GeometrieCarte, TheTilesCoverThePlane) {
+    // A north-south track at 70 N on planes of several sizes: the tiles
+    // given, drawn q x q from (ox, oy), leave no pixel uncovered.
+    for (const int cote : {120, 248, 598}) {
+        for (const Bornes b :
+             {Bornes{300000, 300200, 7000000, 7002000}, Bornes{300000, 303000, 7000000, 7000200},
+              Bornes{300000, 300200, -4502000, -4500000}}) {
+            const auto m = CalculeMosaique(FondCarte::Rue, b);
+            ASSERT_TRUE(m);
+            const auto pl = PlaceMosaique(b, m->premiere, cote, cote, cote + 2, cote + 2);
+            ASSERT_TRUE(pl);
+            const std::vector<TuileMosaique> tuiles = TuilesDuPlan(*m, *pl, cote, cote);
+            // The nine of the mosaic come first, unchanged.
+            for (size_t j = 0; j < 9; ++j)
+                EXPECT_EQ(tuiles[j].nom, m->noms[j]);
+            std::vector<bool> couvert(size_t(cote) * size_t(cote), false);
+            for (const TuileMosaique& t : tuiles) {
+                ASSERT_FALSE(t.nom.isEmpty());
+                const int64_t x0 = pl->ox + pl->q * (t.colonne - m->colonne0);
+                const int64_t y0 = pl->oy + pl->q * (t.ligne - m->ligne0);
+                for (int64_t y = std::max<int64_t>(0, y0); y < std::min<int64_t>(cote, y0 + pl->q);
+                     ++y)
+                    for (int64_t x = std::max<int64_t>(0, x0);
+                         x < std::min<int64_t>(cote, x0 + pl->q); ++x)
+                        couvert[size_t(y * cote + x)] = true;
+            }
+            EXPECT_EQ(std::count(couvert.begin(), couvert.end(), false), 0)
+                << cote << " " << b.minLat;
+        }
+    }
+}
+
+TEST(LigneDeChangementDeDate, LongitudesAreMovedToOneSide) {
+    GpsTable t(4);
+    for (const int32_t lon : {17999000, 17999900, -17999900, -17998000}) {
+        const int i = t.addRow();
+        t.setValue(2, i, lon);
+    }
+    WaypointTable wp(5);
+    EXPECT_TRUE(LongitudesADerouler(t, wp));
+    DerouleLongitudes(t);
+    EXPECT_EQ(t.value(2, 3), 18000100);
+    EXPECT_EQ(t.value(2, 4), 18002000);
+    // A waypoint in the west counts too; a track across Greenwich does not move.
+    GpsTable g(4);
+    g.addRow();
+    g.setValue(2, 1, -100000);
+    g.addRow();
+    g.setValue(2, 2, 100000);
+    EXPECT_FALSE(LongitudesADerouler(g, wp));
+    wp.addRow();
+    wp.setValue(2, 1, -17999000);
+    GpsTable est(4);
+    est.addRow();
+    est.setValue(2, 1, 17999000);
+    EXPECT_TRUE(LongitudesADerouler(est, wp));
+    // Tiles past the date line: placed beside, fetched by their world numbers.
+    const Bornes b{17999500, 18000500, -1700500, -1699500};
+    const auto m = CalculeMosaique(FondCarte::Rue, b);
+    ASSERT_TRUE(m);
+    const int64_t n = int64_t(1) << m->niveau;
+    EXPECT_EQ(m->colonne0, n - 1);
+    EXPECT_EQ(m->tuiles[0].colonne, n - 1);
+    EXPECT_EQ(m->tuiles[1].colonne, 0);
+    EXPECT_TRUE(m->noms[1].startsWith("lo0la"));
+    EXPECT_EQ(m->premiere.ouest, Arrondi((360.0 * double(n - 1) / double(n) - 180) * 100000));
 }
 } // namespace

@@ -2,6 +2,8 @@
 // Runs on the offscreen platform unless another one is asked for.
 #include "gallery.h"
 
+#include "controls/demarrage.h"
+
 #include <QApplication>
 
 #include <cstdio>
@@ -11,6 +13,7 @@ int main(int argc, char** argv) {
     if (!getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
+    PreparerApplication();
     if (argc != 2) {
         std::fprintf(stderr, "usage: controls_gallery <file.png>\n");
         return 2;

@@ -8,12 +8,12 @@
 #include "browser/main_list_columns.h"
 #include "common/messages_recorder.h"
 #include "common/progress_recorder.h"
+#include "controls/demarrage.h"
 #include "controls/gx_button.h"
 #include "database/gestion_db.h"
 #include "database/main_list.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <QPixmap>
 #include <QTemporaryDir>
 
@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     if (!getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    PreparerApplication();
 
     QTemporaryDir dir;
     MessagesRecorder messages;

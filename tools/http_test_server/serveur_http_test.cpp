@@ -43,8 +43,12 @@ QRgb ServeurHttpTest::CouleurTuile(int z, int x, int y) {
 }
 
 QByteArray ServeurHttpTest::PngTuile(int z, int x, int y) {
+    return PngUni(CouleurTuile(z, x, y));
+}
+
+QByteArray ServeurHttpTest::PngUni(QRgb colour) {
     QImage img(256, 256, QImage::Format_RGB32);
-    img.fill(CouleurTuile(z, x, y));
+    img.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -115,6 +119,9 @@ void ServeurHttpTest::repondre(QTcpSocket* s, const QByteArray& cible) {
 
     if (genre == "tuiles") {
         s->write(reponse(200, "OK", "image/png", tuile));
+    } else if (genre == "uni") {
+        const QRgb couleur = 0xff000000u | parts.value(1).toUInt(nullptr, 16);
+        s->write(reponse(200, "OK", "image/png", PngUni(couleur)));
     } else if (genre == "json") {
         QByteArray corps = "{\"results\": [";
         const QStringList points =

@@ -2,6 +2,7 @@
 // A small HTTP/1.1 server on 127.0.0.1 (any free port). The first segment of
 // the path chooses the answer:
 //   /tuiles/{z}/{x}/{y}.png   a 256 x 256 PNG of one colour (CouleurTuile)
+//   /uni/RRGGBB/{z}/{x}/{y}.png   the same, every tile of colour RRGGBB (hex)
 //   /json?locations=lat,lng|...  {"results":[{"elevation":E},...]}
 //   /xml?lat=..&lng=..        <geonames><astergdem>E</astergdem></geonames>
 //   /nombre?lat=..&lng=..     E alone
@@ -42,6 +43,7 @@ public:
 
     static QRgb CouleurTuile(int z, int x, int y);
     static QByteArray PngTuile(int z, int x, int y);
+    static QByteArray PngUni(QRgb colour);
     // The elevation served for a position in degrees: round(lat x 100 + lng).
     static int Altitude(double lat, double lng);
 

@@ -4,6 +4,7 @@
 #include "browser/gx_grid.h"
 #include "common/messages_recorder.h"
 #include "common/settings_store.h"
+#include "controls/demarrage.h"
 #include "shell/main_window.h"
 
 #include <QApplication>
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
         qputenv("QT_SCALE_FACTOR", "2");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("strivon"));
+    PreparerApplication();
 
     MessagesRecorder messages;
     StoreLecture store(messages);
