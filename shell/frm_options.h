@@ -107,7 +107,34 @@ public:
     GxButton* cmdAnnuler;
     QList<GxFrame*> cadres;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // The dialog's frames, each with its controls, at (x, y) in the dialog.
+    void construitCadres();
+    GxFrame* nouveauCadre(const QString& titre, int x, int y, int hauteur);
+    GxFrame* cadreDimension(int x, int y);
+    GxFrame* cadrePreformatage(int x, int y);
+    GxFrame* cadreTrajet(int x, int y);
+    GxFrame* cadreAltitude(int x, int y);
+    GxFrame* cadreMontre(int x, int y);
+    GxFrame* cadreAPropos(int x, int y);
+    GxFrame* cadreBases(int x, int y);
+    GxFrame* cadreGrille(int x, int y);
+    GxFrame* cadreAspect(int x, int y);
+    GxFrame* cadreSources(int x, int y);
+    // The checks of "Valider", one for each frame that has some; each reports
+    // its fault and selects the faulty text.
+    bool verifiePreformatage();
+    bool verifieTrajet();
+    bool verifieAltitude();
+    bool verifieSources();
+    void remplitListes();
+    // Every copy into its control.
+    void chargeValeurs();
+    void appliqueStyle(int style);
+
     OptionsCopies m_copies;
     GxCombo* m_cboBDD;
     QString m_dossierBases;
