@@ -81,6 +81,8 @@ QString GrilleDonnees::TexteDiffere(Database& db, int ligne, int colonne, int co
 }
 
 QString GrilleDonnees::TexteTotalColonne(int c) const {
+    if (!m_textesTotal.isEmpty())
+        return m_textesTotal.value(c);
     if (c == 1)
         return TexteTotalLignes(NombreLigne());
     if (c < 0 || c >= NombreColonne())

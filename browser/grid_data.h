@@ -97,6 +97,10 @@ public:
     // The totals line's text of a column: "Total n ligne(s)" for column 1,
     // the format's total otherwise.
     QString TexteTotalColonne(int colonne) const;
+    // The totals line's texts given by the owner of a grid filled row by row
+    // (one per column, from column 0); they replace the computed ones. An
+    // empty list gives the computed texts back.
+    void setTextesTotal(const QStringList& textes) { m_textesTotal = textes; }
     const CumulColonne& Cumul(int colonne) const { return m_cumuls.at(size_t(colonne)); }
 
     // --- Query ---
@@ -149,6 +153,7 @@ private:
     std::vector<clsColumns> m_colonnes;
     std::vector<clsRows> m_lignes;
     std::vector<CumulColonne> m_cumuls;
+    QStringList m_textesTotal;
     QString m_base;
     QString m_requeteOrder;
     std::vector<TriItem> m_tabTri;

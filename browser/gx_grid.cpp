@@ -12,6 +12,7 @@
 #include <QDebug>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -287,6 +288,7 @@ void GxGrid::resizeEvent(QResizeEvent* event) {
     place();
     barres();
     basDeGrille();
+    gardeSelectionEnVue();
     // The last column and the action buttons follow the new width; a grid
     // loaded before the window was laid out would keep them where they were.
     if (m_enTetesCrees) {
@@ -300,6 +302,7 @@ void GxGrid::RefreshGrid() {
     place();
     barres();
     basDeGrille();
+    gardeSelectionEnVue();
     DrawHeader();
     ajusteDerniereColonne();
     Redessine();
@@ -327,6 +330,13 @@ void GxGrid::setTotal(bool on) {
 void GxGrid::setSizable(bool on) {
     m_sizable = on;
     basDeGrille();
+}
+
+void GxGrid::setTexteVide(const QString& texte) {
+    if (texte == m_texteVide)
+        return;
+    m_texteVide = texte;
+    Redessine();
 }
 
 void GxGrid::setColorColumn(int colonne) {
@@ -528,6 +538,9 @@ void GxGrid::Dessine() {
         }
         m_vue.fill(RGB(255, 255, 255));
         dessineLignes(m_vue, p, v);
+        if (NombreLigne() == 0 && !m_texteVide.isEmpty())
+            DrawLabel(m_vue, m_font, m_texteVide, 0, 0, w, h, TexteFlags::CentreComplet,
+                      kGrisTexte);
         QPainter painter(&s);
         painter.drawImage(QPoint(0, m_headerHeight), m_vue);
     }
@@ -560,10 +573,27 @@ void GxGrid::deplaceSelection(int ligne) {
 void GxGrid::montreLigne(int ligne) {
     if (!m_vs->Enabled())
         return;
-    if (ligne > m_nbLignesPage)
-        m_vs->MoveScrollBar(GxScrollBar::VersPas, ligne - m_nbLignesPage);
+    // The rows wholly in view: above the handle, the horizontal bar and the
+    // totals band.
+    const int pleines = std::max(1, hauteurLignesVues() / m_h);
+    if (ligne > pleines)
+        m_vs->MoveScrollBar(GxScrollBar::VersPas, ligne - pleines);
     else
         m_vs->MoveScrollBar(GxScrollBar::VersDebut);
+}
+
+void GxGrid::gardeSelectionEnVue() {
+    // Sizing the scroll bar brings it back to the top: the selected row is
+    // brought back into view, once the event that resized the grid is over
+    // (moving the bar lets the event loop run).
+    if (m_selectionAMontrer)
+        return;
+    m_selectionAMontrer = true;
+    QTimer::singleShot(0, this, [this] {
+        m_selectionAMontrer = false;
+        if (m_rowSel >= 1 && m_rowSel <= NombreLigne())
+            montreLigne(m_rowSel);
+    });
 }
 
 void GxGrid::setRowSel(int ligne) {
@@ -704,6 +734,7 @@ void GxGrid::poigneeBouge(int, int yPoignee) {
     m_cmdSize->move(0, height() - HauteurPoignee);
     barres();
     basDeGrille();
+    gardeSelectionEnVue();
     Redessine();
     emit SizeMove();
 }

@@ -55,8 +55,13 @@ public:
     void setValKey(int colonne) { m_valKey = colonne; }
     void setSizable(bool on);
     void setGridHeightMax(int pixels) { m_gridHeightMax = pixels; }
+    int GridHeightMax() const { return m_gridHeightMax; }
     void setWithBlankItem(bool on) { m_d.WithBlankItem = on; }
     void setColorColumn(int colonne);
+    // A line drawn in grey in the middle of the list while it has no row
+    // (empty: none).
+    void setTexteVide(const QString& texte);
+    QString TexteVide() const { return m_texteVide; }
     void setScrollBarWidth(int pixels);
     void setHeaderHeight(int pixels);
     int HeaderHeight() const { return m_headerHeight; }
@@ -171,6 +176,7 @@ private:
     int hauteurLignesVues() const;
     void deplaceSelection(int ligne);
     void montreLigne(int ligne);
+    void gardeSelectionEnVue();
     void clicEntete(int k, int button, int shift);
     void filtreEntete(int k);
     void filtreChange();
@@ -203,6 +209,7 @@ private:
     bool m_sizable = false;
     bool m_enTetesCrees = false;
     bool m_redimEnCours = false;
+    bool m_selectionAMontrer = false; // the selected row is brought into view soon
     int m_rowSel = 0;
     int m_largeurTotale = 0;
     int m_largeurVisible = 0;
@@ -210,6 +217,7 @@ private:
     int m_nbLignesPage = 0;
     int m_derniereColonne = 0;
     QFont m_font;
+    QString m_texteVide;
 
     QWidget* m_strip;
     std::vector<GxButton*> m_entetes;

@@ -1,8 +1,11 @@
-// strivon-cli altitude --db NAME --perf KEY [--dry-run]
+// strivon-cli altitude --db NAME --perf KEY [--dry-run | --restore]
 // Corrects the altitudes of a stored performance as "Conv. Alt" does, from the
 // .hgt folder or the elevation service of the settings: prints "pt j OLD NEW"
 // for each point and a summary line, then stores the track (keeping the
-// replaced text for a later restore) unless --dry-run.
+// replaced text for a later restore) unless --dry-run. A correction in which
+// no altitude changes stores nothing and fails. --restore puts the kept
+// original back as "Rétablir les altitudes d'origine" does, printing the
+// points the same way.
 #include "cli/command.h"
 #include "cli/output.h"
 #include "cli/progress_stderr.h"
@@ -14,10 +17,60 @@
 #include "online/altitude.h"
 
 namespace {
+void afficheChangements(const GpsTable& avant, const GpsTable& apres) {
+    for (int j = 1; j <= avant.rows(); ++j)
+        Out(QStringLiteral("pt %1 %2 %3")
+                .arg(j)
+                .arg(avant.value(3, j))
+                .arg(j <= apres.rows() ? apres.value(3, j) : avant.value(3, j)));
+}
+
+int corrige(Database& db, int cle, bool essai, const Reglages& reglages, const GpsTable& gps,
+            ProgressStderr& progres) {
+    QString erreur;
+    const std::unique_ptr<SourceAltitude> source =
+        SourceAltitudeReglee(reglages.DossierMNT, reglages.ServiceAltitude, erreur);
+    if (!source) {
+        Err(erreur);
+        return 1;
+    }
+    const std::optional<CorrectionAltitude> c = CorrigeAltitudes(gps, *source, progres, erreur);
+    if (!c) {
+        Err(erreur);
+        return 1;
+    }
+    afficheChangements(gps, c->tabGPS);
+    Out(c->bilan.Texte().replace('\n', QStringLiteral(" ; ")));
+    if (c->bilan.corriges == 0) {
+        Err(MessageAucuneAltitudeChangee());
+        return 1;
+    }
+    if (essai)
+        return 0;
+    QString texte;
+    if (!EnregistreAltitudes(db, cle, c->tabGPS, texte, erreur)) {
+        Err(erreur);
+        return 1;
+    }
+    return 0;
+}
+
+int retablit(Database& db, int cle, const GpsTable& gps) {
+    QString texte, erreur;
+    if (!RetablitAltitudes(db, cle, texte, erreur)) {
+        Err(erreur);
+        return 1;
+    }
+    const GpsTable origine = LireTexteGPS(texte);
+    afficheChangements(gps, origine);
+    Out(QStringLiteral("Altitudes d'origine rétablies : %1 points").arg(origine.rows()));
+    return 0;
+}
+
 int run(const QStringList& args) {
     QString base;
     int cle = 0;
-    bool essai = false, avecCle = false;
+    bool essai = false, retablir = false, avecCle = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         const bool suite = i + 1 < args.size();
@@ -31,24 +84,19 @@ int run(const QStringList& args) {
             avecCle = true;
         } else if (a == "--dry-run") {
             essai = true;
+        } else if (a == "--restore") {
+            retablir = true;
         } else {
             return UsageError("altitude", "argument inattendu : " + a);
         }
     }
-    if (base.isEmpty() || !avecCle)
+    if (base.isEmpty() || !avecCle || (essai && retablir))
         return UsageError("altitude");
 
     StderrMessages messages(false);
     ProgressStderr progres;
     IniSettingsStore store(messages);
     const Reglages reglages = ChargerReglages(store);
-    QString erreur;
-    const std::unique_ptr<SourceAltitude> source =
-        SourceAltitudeReglee(reglages.DossierMNT, reglages.ServiceAltitude, erreur);
-    if (!source) {
-        Err(erreur);
-        return 1;
-    }
     const DatabasePtr db = GestionDB(base, DossierDonnees(), messages, progres);
     if (!db)
         return 1;
@@ -61,31 +109,15 @@ int run(const QStringList& args) {
         }
         const GpsTable gps = LireTexteGPS(rs.text(0));
         rs = Recordset();
-        const std::optional<CorrectionAltitude> c = CorrigeAltitudes(gps, *source, progres, erreur);
-        if (!c) {
-            Err(erreur);
-            return 1;
-        }
-        for (int j = 1; j <= gps.rows(); ++j)
-            Out(QStringLiteral("pt %1 %2 %3")
-                    .arg(j)
-                    .arg(gps.value(3, j))
-                    .arg(c->tabGPS.value(3, j)));
-        Out(c->bilan.Texte().replace('\n', QStringLiteral(" ; ")));
-        if (essai)
-            return 0;
-        QString texte;
-        if (!EnregistreAltitudes(*db, cle, c->tabGPS, texte, erreur)) {
-            Err(erreur);
-            return 1;
-        }
+        return retablir ? retablit(*db, cle, gps)
+                        : corrige(*db, cle, essai, reglages, gps, progres);
     } catch (const RuntimeError& e) {
         Err(QString::number(e.number) + " (" + e.description + ")");
         return 1;
     }
-    return 0;
 }
 
-const CommandRegistration registration({"altitude", "altitude --db NOM --perf CLE [--dry-run]",
-                                        run});
+const CommandRegistration registration(
+    {"altitude", "altitude --db NOM --perf CLE [--dry-run]\naltitude --db NOM --perf CLE --restore",
+     run});
 } // namespace

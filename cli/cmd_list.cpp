@@ -24,6 +24,7 @@
 #include "browser/grid_data.h"
 #include "browser/main_list_columns.h"
 #include "cli/command.h"
+#include "cli/filtres_liste.h"
 #include "cli/output.h"
 #include "common/data_folder.h"
 #include "common/progress.h"
@@ -33,75 +34,6 @@
 #include "database/main_list.h"
 
 namespace {
-QString escaped(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '\\':
-            out += QLatin1String("\\\\");
-            break;
-        case '\t':
-            out += QLatin1String("\\t");
-            break;
-        case '\r':
-            out += QLatin1String("\\r");
-            break;
-        case '\n':
-            out += QLatin1String("\\n");
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
-struct FiltreDemande {
-    int colonne = 0; // from 0
-    QStringList valeurs;
-    bool entre = false;
-};
-
-// "COL=V1|V2|…" with COL a filterable column the grid shows.
-bool lireFiltre(const QString& arg, bool entre, const GrilleDonnees& g, FiltreDemande& f,
-                QString& probleme) {
-    const qsizetype egal = arg.indexOf(QLatin1Char('='));
-    const std::vector<TriItem> col =
-        egal > 0 ? LireRequeteOrder(arg.left(egal)) : std::vector<TriItem>{};
-    if (col.size() != 1 || arg.left(egal).trimmed().contains(QLatin1Char(' '))) {
-        probleme = QStringLiteral("filtre illisible : ") + arg;
-        return false;
-    }
-    f.colonne = col[0].colonne;
-    if (f.colonne >= g.NombreColonne() || !g.Columns(f.colonne).Visible ||
-        !g.Columns(f.colonne).Filtered) {
-        probleme = QStringLiteral("colonne sans filtre : ") + QString::number(f.colonne + 1);
-        return false;
-    }
-    f.valeurs = arg.mid(egal + 1).split(QLatin1Char('|'));
-    f.entre = entre;
-    if (entre && (f.valeurs.size() != 2 || g.Columns(f.colonne).Format == FormatGrille::Texte)) {
-        probleme = entre && f.valeurs.size() != 2
-                       ? QStringLiteral("Il faut choisir 2 valeurs")
-                       : QStringLiteral("pas d'intervalle sur une colonne de texte");
-        return false;
-    }
-    return true;
-}
-
-// The stored value a text names: a value of the column's pop-up, as shown
-// there or as stored.
-bool valeurListee(const clsColumns& c, const QString& texte, QString& valeur) {
-    const QStringList valeurs = c.ChaineFiltre.split(QLatin1Char('|'), Qt::SkipEmptyParts);
-    for (const QString& v : valeurs)
-        if (v == texte || TexteFiltreAffiche(c.Format, v) == texte) {
-            valeur = v;
-            return true;
-        }
-    return false;
-}
-
 int run(const QStringList& args) {
     QString name = QStringLiteral("Base");
     QString order;
@@ -141,7 +73,7 @@ int run(const QStringList& args) {
     for (const auto& [texte, entre] : filtres) {
         FiltreDemande f;
         QString probleme;
-        if (!lireFiltre(texte, entre, g, f, probleme))
+        if (!LireFiltre(texte, entre, g, f, probleme))
             return UsageError(QStringLiteral("list"), probleme);
         demandes.push_back(f);
     }
@@ -151,25 +83,8 @@ int run(const QStringList& args) {
     if (!db)
         return 1;
     try {
-        if (!demandes.empty()) {
-            // The values each column offers, as the grid's pop-up lists them.
-            g.Charge(*db);
-            for (const FiltreDemande& f : demandes) {
-                clsColumns& c = g.Columns(f.colonne);
-                ConditionFiltre cond;
-                cond.mode = f.entre ? ConditionFiltre::Entre : ConditionFiltre::Liste;
-                for (const QString& t : f.valeurs) {
-                    QString v;
-                    if (!valeurListee(c, t, v))
-                        return UsageError(QStringLiteral("list"),
-                                          QStringLiteral("valeur absente de la colonne ") +
-                                              QString::number(f.colonne + 1) + " : " + t);
-                    cond.valeurs << v;
-                }
-                c.Condition = cond;
-            }
-            g.ReconstruitFiltre();
-        }
+        if (QString probleme; !AppliqueFiltres(g, *db, demandes, probleme))
+            return UsageError(QStringLiteral("list"), probleme);
         g.setRequeteOrder(EcrireRequeteOrder(tri));
         if (shown) {
             if (tri.empty())
@@ -179,7 +94,7 @@ int run(const QStringList& args) {
                 QStringList cells;
                 for (int c = 0; c < g.NombreColonne(); ++c)
                     if (g.Columns(c).Visible)
-                        cells << escaped(TexteAffiche(g.Columns(c).Format, g.Texte(r, c)));
+                        cells << ChampTabule(TexteAffiche(g.Columns(c).Format, g.Texte(r, c)));
                 Out(cells.join(QLatin1Char('\t')));
             }
             QStringList totaux;
@@ -199,7 +114,7 @@ int run(const QStringList& args) {
             for (int i = 0; i < rs.fieldCount(); ++i) {
                 if (i)
                     line += '\t';
-                line += escaped(rs.text(i));
+                line += ChampTabule(rs.text(i));
             }
             Out(line);
         }

@@ -15,6 +15,30 @@ void Err(const QString& line) {
     std::fflush(stderr);
 }
 
+QString ChampTabule(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        case '\t':
+            out += QLatin1String("\\t");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
 void StderrMessages::show(Icon, const QString& text, const QString&) {
     ++m_count;
     Err(text);

@@ -8,6 +8,10 @@
 void Out(const QString& line); // one line on standard output
 void Err(const QString& line); // one line on standard error
 
+// A text as one field of a TAB-separated line: a backslash, TAB, CR or LF
+// inside it is written \\, \t, \r or \n, so that a line stays one record.
+QString ChampTabule(const QString& text);
+
 // Messages written to standard error, one per message; questions get a fixed
 // answer (the command's unattended choice).
 class StderrMessages : public Messages {

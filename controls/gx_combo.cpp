@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +27,88 @@ constexpr CouleursBiseau kBiseauCreux{{{RGB(107, 130, 239), RGB(140, 174, 231)},
                                        {RGB(206, 231, 255), RGB(189, 215, 247)}}};
 } // namespace
 
-GxCombo::GxCombo(QWidget* parent) : GxSurface(parent), m_fleche(new GxButton(this)) {
+// The open list: a pop-up window showing the open picture from Hc down. The
+// pointer, the clicks and the keys go to the combo's own rules.
+class GxComboListe : public GxSurface {
+public:
+    explicit GxComboListe(GxCombo* combo) : GxSurface(combo), m_combo(combo) {
+        setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+        setMouseTracking(true);
+    }
+    using GxSurface::Redessine;
+
+protected:
+    void Dessine() override {
+        const int hc = m_combo->m_hc;
+        QImage ouvert(m_surface.size() + QSize(0, int(hc * m_surface.devicePixelRatio())),
+                      QImage::Format_RGB32);
+        ouvert.setDevicePixelRatio(m_surface.devicePixelRatio());
+        m_combo->dessine(ouvert, width(), height() + hc, true);
+        QPainter p(&m_surface);
+        p.drawImage(QPoint(0, -hc), ouvert);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (rect().contains(event->position().toPoint()))
+            m_combo->pointe(event->position().x(), event->position().y() + m_combo->m_hc);
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        const QPoint pos = event->position().toPoint();
+        if (rect().contains(pos)) {
+            m_appui = event->button() == Qt::LeftButton;
+            return;
+        }
+        // A press outside closes the list; on the combo itself it must not
+        // reach the combo afterwards, which would open the list again.
+        const QRect combo(m_combo->mapToGlobal(QPoint(0, 0)), m_combo->size());
+        setAttribute(Qt::WA_NoMouseReplay, combo.contains(event->globalPosition().toPoint()));
+        GxSurface::mousePressEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        const QPoint pos = event->position().toPoint();
+        if (!m_appui || event->button() != Qt::LeftButton || !rect().contains(pos))
+            return;
+        m_appui = false;
+        m_combo->pointe(pos.x(), pos.y() + m_combo->m_hc);
+        m_combo->choisitPointe();
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool nuancier = m_combo->ColCombo();
+        switch (event->key()) {
+        case Qt::Key_Up:
+            m_combo->deplaceChoix(nuancier ? -3 : -1);
+            break;
+        case Qt::Key_Down:
+            m_combo->deplaceChoix(nuancier ? 3 : 1);
+            break;
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            if (nuancier)
+                m_combo->deplaceChoix(event->key() == Qt::Key_Left ? -1 : 1);
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            m_combo->choisitPointe();
+            break;
+        case Qt::Key_Escape:
+            hide();
+            break;
+        default:
+            GxSurface::keyPressEvent(event);
+        }
+    }
+    void hideEvent(QHideEvent* event) override {
+        GxSurface::hideEvent(event);
+        m_appui = false;
+        m_combo->fermee();
+    }
+
+private:
+    GxCombo* m_combo;
+    bool m_appui = false;
+};
+
+GxCombo::GxCombo(QWidget* parent)
+    : GxSurface(parent), m_fleche(new GxButton(this)), m_liste(new GxComboListe(this)) {
     m_font = PoliceControles(this);
     m_r = TailleTexte(m_font, QStringLiteral("A")).height();
     setMouseTracking(true);
@@ -81,8 +163,8 @@ void GxCombo::AddItem(const QString& item, int32_t key) {
             457, QStringLiteral("Cette clé est déjà associée à un élément de cette collection"));
     m_items.push_back(item);
     m_keys.push_back(key);
-    if (m_open && !m_colCombo)
-        resize(width(), m_hc + ItemCount() * m_r + 1);
+    if (m_open)
+        placeListe();
 }
 
 void GxCombo::RemoveItem(const QString& item, int32_t position) {
@@ -155,22 +237,98 @@ QString GxCombo::ItemText(int item) const {
     return item >= 1 && item <= ItemCount() ? m_items[item - 1] : QString();
 }
 
+int GxCombo::hauteurOuverte() const {
+    return m_colCombo ? m_hc + 3 * m_r + 3 : m_hc + ItemCount() * m_r + 1;
+}
+
+QWidget* GxCombo::liste() const {
+    return m_liste;
+}
+
+const QImage& GxCombo::surfaceListe() const {
+    return m_liste->surface();
+}
+
 void GxCombo::bascule() {
-    m_open = !m_open;
-    if (m_open) {
-        m_hover = false;
-        if (m_colCombo) {
-            resize(width(), m_hc + 3 * m_r + 3);
-            m_nuancier = CreateVirtualDC(this, width() - 6, height() - 8, &m_font);
-        } else {
-            resize(width(), m_hc + ItemCount() * m_r + 1);
-        }
-        setFocus(Qt::OtherFocusReason);
-    } else {
-        resize(width(), m_hc);
-    }
+    if (m_open)
+        m_liste->hide(); // fermee() follows
+    else
+        ouvre();
+}
+
+void GxCombo::ouvre() {
+    m_open = true;
+    m_hover = false;
+    if (m_colCombo)
+        m_nuancier = CreateVirtualDC(this, width() - 6, hauteurOuverte() - 8, &m_font);
+    placeListe();
     Redessine();
-    emit ComboOpen(m_open);
+    m_liste->show();
+    emit ComboOpen(true);
+}
+
+void GxCombo::fermee() {
+    if (!m_open)
+        return;
+    m_open = false;
+    Redessine();
+    emit ComboOpen(false);
+}
+
+void GxCombo::placeListe() {
+    const QSize taille(width(), std::max(1, hauteurOuverte() - m_hc));
+    QPoint coin = mapToGlobal(QPoint(0, height()));
+    if (const QScreen* ecran = screen()) {
+        const QRect dispo = ecran->availableGeometry();
+        // No room below: above the control when it fits there, else as low
+        // as the screen allows.
+        if (coin.y() + taille.height() > dispo.bottom() + 1) {
+            const int dessus = mapToGlobal(QPoint(0, 0)).y() - taille.height();
+            coin.setY(dessus >= dispo.top()
+                          ? dessus
+                          : std::max(dispo.top(), dispo.bottom() + 1 - taille.height()));
+        }
+        coin.setX(std::clamp(coin.x(), dispo.left(),
+                             std::max(dispo.left(), dispo.right() + 1 - taille.width())));
+    }
+    m_liste->setGeometry(QRect(coin, taille));
+    m_liste->Redessine();
+}
+
+void GxCombo::pointe(double x, double y) {
+    const int W = width(), H = hauteurOuverte();
+    if (y <= m_hc)
+        return;
+    if (m_colCombo) {
+        const int ligne = std::clamp(Arrondi(y / ((H - m_hc) / 3.0) - 2), 0, 2);
+        const int colonne = std::clamp(int(std::floor(x / (W / 3.0))), 0, 2);
+        m_item = ligne * 3 + colonne + 1;
+    } else if (ItemCount() > 0) {
+        // The row drawn under the pointer; past the last row, the last item.
+        m_item = std::clamp(int(std::floor((y - m_hc) / m_r)) + 1, 1, ItemCount());
+    }
+    m_liste->Redessine();
+}
+
+void GxCombo::choisitPointe() {
+    if (m_colCombo) {
+        m_colSel = m_item;
+        Redessine();
+        emit Change();
+    } else if (m_item > 0 && m_item <= ItemCount()) {
+        m_text = m_items[m_item - 1];
+        Redessine();
+        emit Change();
+    }
+    m_liste->hide();
+}
+
+void GxCombo::deplaceChoix(int sens) {
+    const int dernier = m_colCombo ? 9 : ItemCount();
+    if (dernier < 1)
+        return;
+    m_item = m_item < 1 ? 1 : std::clamp(m_item + sens, 1, dernier);
+    m_liste->Redessine();
 }
 
 void GxCombo::placeFleche() {
@@ -179,10 +337,11 @@ void GxCombo::placeFleche() {
 
 void GxCombo::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (!m_open)
-        m_hc = height();
+    m_hc = height();
     placeFleche();
     setMask(RegionOctagone(width(), height()));
+    if (m_open)
+        placeListe();
     Redessine();
 }
 
@@ -197,11 +356,9 @@ void GxCombo::mouseReleaseEvent(QMouseEvent* event) {
     m_appui = false;
     if (!rect().contains(event->position().toPoint()))
         return;
-    if (m_colCombo) {
+    // A click on the closed swatch combo takes the pointed swatch again.
+    if (m_colCombo && !m_open) {
         m_colSel = m_item;
-        emit Change();
-    } else if (m_open && m_item > 0) {
-        m_text = m_items[m_item - 1];
         emit Change();
     }
     bascule();
@@ -209,25 +366,9 @@ void GxCombo::mouseReleaseEvent(QMouseEvent* event) {
 
 void GxCombo::mouseMoveEvent(QMouseEvent* event) {
     const double x = event->position().x(), y = event->position().y();
-    const int W = width(), H = height();
-    if (!m_open) {
-        const bool hover = 0 < x && x < W - m_fleche->width() && 0 < y && y < H;
-        if (hover != m_hover) {
-            m_hover = hover;
-            Redessine();
-        }
-        return;
-    }
-    if (y <= m_hc)
-        return;
-    if (m_colCombo) {
-        const int ligne = std::clamp(Arrondi(y / ((H - m_hc) / 3.0) - 2), 0, 2);
-        const int colonne = std::clamp(int(std::floor(x / (W / 3.0))), 0, 2);
-        m_item = ligne * 3 + colonne + 1;
-        Redessine();
-    } else if (ItemCount() > 0) {
-        // The pointed row; a pointer past the last row keeps to the last item.
-        m_item = std::clamp(Arrondi(y / (double(H - m_hc) / ItemCount()) - 1), 1, ItemCount());
+    const bool hover = 0 < x && x < width() - m_fleche->width() && 0 < y && y < height();
+    if (!m_open && hover != m_hover) {
+        m_hover = hover;
         Redessine();
     }
 }
@@ -242,20 +383,23 @@ void GxCombo::leaveEvent(QEvent* event) {
 
 void GxCombo::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
-    if (m_open)
-        bascule();
+    // Opening the pop-up takes the focus away for its own sake.
+    if (m_open && event->reason() != Qt::PopupFocusReason)
+        m_liste->hide();
 }
 
 void GxCombo::keyPressEvent(QKeyEvent* event) {
     if (m_open && event->key() == Qt::Key_Escape)
-        bascule();
+        m_liste->hide();
     else
         QWidget::keyPressEvent(event);
 }
 
 void GxCombo::Dessine() {
-    QImage& s = m_surface;
-    const int W = width(), H = height();
+    dessine(m_surface, width(), height(), false);
+}
+
+void GxCombo::dessine(QImage& s, int W, int H, bool ouvert) {
     const int fw = m_fleche->width(), fh = m_fleche->height();
     const QPalette& pal = palette();
     const QRgb gris = kGrisTexte;
@@ -300,10 +444,10 @@ void GxCombo::Dessine() {
     if (look() == 1)
         DrawBiseau(s, OctagonePoints(0, 0, W, H), kBiseauCreux, 2);
 
-    if (!m_open)
+    if (!ouvert)
         return;
     if (m_colCombo) {
-        dessineNuancier();
+        dessineNuancier(s, W, H);
         return;
     }
     for (int i = 1; i <= ItemCount(); ++i) {
@@ -317,8 +461,7 @@ void GxCombo::Dessine() {
     }
 }
 
-void GxCombo::dessineNuancier() {
-    const int W = width(), H = height();
+void GxCombo::dessineNuancier(QImage& s, int W, int H) {
     if (!m_nuancier || m_nuancier->image.width() != std::max(0, W - 6) ||
         m_nuancier->image.height() != std::max(0, H - 8))
         m_nuancier = CreateVirtualDC(this, W - 6, H - 8, &m_font);
@@ -344,6 +487,6 @@ void GxCombo::dessineNuancier() {
                         CouleurDepuisLong(m_couleurs[size_t(f)]));
         }
     }
-    QPainter p(&m_surface);
+    QPainter p(&s);
     p.drawImage(QRect(4, 4, W - 6, H - 8), n);
 }

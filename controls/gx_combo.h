@@ -1,6 +1,10 @@
 #pragma once
-// Drop-down list that unfolds inside itself (the control grows downwards while
-// open), with a second mode offering nine colour swatches instead of texts.
+// Drop-down list with a second mode offering nine colour swatches instead of
+// texts. The open list is a pop-up window of its own, placed under the
+// control (above it when the screen has no room below) and kept on the
+// screen, so that no frame or neighbouring control ever clips it. It is drawn
+// as the lower part of the control's open picture: the closed control with
+// its rows (or swatches) below.
 //
 // Events: Change (an item or swatch was chosen), ComboOpen(open) (the list
 // opened or closed).
@@ -17,6 +21,7 @@
 #include <memory>
 
 class GxButton;
+class GxComboListe;
 struct VirtualDC;
 
 class GxCombo : public GxSurface {
@@ -71,7 +76,13 @@ public:
     // Height while closed (Hc) and row height (r).
     int hauteurFermee() const { return m_hc; }
     int hauteurLigne() const { return m_r; }
+    // Height of the open picture: Hc + ItemCount × r + 1 (list) or Hc + 3r + 3
+    // (swatches); the pop-up shows it from Hc down.
+    int hauteurOuverte() const;
     GxButton* fleche() const { return m_fleche; }
+    // The open list's pop-up window (hidden while closed) and its picture.
+    QWidget* liste() const;
+    const QImage& surfaceListe() const;
 
 signals:
     void Change();
@@ -88,9 +99,22 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    friend class GxComboListe;
     void bascule();
+    void ouvre();
+    // Closes the list (the pop-up has gone); raises ComboOpen(false).
+    void fermee();
     void placeFleche();
-    void dessineNuancier();
+    void placeListe();
+    // The pointer at y of the open picture chooses the pointed row or swatch.
+    void pointe(double x, double y);
+    // A click in the open list, or Enter: takes the pointed item and closes.
+    void choisitPointe();
+    // Up (-1) or Down (+1) in the open list.
+    void deplaceChoix(int sens);
+    // The control's picture, W × H, closed or open (the rows or swatches below Hc).
+    void dessine(QImage& s, int W, int H, bool ouvert);
+    void dessineNuancier(QImage& s, int W, int H);
     int look() const { return m_style >= 1 && m_style <= 3 ? m_style : 1; }
 
     QStringList m_items;
@@ -109,4 +133,5 @@ private:
     QFont m_font;
     std::unique_ptr<VirtualDC> m_nuancier;
     GxButton* m_fleche;
+    GxComboListe* m_liste;
 };

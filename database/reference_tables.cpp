@@ -1,6 +1,9 @@
 #include "database/reference_tables.h"
 
+#include "database/altitudes_origine.h"
 #include "database/track_text.h"
+
+#include <sqlite3.h>
 
 const TableReference TableSport{"SPORT", "P_PRIMAIRE", "P_SPORT", nullptr, "K_KEY_SPORT"};
 const TableReference TableLieu{"LIEU", "L_PRIMAIRE", "L_LIEU", nullptr, "K_KEY_LIEU"};
@@ -91,6 +94,11 @@ bool ReferenceAEnfants(Database& db, const TableReference& t, int64_t key) {
 
 void SupprimeReference(Database& db, const TableReference& t, int64_t key) {
     db.execute("DELETE FROM " + name(t.table) + " WHERE " + name(t.nomKey) + "=?", {qint64(key)});
+    // A performance takes its kept altitudes along, once its deletion is
+    // committed (inside a transaction the file stays; what it names guards
+    // it from the next performance given the same key).
+    if (&t == &TablePerformances && sqlite3_get_autocommit(db.handle()) != 0)
+        OublieAltitudesOrigine(db.path(), int32_t(key));
 }
 
 void MajCouleurType(Database& db, int64_t key, int32_t colour) {

@@ -51,6 +51,7 @@ bool ReferenceUtilisee(Database& db, const TableReference& t, int64_t key);
 // a place): it may then not be deleted either, or they would be left without
 // their place and could later attach to a new place given the same key.
 bool ReferenceAEnfants(Database& db, const TableReference& t, int64_t key);
+// Deletes a record; a performance's kept original altitudes go with it.
 void SupprimeReference(Database& db, const TableReference& t, int64_t key);
 
 // Sets the colour of a type (a Windows RGB colour value).

@@ -143,3 +143,26 @@ write("reglages", "a_la_main", "[General]\r\nDimLogiciel = 9\r\nWindowState=1\r\
 
 if __name__ == "__main__" and len(sys.argv) > 1:
     print(root)
+
+
+# --- Online services: elevation answers and .hgt tiles ---
+def seeds_online():
+    write("elevation_json", "batch3", bytes([3]) +
+          b'{"results":[{"elevation":812.6},{"elevation":null},{"elevation":-3}],"status":"OK"}')
+    write("elevation_json", "out_of_range", bytes([4]) +
+          b'{"results":[{"elevation":99999},{"elevation":-32768},{"elevation":"haut"},{}]}')
+    write("elevation_xml", "geonames", "<geonames>\n  <astergdem>1234</astergdem>\n</geonames>\n")
+    write("elevation_xml", "capitals_void", "<GEONAMES><ASTERGDEM>-9999</ASTERGDEM></GEONAMES>")
+    write("elevation_xml", "number", "  -12\n")
+
+    def position(lat, lng):
+        return bytes(long_(lat)[::-1] + long_(lng)[::-1])  # little-endian int32
+    # A slope of samples, then one with a void and an impossible height.
+    slope = b"".join(bytes(word(1000 + x)) for x in range(64))
+    write("hgt", "slope", position(4550000, 525000) + bytes([0]) + slope)
+    write("hgt", "void", position(4550042, 525021) + bytes([0]) +
+          bytes(word(0x8000) + word(9500) + word(200) + word(201)))
+    write("hgt", "raw_short", position(-3350000, -7050000) + bytes([1]) + slope)
+
+
+seeds_online()

@@ -1,7 +1,10 @@
 #include "online/altitude.h"
 
 #include "common/data_folder.h"
+#include "common/date_time.h"
 #include "common/gx_lib.h"
+#include "common/runtime_error.h"
+#include "common/settings_sources.h"
 #include "database/database.h"
 #include "database/recordset.h"
 #include "database/track_text.h"
@@ -21,39 +24,32 @@
 #include <cmath>
 
 namespace {
-constexpr int kSansDonnee = -9999;
-constexpr int kVide = -32768;
-
-// Passes Stop on, keeps the byte counts of the HTTP client off the panel
-// that shows the point count.
-class StopSeulement : public Progress {
+// Passes Stop on and shows the HTTP client's byte count after the point
+// count; the bar keeps counting points.
+class ProgresLot : public Progress {
 public:
-    explicit StopSeulement(Progress& p) : m_p(p) {}
+    ProgresLot(Progress& p, int n) : m_p(p), m_n(n) {}
+    void setFaits(size_t faits) { m_faits = faits; }
     void setTexteAttente(const QString&) override {}
-    void setTexteInfos(const QString&) override {}
+    void setTexteInfos(const QString& octets) override {
+        m_p.setTexteInfos(QStringLiteral("%1/%2 : %3").arg(m_faits).arg(m_n).arg(octets));
+    }
     void setMax(int32_t) override {}
     int32_t max() const override { return m_p.max(); }
     void setButtonStyle(int) override {}
-    void MAJProgressBar(int32_t) override {}
+    // The panel draws its text with the bar: the bar stays at the points
+    // done (Max + 1 draws it empty, as 0 would open the panel again).
+    void MAJProgressBar(int32_t) override {
+        m_p.MAJProgressBar(m_faits > 0 ? int32_t(m_faits) : m_p.max() + 1);
+    }
     bool stopAsked() const override { return m_p.stopAsked(); }
     void setStopAsked(bool asked) override { m_p.setStopAsked(asked); }
 
 private:
     Progress& m_p;
+    int m_n;
+    size_t m_faits = 0;
 };
-
-std::optional<int32_t> nombre(QString text) {
-    text = text.trimmed();
-    bool ok = false;
-    const double v = text.toDouble(&ok);
-    if (!ok || !std::isfinite(v) || std::abs(v) > 100000)
-        return std::nullopt;
-    return int32_t(std::lround(v));
-}
-
-QString degres(int32_t v) {
-    return FormatCoord(v);
-}
 
 // Waits, serving the event loop; false when Stop was pressed.
 bool attendre(int ms, Progress& progress) {
@@ -70,7 +66,21 @@ bool attendre(int ms, Progress& progress) {
     loop.exec();
     return !progress.stopAsked();
 }
+
+// An answer that says to come back later: 429 always, 503 when it says when.
+bool aReessayer(const ReponseHttp& r) {
+    return r.statut == 429 || (r.statut == 503 && r.reessayerApresS >= 0);
+}
 } // namespace
+
+AltitudeLue AltitudePlausible(double valeur) {
+    if (!std::isfinite(valeur) || std::abs(valeur) > 1e6)
+        return std::nullopt;
+    const auto metres = int32_t(std::lround(valeur));
+    if (metres < kAltitudeMin || metres > kAltitudeMax)
+        return std::nullopt;
+    return metres;
+}
 
 std::optional<std::vector<AltitudeLue>> DecodeAltitudesJson(const QByteArray& body,
                                                             size_t attendus) {
@@ -85,34 +95,56 @@ std::optional<std::vector<AltitudeLue>> DecodeAltitudesJson(const QByteArray& bo
     out.reserve(attendus);
     for (const QJsonValue& r : results.toArray()) {
         const QJsonValue v = r.toObject().value(QStringLiteral("elevation"));
-        if (v.isNull()) {
-            out.emplace_back(std::nullopt);
-        } else if (v.isDouble() && std::isfinite(v.toDouble()) && std::abs(v.toDouble()) < 100000) {
-            out.emplace_back(int32_t(std::lround(v.toDouble())));
-        } else {
-            return std::nullopt;
-        }
+        out.push_back(v.isDouble() ? AltitudePlausible(v.toDouble()) : std::nullopt);
     }
     return out;
 }
 
 std::optional<AltitudeLue> DecodeAltitudeTexte(const QByteArray& body) {
     const QString text = QString::fromUtf8(body);
-    std::optional<int32_t> v;
     const qsizetype p = text.indexOf(QLatin1String("<astergdem>"), 0, Qt::CaseInsensitive);
+    bool nombre = false;
+    double v = 0;
     if (p >= 0) {
         const qsizetype c =
             text.indexOf(QLatin1String("</astergdem>"), p + 11, Qt::CaseInsensitive);
         if (c < 0)
             return std::nullopt;
-        v = nombre(text.mid(p + 11, c - p - 11));
-    } else {
-        v = nombre(text);
+        v = text.mid(p + 11, c - p - 11).trimmed().toDouble(&nombre);
+        // Inside the tags, whatever is not a number is no data.
+        return nombre ? AltitudePlausible(v) : AltitudeLue{};
     }
-    std::optional<AltitudeLue> r;
-    if (v)
-        r.emplace(*v == kSansDonnee ? AltitudeLue{} : AltitudeLue{*v});
-    return r;
+    v = text.trimmed().toDouble(&nombre);
+    if (!nombre)
+        return std::nullopt;
+    return AltitudePlausible(v);
+}
+
+AltitudeLue AltitudeHgt(const QByteArray& tuile, int32_t lat, int32_t lng) {
+    int cote = 0;
+    if (tuile.size() == 1201LL * 1201 * 2)
+        cote = 1201;
+    else if (tuile.size() == 3601LL * 3601 * 2)
+        cote = 3601;
+    else
+        return std::nullopt;
+    const double la = lat / 100000.0, lo = lng / 100000.0;
+    const double fy = (std::floor(la) + 1 - la) * (cote - 1);
+    const double fx = (lo - std::floor(lo)) * (cote - 1);
+    const int y0 = std::clamp(int(std::floor(fy)), 0, cote - 2);
+    const int x0 = std::clamp(int(std::floor(fx)), 0, cote - 2);
+    const double dy = std::clamp(fy - y0, 0.0, 1.0), dx = std::clamp(fx - x0, 0.0, 1.0);
+    const auto* b = reinterpret_cast<const uchar*>(tuile.constData());
+    auto echantillon = [&](int y, int x) {
+        const size_t i = (size_t(y) * size_t(cote) + size_t(x)) * 2;
+        return AltitudePlausible(int16_t(uint16_t(b[i] << 8 | b[i + 1])));
+    };
+    const AltitudeLue a = echantillon(y0, x0), c = echantillon(y0, x0 + 1);
+    const AltitudeLue d = echantillon(y0 + 1, x0), e = echantillon(y0 + 1, x0 + 1);
+    if (!a || !c || !d || !e)
+        return std::nullopt;
+    const double v = (*a * (1 - dx) + *c * dx) * (1 - dy) + (*d * (1 - dx) + *e * dx) * dy;
+    return AltitudePlausible(v);
 }
 
 // --- Elevation service ---
@@ -134,30 +166,32 @@ bool ServiceAltitudeHttp::Altitudes(const std::vector<PointGeo>& points,
     progress.setTexteAttente(QStringLiteral("Récupération altitude"));
     progress.MAJProgressBar(0);
     progress.setMax(n);
-    StopSeulement stop(progress);
+    ProgresLot lot(progress, n);
     const bool parLots = m_modele.contains(QLatin1String("{locations}"));
-    const size_t lot = parLots ? kLot : 1;
-    for (size_t debut = 0; debut < points.size(); debut += lot) {
+    const size_t taille = parLots ? kLot : 1;
+    for (size_t debut = 0; debut < points.size(); debut += taille) {
         if (progress.stopAsked())
             return false;
-        const size_t fin = std::min(points.size(), debut + lot);
+        const size_t fin = std::min(points.size(), debut + taille);
         QString url = m_modele;
         if (parLots) {
             QStringList liste;
             for (size_t i = debut; i < fin; ++i)
-                liste << degres(points[i].lat) + ',' + degres(points[i].lng);
+                liste << FormatCoord(points[i].lat) + ',' + FormatCoord(points[i].lng);
             url.replace(QLatin1String("{locations}"), liste.join('|'));
         } else {
-            url.replace(QLatin1String("{lat}"), degres(points[debut].lat));
-            url.replace(QLatin1String("{lng}"), degres(points[debut].lng));
+            url.replace(QLatin1String("{lat}"), FormatCoord(points[debut].lat));
+            url.replace(QLatin1String("{lng}"), FormatCoord(points[debut].lng));
         }
-        ReponseHttp r = m_client.Get(QUrl(url), &stop);
+        lot.setFaits(debut);
+        ReponseHttp r = m_client.Get(QUrl(url), &lot);
         // Public services allow about one request a second and answer 429
-        // beyond: wait as they ask (1 s at least, 10 s at most) and ask again.
-        for (int essai = 0; essai < kEssais && r.statut == 429; ++essai) {
+        // (or 503) beyond: wait as they ask (1 s at least, 10 s at most) and
+        // ask again.
+        for (int essai = 0; essai < kEssais && aReessayer(r); ++essai) {
             if (!attendre(std::clamp(r.reessayerApresS, 1, 10) * 1000, progress))
                 return false;
-            r = m_client.Get(QUrl(url), &stop);
+            r = m_client.Get(QUrl(url), &lot);
         }
         if (r.arrete)
             return false;
@@ -215,7 +249,7 @@ const QByteArray* SourceMNT::tuile(const QString& nom) {
             const qint64 taille = f.size();
             if ((taille == 1201LL * 1201 * 2 || taille == 3601LL * 3601 * 2) &&
                 f.open(QIODevice::ReadOnly)) {
-                data = f.readAll();
+                data = f.read(taille);
                 if (data->size() != taille)
                     data.reset();
                 break;
@@ -230,24 +264,7 @@ AltitudeLue SourceMNT::Altitude(int32_t lat, int32_t lng) {
     const QByteArray* data = tuile(NomTuile(lat, lng));
     if (!data)
         return std::nullopt;
-    const int cote = data->size() == 1201 * 1201 * 2 ? 1201 : 3601;
-    const double la = lat / 100000.0, lo = lng / 100000.0;
-    const double fy = (std::floor(la) + 1 - la) * (cote - 1);
-    const double fx = (lo - std::floor(lo)) * (cote - 1);
-    const int y0 = std::clamp(int(std::floor(fy)), 0, cote - 2);
-    const int x0 = std::clamp(int(std::floor(fx)), 0, cote - 2);
-    const double dy = fy - y0, dx = fx - x0;
-    const auto* b = reinterpret_cast<const uchar*>(data->constData());
-    auto echantillon = [&](int y, int x) {
-        const size_t i = (size_t(y) * size_t(cote) + size_t(x)) * 2;
-        return int(int16_t(uint16_t(b[i] << 8 | b[i + 1])));
-    };
-    const int a = echantillon(y0, x0), c = echantillon(y0, x0 + 1);
-    const int d = echantillon(y0 + 1, x0), e = echantillon(y0 + 1, x0 + 1);
-    if (a == kVide || c == kVide || d == kVide || e == kVide)
-        return std::nullopt;
-    const double v = (a * (1 - dx) + c * dx) * (1 - dy) + (d * (1 - dx) + e * dx) * dy;
-    return int32_t(std::lround(v));
+    return AltitudeHgt(*data, lat, lng);
 }
 
 bool SourceMNT::Altitudes(const std::vector<PointGeo>& points, std::vector<AltitudeLue>& out,
@@ -273,18 +290,14 @@ bool SourceMNT::Altitudes(const std::vector<PointGeo>& points, std::vector<Altit
 // --- Correction ---
 
 namespace {
-void mesure(const GpsTable& g, int32_t& mx, int32_t& mn, int64_t& montee) {
-    const int n = g.rows();
+void bornes(const GpsTable& g, int32_t& mx, int32_t& mn) {
     mx = mn = 0;
-    montee = 0;
-    for (int i = 1; i <= n; ++i) {
+    for (int i = 1; i <= g.rows(); ++i) {
         const int32_t a = g.value(3, i);
         if (i == 1 || a > mx)
             mx = a;
         if (i == 1 || a < mn)
             mn = a;
-        if (i > 1 && a > g.value(3, i - 1))
-            montee += a - g.value(3, i - 1);
     }
 }
 } // namespace
@@ -295,7 +308,8 @@ QString BilanAltitude::Texte() const {
         t += QStringLiteral("\nPoints sans altitude connue (inchangés) : %1").arg(sansDonnee);
     t += QStringLiteral("\nAltitude max : %1 → %2 m").arg(maxAvant).arg(maxApres);
     t += QStringLiteral("\nAltitude min : %1 → %2 m").arg(minAvant).arg(minApres);
-    t += QStringLiteral("\nDénivelé positif : %1 → %2 m").arg(monteeAvant).arg(monteeApres);
+    t += QStringLiteral("\nCumul (+) : %1 → %2 m").arg(cumulsAvant.plus).arg(cumulsApres.plus);
+    t += QStringLiteral("\nCumul (-) : %1 → %2 m").arg(cumulsAvant.moins).arg(cumulsApres.moins);
     return t;
 }
 
@@ -324,7 +338,9 @@ std::optional<CorrectionAltitude> CorrigeAltitudes(const GpsTable& gps, SourceAl
     c.bilan.points = n;
     int32_t derniere = 0;
     for (int i = 1; i <= n; ++i) {
-        const AltitudeLue& a = alt[size_t(i - 1)];
+        // A source's value is checked once more here, whatever the source.
+        const AltitudeLue& a =
+            alt[size_t(i - 1)] ? AltitudePlausible(*alt[size_t(i - 1)]) : AltitudeLue{};
         if (!a) {
             ++c.bilan.sansDonnee;
         } else {
@@ -338,8 +354,10 @@ std::optional<CorrectionAltitude> CorrigeAltitudes(const GpsTable& gps, SourceAl
             progress.setTexteInfos(QStringLiteral("%1/%2 : %3 m").arg(i).arg(n).arg(derniere));
         }
     }
-    mesure(gps, c.bilan.maxAvant, c.bilan.minAvant, c.bilan.monteeAvant);
-    mesure(c.tabGPS, c.bilan.maxApres, c.bilan.minApres, c.bilan.monteeApres);
+    bornes(gps, c.bilan.maxAvant, c.bilan.minAvant);
+    bornes(c.tabGPS, c.bilan.maxApres, c.bilan.minApres);
+    c.bilan.cumulsAvant = CalculCumuls(gps);
+    c.bilan.cumulsApres = CalculCumuls(c.tabGPS);
     return c;
 }
 
@@ -354,13 +372,15 @@ std::unique_ptr<SourceAltitude> SourceAltitudeReglee(const QString& dossierMNT,
         }
         return std::make_unique<SourceMNT>(dossierMNT);
     }
-    const bool utilisable =
-        service.contains(QLatin1String("{locations}")) ||
-        (service.contains(QLatin1String("{lat}")) && service.contains(QLatin1String("{lng}")));
-    if (service.trimmed().isEmpty() || !utilisable) {
+    if (service.trimmed().isEmpty()) {
         erreur = QStringLiteral(
             "Aucun service d'altitude n'est réglé (ServiceAltitude, avec {locations} ou {lat} "
             "et {lng}) : la correction est désactivée.");
+        return nullptr;
+    }
+    if (const QString raison = ErreurServiceAltitude(service); !raison.isEmpty()) {
+        erreur = QStringLiteral("Adresse du service d'altitude incorrecte (ServiceAltitude) : ") +
+                 raison + QStringLiteral(" ; la correction est désactivée.");
         return nullptr;
     }
     return std::make_unique<ServiceAltitudeHttp>(service, options);
@@ -368,10 +388,51 @@ std::unique_ptr<SourceAltitude> SourceAltitudeReglee(const QString& dossierMNT,
 
 // --- Storage ---
 
-QString FichierAltitudesOrigine(const QString& cheminBase, int32_t cle) {
-    const QString dossier = QDir(DossierDonnees()).filePath(QStringLiteral("altitudes"));
-    return QDir(dossier).filePath(
-        QStringLiteral("%1_%2.gps").arg(QFileInfo(cheminBase).completeBaseName()).arg(cle));
+namespace {
+struct LigneStockee {
+    IdentitePerformance identite;
+    QString texte; // K_GPS
+    GpsTable trace{4};
+};
+
+// The stored row of the key; nothing when there is none.
+std::optional<LigneStockee> ligne(Database& db, int32_t cle) {
+    Recordset rs = db.query(
+        QStringLiteral("SELECT K_GPS, K_DATE_PERF FROM STRIVON WHERE K_PRIMAIRE = ?"), {cle});
+    if (rs.eof())
+        return std::nullopt;
+    LigneStockee l;
+    l.texte = rs.text(0);
+    l.identite.datePerf = rs.text(1);
+    l.trace = LireTexteGPS(l.texte);
+    l.identite.points = l.trace.rows();
+    return l;
+}
+
+QString absente(int32_t cle) {
+    return QStringLiteral("La performance %1 n'est pas dans la base : rien n'a été changé.")
+        .arg(cle);
+}
+
+std::optional<AltitudesOrigine> gardee(const QString& fichier) {
+    QFile f(fichier);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return LireAltitudesOrigine(f.readAll());
+}
+
+bool memesAltitudes(const GpsTable& a, const GpsTable& b) {
+    if (a.rows() != b.rows())
+        return false;
+    for (int i = 1; i <= a.rows(); ++i)
+        if (a.value(3, i) != b.value(3, i))
+            return false;
+    return true;
+}
+} // namespace
+
+QString MessageAucuneAltitudeChangee() {
+    return QStringLiteral("Aucune altitude ne change : rien n'a été enregistré.");
 }
 
 bool EnregistreAltitudes(Database& db, int32_t cle, const GpsTable& gps, QString& texte,
@@ -381,22 +442,25 @@ bool EnregistreAltitudes(Database& db, int32_t cle, const GpsTable& gps, QString
         erreur = QStringLiteral("ERR-001.020 Il faut choisir une performance");
         return false;
     }
-    Recordset rs =
-        db.query(QStringLiteral("SELECT K_GPS FROM STRIVON WHERE K_PRIMAIRE = ?"), {cle});
-    if (rs.eof()) {
-        erreur = QStringLiteral("La performance %1 n'est pas dans la base : rien n'a été "
-                                "enregistré.")
-                     .arg(cle);
+    const std::optional<LigneStockee> l = ligne(db, cle);
+    if (!l) {
+        erreur = absente(cle);
         return false;
     }
-    const QString ancien = rs.text(0);
-    rs = Recordset();
+    if (memesAltitudes(l->trace, gps)) {
+        erreur = MessageAucuneAltitudeChangee();
+        return false;
+    }
     const QString fichier = FichierAltitudesOrigine(db.path(), cle);
-    const bool garde = QFileInfo::exists(fichier);
+    const std::optional<AltitudesOrigine> avant = gardee(fichier);
+    // The original already kept is this performance's: it stays. Any other
+    // file under this key is a deleted performance's and is replaced.
+    const bool garde = avant && AppartientA(*avant, l->identite, l->trace);
     if (!garde) {
         QDir().mkpath(QFileInfo(fichier).absolutePath());
         QSaveFile f(fichier);
-        if (!f.open(QIODevice::WriteOnly) || f.write(ancien.toUtf8()) < 0 || !f.commit()) {
+        const QByteArray contenu = ContenuAltitudesOrigine({l->identite, l->texte});
+        if (!f.open(QIODevice::WriteOnly) || f.write(contenu) != contenu.size() || !f.commit()) {
             erreur = QStringLiteral("Impossible de garder les altitudes d'origine dans ") +
                      fichier + QStringLiteral(" : rien n'a été enregistré.");
             return false;
@@ -416,14 +480,28 @@ bool EnregistreAltitudes(Database& db, int32_t cle, const GpsTable& gps, QString
 bool RetablitAltitudes(Database& db, int32_t cle, QString& texte, QString& erreur) {
     erreur.clear();
     const QString fichier = FichierAltitudesOrigine(db.path(), cle);
-    QFile f(fichier);
-    if (!f.open(QIODevice::ReadOnly)) {
+    const std::optional<AltitudesOrigine> origine = gardee(fichier);
+    if (!origine) {
         erreur = QStringLiteral("Aucune altitude d'origine n'est gardée pour cette performance.");
         return false;
     }
-    texte = QString::fromUtf8(f.readAll());
-    f.close();
-    LireTexteGPS(texte); // throws when the kept text is not a track
+    const std::optional<LigneStockee> l = ligne(db, cle);
+    if (!l) {
+        erreur = absente(cle);
+        return false;
+    }
+    if (!AppartientA(*origine, l->identite, l->trace)) {
+        QString quoi;
+        if (origine->identite)
+            quoi = QStringLiteral(" (départ le %1, %2 points)")
+                       .arg(DateAffichage(LireDateStockage(origine->identite->datePerf)))
+                       .arg(origine->identite->points);
+        erreur = QStringLiteral("Les altitudes d'origine gardées%1 ne sont pas celles de cette "
+                                "performance : rien n'a été changé.")
+                     .arg(quoi);
+        return false;
+    }
+    texte = origine->texte;
     db.execute(QStringLiteral("UPDATE STRIVON SET K_GPS = ? WHERE K_PRIMAIRE = ?"), {texte, cle});
     if (db.changes() != 1) {
         erreur = QStringLiteral("La performance %1 n'a pas été mise à jour.").arg(cle);

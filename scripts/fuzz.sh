@@ -13,8 +13,9 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 targets=(decode_buf decode_buf500 decode_waypoints txt kml gpx csv track_text waypoint_text
-    private_profile
-    jet_migration tuile reglages)
+    private_profile)
+targets+=(elevation_json elevation_xml hgt)
+targets+=(jet_migration tuile reglages)
 target="${1:-all}"
 seconds="${2:-60}"
 
@@ -104,6 +105,10 @@ for t in "${run[@]}"; do
         # copied by the helper program): on a busy machine a run may take
         # more than a second without hanging.
         jet_migration | reglages) options+=(-timeout=10) ;;
+    esac
+    case "$t" in
+        elevation_json) options+=(-dict="$root/fuzz/json.dict") ;;
+        elevation_xml) options+=(-dict="$root/fuzz/elevation_xml.dict") ;;
     esac
     echo "== fuzz_$t, $seconds s"
     result=ok

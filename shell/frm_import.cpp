@@ -1,4 +1,5 @@
 #include "shell/frm_import.h"
+#include "shell/placement.h"
 
 #include "browser/gx_grid.h"
 #include "common/messages.h"
@@ -11,8 +12,10 @@
 #include "controls/gx_label.h"
 #include "database/reference_tables.h"
 
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QShowEvent>
 
 namespace {
 constexpr int AlignementNom = 262180;
@@ -58,6 +61,45 @@ frmImport::frmImport(const OptionsImport& options, Messages& messages, QWidget* 
     setPalette(fond);
     const int style = options.ButtonStyle;
 
+    construitGrilles();
+    const int x3 = Marge + 2 * (LargeurGrille + Marge);
+
+    const int yBas = Marge + HauteurGrille + Marge;
+    m_commentaire = new GxFrame(QStringLiteral("Commentaire"), this);
+    m_commentaire->setBackColor(RGB(255, 255, 255));
+    m_commentaire->setFillColor(RGB(0, 60, 115));
+    m_commentaire->setForeColor(RGB(0, 60, 115));
+    m_commentaire->setIsTexte(true);
+    m_commentaire->setGeometry(Marge, yBas, x3 + LargeurGrille + 12 - Marge, 84);
+
+    const bool cardio = options.GrilleCardio, cadence = options.GrillePedalage;
+    const int largeur = cardio || cadence ? LargeurAvecChiffres : LargeurSansChiffres;
+    construitChiffres(x3 + LargeurGrille + 12 + Marge);
+
+    m_cmdValider = new GxButton(QStringLiteral("Valider"), this);
+    m_cmdAnnuler = new GxButton(QStringLiteral("Annuler"), this);
+    const int hauteur = yBas + 84 + Marge;
+    m_cmdAnnuler->setGeometry(largeur - Marge - 100, hauteur - Marge - 26, 100, 26);
+    m_cmdValider->setGeometry(largeur - Marge - 100, hauteur - Marge - 26 - 32, 100, 26);
+    m_cmdValider->setButtonTheme(style);
+    m_cmdAnnuler->setButtonTheme(style);
+    connect(m_cmdValider, &GxButton::Click, this, [this] { Valider(); });
+    connect(m_cmdAnnuler, &GxButton::Click, this, &frmImport::Annuler);
+
+    // The colour picker of the type list, shown over the colour cell.
+    m_cboColor = new GxCombo(this);
+    m_cboColor->setColCombo(true);
+    m_cboColor->SetTabCouleur(TabCouleurType);
+    m_cboColor->setButtonStyle(style);
+    m_cboColor->hide();
+    m_cboColor->installEventFilter(this);
+    connect(m_type, &GxGrid::ShowColorPicker, this, &frmImport::ShowColorPicker);
+    connect(m_cboColor, &GxCombo::Change, this, &frmImport::CouleurChoisie);
+
+    setFixedSize(largeur, hauteur);
+}
+
+void frmImport::construitGrilles() {
     m_sport = new GxGrid(this);
     m_lieu = new GxGrid(this);
     m_fraSousLieu = new GxFrame(QStringLiteral("Sous-lieu"), this);
@@ -69,7 +111,7 @@ frmImport::frmImport(const OptionsImport& options, Messages& messages, QWidget* 
     const int x2 = Marge + LargeurGrille + Marge, x3 = x2 + LargeurGrille + Marge;
     m_sport->setGeometry(Marge, Marge, LargeurGrille, HauteurGrille);
     m_lieu->setGeometry(x2, Marge, LargeurGrille, HauteurGrille);
-    const bool types = options.GrilleType;
+    const bool types = m_options.GrilleType;
     m_fraSousLieu->setGeometry(x3, Marge - 6, LargeurGrille + 12,
                                types ? HauteurCadreSousLieu : HauteurCadreSousLieuSeul);
     m_sousLieu->setGeometry(6, 16, LargeurGrille, types ? HauteurSousLieu : HauteurSousLieuSeul);
@@ -92,18 +134,11 @@ frmImport::frmImport(const OptionsImport& options, Messages& messages, QWidget* 
     m_type->setRequete(QStringLiteral("SELECT T_PRIMAIRE, T_TYPE, T_COULEUR FROM TYPE"));
     m_type->setVisible(types);
     connect(m_lieu, &GxGrid::RowColChange, this, &frmImport::choixLieu);
+}
 
-    const int yBas = Marge + HauteurGrille + Marge;
-    m_commentaire = new GxFrame(QStringLiteral("Commentaire"), this);
-    m_commentaire->setBackColor(RGB(255, 255, 255));
-    m_commentaire->setFillColor(RGB(0, 60, 115));
-    m_commentaire->setForeColor(RGB(0, 60, 115));
-    m_commentaire->setIsTexte(true);
-    m_commentaire->setGeometry(Marge, yBas, x3 + LargeurGrille + 12 - Marge, 84);
-
-    const bool cardio = options.GrilleCardio, cadence = options.GrillePedalage;
-    const int largeur = cardio || cadence ? LargeurAvecChiffres : LargeurSansChiffres;
-    const int xc = x3 + LargeurGrille + 12 + Marge;
+void frmImport::construitChiffres(int xc) {
+    // The figures, one under the other; only those of the options shown.
+    const bool cardio = m_options.GrilleCardio, cadence = m_options.GrillePedalage;
     int yc = Marge;
     auto boite = [&](const QString& libelle, int max, QList<GxLabel*>& labels, bool visible) {
         auto* l = new GxLabel(libelle, this);
@@ -123,34 +158,15 @@ frmImport::frmImport(const OptionsImport& options, Messages& messages, QWidget* 
     m_txtFCMoy = boite(QStringLiteral("Fréq cardiaq moy"), 3, m_labelsCardio, cardio);
     m_txtFCMax = boite(QStringLiteral("Fréq cardiaq max"), 3, m_labelsCardio, cardio);
     m_txtKCal = boite(QStringLiteral("KCalories"), 4, m_labelsCardio, cardio);
-
-    m_cmdValider = new GxButton(QStringLiteral("Valider"), this);
-    m_cmdAnnuler = new GxButton(QStringLiteral("Annuler"), this);
-    const int hauteur = yBas + 84 + Marge;
-    m_cmdAnnuler->setGeometry(largeur - Marge - 100, hauteur - Marge - 26, 100, 26);
-    m_cmdValider->setGeometry(largeur - Marge - 100, hauteur - Marge - 26 - 32, 100, 26);
-    m_cmdValider->setButtonTheme(style);
-    m_cmdAnnuler->setButtonTheme(style);
-    connect(m_cmdValider, &GxButton::Click, this, [this] { Valider(); });
-    connect(m_cmdAnnuler, &GxButton::Click, this, &frmImport::Annuler);
-
-    // The colour picker of the type list, shown over the colour cell.
-    m_cboColor = new GxCombo(this);
-    m_cboColor->setColCombo(true);
-    m_cboColor->SetTabCouleur(TabCouleurType);
-    m_cboColor->setButtonStyle(style);
-    m_cboColor->hide();
-    connect(m_type, &GxGrid::ShowColorPicker, this, &frmImport::ShowColorPicker);
-    connect(m_cboColor, &GxCombo::Change, this, &frmImport::CouleurChoisie);
-
-    setFixedSize(largeur, hauteur);
-    if (parent) {
-        const QRect p = parent->frameGeometry();
-        move(p.center() - QPoint(largeur / 2, hauteur / 2));
-    }
 }
 
 frmImport::~frmImport() = default;
+
+void frmImport::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        PlaceDialogue(this); // centred on the main window, whole on the screen
+}
 
 void frmImport::prepareGrille(GxGrid* g, const TableReference* table, const QString& caption,
                               int largeur, int maxSize) {
@@ -279,6 +295,15 @@ void frmImport::Annuler() {
         accept();
     else
         reject();
+}
+
+bool frmImport::eventFilter(QObject* watched, QEvent* event) {
+    // The colour combo goes when the focus goes elsewhere (not to its own
+    // open list), so that its swatch never stays over another cell.
+    if (watched == m_cboColor && event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        m_cboColor->hide();
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmImport::ShowColorPicker(int colour, int x, int y, int w, int h, bool visible) {

@@ -78,7 +78,14 @@ public:
     void ShowColorPicker(int colour, int x, int y, int w, int h, bool visible);
     void CouleurChoisie();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The sport, place, sub-place and type lists; the figure boxes from x.
+    void construitGrilles();
+    void construitChiffres(int x);
     void prepareGrille(GxGrid* g, const struct TableReference* table, const QString& caption,
                        int largeur, int maxSize);
     void choixLieu(int ligne);

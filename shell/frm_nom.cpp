@@ -1,6 +1,7 @@
 #include "shell/frm_nom.h"
 
 #include "controls/gx_button.h"
+#include "shell/placement.h"
 
 #include <QLineEdit>
 
@@ -36,8 +37,7 @@ void frmNom::Form_Load() {
     cmdAnnuler->setButtonTheme(theme);
     txtNom->setMaxLength(MaxLength > 0 ? MaxLength : 32767);
     txtNom->setText(Nom);
-    if (QWidget* owner = parentWidget())
-        move(owner->frameGeometry().center() - QPoint(width() / 2, height() / 2));
+    PlaceDialogue(this); // centred on its owner, whole on the screen
 }
 
 void frmNom::showEvent(QShowEvent* event) {

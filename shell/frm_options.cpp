@@ -1,4 +1,5 @@
 #include "shell/frm_options.h"
+#include "shell/placement.h"
 
 #include "common/messages.h"
 #include "common/runtime_error.h"
@@ -17,15 +18,21 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
-#include <QRegularExpression>
-#include <QUrl>
+#include <QShowEvent>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
-constexpr int Marge = 8;
+constexpr int Marge = 6;
 constexpr int LargeurCadre = 300;
 constexpr int HauteurCombo = 21;
+// Inside a frame: the first row under the title, then a row of text boxes
+// or combos every Pas pixels, of check boxes every PasCase.
+constexpr int Ligne1 = 17;
+constexpr int Pas = 26;
+constexpr int PasCase = 21;
 
 GxCombo* combo(QWidget* parent, int x, int y, int w) {
     auto* c = new GxCombo(parent);
@@ -79,49 +86,7 @@ std::optional<double> nombre(const QString& t) {
     return v;
 }
 
-// The common part of the template checks: empty, or an address whose
-// placeholders, once given a value, leave a sound http(s) address.
-QString erreurAdresse(const QString& modele) {
-    const QString t = modele.trimmed();
-    if (!t.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) &&
-        !t.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
-        return QStringLiteral("elle doit commencer par http:// ou https://");
-    if (t.contains(QRegularExpression(QStringLiteral("\\s"))))
-        return QStringLiteral("elle ne doit pas contenir d'espace");
-    QString essai = t;
-    essai.replace(QRegularExpression(QStringLiteral("\\{[a-z]+\\}")), QStringLiteral("0"));
-    const QUrl url(essai, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty())
-        return QStringLiteral("ce n'est pas une adresse valable");
-    return {};
-}
-
-bool contient(const QString& t, const char* balise) {
-    return t.contains(QLatin1String(balise));
-}
 } // namespace
-
-QString ErreurModeleTuiles(const QString& modele) {
-    if (modele.trimmed().isEmpty())
-        return {};
-    if (QString e = erreurAdresse(modele); !e.isEmpty())
-        return e;
-    const bool xyz = contient(modele, "{z}") && contient(modele, "{x}") && contient(modele, "{y}");
-    if (!xyz && !contient(modele, "{q}"))
-        return QStringLiteral("elle doit contenir {z}, {x} et {y}, ou {q}");
-    return {};
-}
-
-QString ErreurServiceAltitude(const QString& modele) {
-    if (modele.trimmed().isEmpty())
-        return {};
-    if (QString e = erreurAdresse(modele); !e.isEmpty())
-        return e;
-    if (!contient(modele, "{locations}") &&
-        !(contient(modele, "{lat}") && contient(modele, "{lng}")))
-        return QStringLiteral("elle doit contenir {locations}, ou {lat} et {lng}");
-    return {};
-}
 
 QString ErreurDossierMNT(const QString& dossier) {
     const QString d = dossier.trimmed();
@@ -145,149 +110,195 @@ frmOptions::frmOptions(const OptionsCopies& copies, GxCombo* cboBDD, const QStri
     QPalette fond = palette();
     fond.setColor(QPalette::Window, Qt::white);
     setPalette(fond);
-    const Reglages& r = copies.reglages;
-    const int style = r.ButtonStyle;
-    auto cadre = [this](const QString& titre, int x, int y, int h) {
-        auto* f = new GxFrame(titre, this);
-        f->setBackColor(RGB(255, 255, 255));
-        f->setFillColor(RGB(0, 60, 115));
-        f->setForeColor(RGB(0, 60, 115));
-        f->setGeometry(x, y, LargeurCadre, h);
-        cadres << f;
-        return f;
+    construitCadres();
+    remplitListes();
+    chargeValeurs();
+    appliqueStyle(copies.reglages.ButtonStyle);
+    ChoixDossier = [this](const QString& depart) {
+        return QFileDialog::getExistingDirectory(
+            this, QStringLiteral("Dossier des tuiles d'altitude (.hgt)"), depart);
     };
+    connect(cboListeFormatage, &GxCombo::Change, this, &frmOptions::ListeFormatageChange);
+    connect(cmdViderCache, &GxButton::Click, this, [this] { ViderCache(m_messages); });
+    connect(cmdAjoutBDD, &GxButton::Click, this, [this] { AjoutBDD(); });
+    connect(cmdSuppBDD, &GxButton::Click, this, [this] { SuppBDD(); });
+    connect(cmdDossierMNT, &GxButton::Click, this, &frmOptions::ChoisirDossierMNT);
+    connect(cmdValider, &GxButton::Click, this, [this] { Valider(); });
+    connect(cmdAnnuler, &GxButton::Click, this, &frmOptions::Annuler);
+}
+
+void frmOptions::construitCadres() {
+    // Two columns of frames, "Valider" and "Annuler" under the right one: the
+    // whole dialog fits an 800 × 600 screen with its title bar.
+    using Cadre = GxFrame* (frmOptions::*)(int, int);
     const int x1 = Marge, x2 = Marge + LargeurCadre + Marge;
-    int y = Marge;
-
-    // Left column.
-    GxFrame* f = cadre(QStringLiteral("Dimension"), x1, y, 50);
-    libelle(f, QStringLiteral("Taille du logiciel"), 10, 20, 120);
-    cboDimension = combo(f, 140, 20, 150);
-    y += 50 + Marge;
-
-    f = cadre(QStringLiteral("Pré-formatage du nom de fichier"), x1, y, 80);
-    libelle(f, QStringLiteral("Chaine préformatée"), 10, 20, 120);
-    txtPreformatage = texte(f, 140, 19, 150, 0);
-    libelle(f, QStringLiteral("Liste des champs"), 10, 48, 120);
-    cboListeFormatage = combo(f, 140, 48, 150);
-    y += 80 + Marge;
-
-    f = cadre(QStringLiteral("Option de trajet"), x1, y, 160);
-    chkIconeStart = case_(f, QStringLiteral("Icône de démarrage"), 10, 20, 140);
-    chkTrajetEchelle = case_(f, QStringLiteral("Echelle"), 160, 20, 130);
-    chkIconeAltMax = case_(f, QStringLiteral("Altitude Max"), 10, 42, 140);
-    chkIconeAltMax->setForeColor(RGB(0, 128, 0));
-    chkIconeAltMin = case_(f, QStringLiteral("Altitude Min"), 160, 42, 130);
-    chkIconeAltMin->setForeColor(RGB(0, 0, 255));
-    libelle(f, QStringLiteral("Affichage du plan"), 10, 68, 120);
-    cboTrajetPlan = combo(f, 140, 68, 150);
-    libelle(f, QStringLiteral("Couleur du trajet"), 10, 98, 120);
-    cboCouleurTrajet = combo(f, 140, 98, 150);
-    cmdViderCache = new GxButton(QStringLiteral("Vider le cache"), f);
-    cmdViderCache->setGeometry(140, 128, 150, 24);
-    y += 160 + Marge;
-
-    f = cadre(QStringLiteral("Option d'altitude"), x1, y, 50);
-    libelle(f, QStringLiteral("Fixation de l'altitude"), 10, 20, 130);
-    txtFixAltitude = texte(f, 140, 19, 120, 15);
-    libelle(f, QStringLiteral("m"), 266, 20, 20);
-    y += 50 + Marge;
-
-    // The settings this program adds: the watch's port and model, the KML viewer.
-    f = cadre(QStringLiteral("Montre et programmes"), x1, y, 108);
-    libelle(f, QStringLiteral("Port de la montre"), 10, 20, 120);
-    txtPortStrivon = texte(f, 140, 19, 150, 0);
-    txtPortStrivon->setPlaceholderText(QStringLiteral("recherche automatique"));
-    chkForcage500 = case_(f, QStringLiteral("Forcage strivon 500"), 10, 48, 140);
-    chkDebugStrivon = case_(f, QStringLiteral("Mode debug"), 160, 48, 130);
-    libelle(f, QStringLiteral("Visionneuse KML"), 10, 74, 120);
-    txtVisionneuseKML = texte(f, 140, 73, 150, 0);
-    txtVisionneuseKML->setPlaceholderText(QStringLiteral("automatique"));
-    y += 108 + Marge;
-
-    f = cadre(QStringLiteral("A propos"), x1, y, 90);
-    {
-        const QStringList lignes = TexteAPropos().split(QLatin1Char('\n'));
-        for (int i = 0; i < lignes.size(); ++i) {
-            auto* l = libelle(f, lignes[i], 10, 18 + 18 * i, 280);
-            lblAPropos << l;
-        }
+    int bas = 0;
+    for (const auto& [x, cadres] : {
+             std::pair<int, std::vector<Cadre>>{
+                 x1,
+                 {&frmOptions::cadreDimension, &frmOptions::cadrePreformatage,
+                  &frmOptions::cadreTrajet, &frmOptions::cadreAltitude, &frmOptions::cadreMontre,
+                  &frmOptions::cadreAPropos}},
+             {x2,
+              {&frmOptions::cadreBases, &frmOptions::cadreGrille, &frmOptions::cadreAspect,
+               &frmOptions::cadreSources}},
+         }) {
+        int y = Marge;
+        for (Cadre c : cadres)
+            y += (this->*c)(x, y)->height() + Marge;
+        bas = std::max(bas, y);
     }
-    const int basGauche = y + 90;
-
-    // Right column.
-    y = Marge;
-    f = cadre(QStringLiteral("Gestion base de données"), x2, y, 80);
-    libelle(f, QStringLiteral("Base de données"), 10, 20, 120);
-    txtNomDBB = texte(f, 140, 19, 150, 15);
-    cmdAjoutBDD = new GxButton(QStringLiteral("Ajouter"), f);
-    cmdAjoutBDD->setGeometry(140, 48, 72, 24);
-    cmdSuppBDD = new GxButton(QStringLiteral("Supprimer"), f);
-    cmdSuppBDD->setGeometry(218, 48, 72, 24);
-    y += 80 + Marge;
-
-    f = cadre(QStringLiteral("Option de grille"), x2, y, 110);
-    chkGrilleType = case_(f, QStringLiteral("Gestion des types"), 10, 20, 280);
-    chkGrillePedalage = case_(f, QStringLiteral("Gestion des cadences de pédalage"), 10, 42, 280);
-    chkGrilleCardio = case_(f, QStringLiteral("Gestion des fréquences cardiaques"), 10, 64, 280);
-    chkUniteNautique = case_(f, QStringLiteral("Unités nautiques"), 10, 86, 280);
-    y += 110 + Marge;
-
-    f = cadre(QStringLiteral("Aspect"), x2, y, 80);
-    libelle(f, QStringLiteral("Style des boutons"), 10, 20, 120);
-    cboButtonStyle = combo(f, 140, 20, 150);
-    libelle(f, QStringLiteral("Forme des boutons"), 10, 50, 120);
-    cboButtonForm = combo(f, 140, 50, 150);
-    y += 80 + Marge;
-
-    // Where the map tiles and the elevations come from. An empty template
-    // turns its source off.
-    f = cadre(QStringLiteral("Sources de carte et d'altitude"), x2, y, 232);
-    {
-        const QString aideCarte = QStringLiteral(
-            "Adresse des tuiles avec {z}, {x} et {y}, ou {q} ; vide : fond désactivé");
-        const QString aideCredit = QStringLiteral("Crédit affiché dans un coin de la carte");
-        int ligne = 20;
-        auto champ = [&](const QString& nom, const QString& aide) {
-            libelle(f, nom, 10, ligne, 96);
-            QLineEdit* t = texte(f, 106, ligne - 1, 184, 0);
-            t->setToolTip(aide);
-            ligne += 26;
-            return t;
-        };
-        txtCarteRue = champ(QStringLiteral("Carte rue"), aideCarte);
-        txtAttributionRue = champ(QStringLiteral("Crédit rue"), aideCredit);
-        txtCarteRelief = champ(QStringLiteral("Carte relief"), aideCarte);
-        txtAttributionRelief = champ(QStringLiteral("Crédit relief"), aideCredit);
-        txtCarteSatellite = champ(QStringLiteral("Carte satellite"), aideCarte);
-        txtAttributionSatellite = champ(QStringLiteral("Crédit satellite"), aideCredit);
-        txtServiceAltitude =
-            champ(QStringLiteral("Service altitude"),
-                  QStringLiteral("Adresse avec {locations}, ou {lat} et {lng} ; vide : correction "
-                                 "désactivée"));
-        txtDossierMNT = champ(QStringLiteral("Dossier MNT"),
-                              QStringLiteral("Dossier de tuiles d'altitude .hgt, utilisé à la "
-                                             "place du service ; vide : aucun"));
-        txtDossierMNT->resize(184 - 30, txtDossierMNT->height());
-        txtDossierMNT->setPlaceholderText(QStringLiteral("aucun"));
-        cmdDossierMNT = new GxButton(QStringLiteral("…"), f);
-        cmdDossierMNT->setGeometry(290 - 26, ligne - 27, 26, 22);
-    }
-    y += 232 + Marge;
-
-    const int hauteur = std::max(basGauche, y) + Marge + 30;
     cmdValider = new GxButton(QStringLiteral("Valider"), this);
     cmdAnnuler = new GxButton(QStringLiteral("Annuler"), this);
     const int largeur = x2 + LargeurCadre + Marge;
-    cmdAnnuler->setGeometry(largeur - Marge - 100, hauteur - Marge - 26, 100, 26);
-    cmdValider->setGeometry(largeur - 2 * Marge - 200, hauteur - Marge - 26, 100, 26);
-    setFixedSize(largeur, hauteur);
-    if (parent) {
-        const QRect p = parent->frameGeometry();
-        move(p.center() - QPoint(largeur / 2, hauteur / 2));
-    }
+    const int hauteurBoutons = 26;
+    const int yBoutons = cadres.last()->geometry().bottom() + 1 + Marge;
+    cmdAnnuler->setGeometry(largeur - Marge - 100, yBoutons, 100, hauteurBoutons);
+    cmdValider->setGeometry(largeur - 2 * Marge - 200, yBoutons, 100, hauteurBoutons);
+    setFixedSize(largeur, std::max(bas, yBoutons + hauteurBoutons + Marge));
+}
 
-    // Lists.
+GxFrame* frmOptions::nouveauCadre(const QString& titre, int x, int y, int hauteur) {
+    auto* f = new GxFrame(titre, this);
+    f->setBackColor(RGB(255, 255, 255));
+    f->setFillColor(RGB(0, 60, 115));
+    f->setForeColor(RGB(0, 60, 115));
+    f->setGeometry(x, y, LargeurCadre, hauteur);
+    cadres << f;
+    return f;
+}
+
+GxFrame* frmOptions::cadreDimension(int x, int y) {
+    GxFrame* f = nouveauCadre(QStringLiteral("Dimension"), x, y, 45);
+    libelle(f, QStringLiteral("Taille du logiciel"), 10, Ligne1, 120);
+    cboDimension = combo(f, 140, Ligne1, 150);
+    return f;
+}
+
+GxFrame* frmOptions::cadrePreformatage(int x, int y) {
+    GxFrame* f = nouveauCadre(QStringLiteral("Pré-formatage du nom de fichier"), x, y, 71);
+    libelle(f, QStringLiteral("Chaine préformatée"), 10, Ligne1, 120);
+    txtPreformatage = texte(f, 140, Ligne1 - 1, 150, 0);
+    libelle(f, QStringLiteral("Liste des champs"), 10, Ligne1 + Pas, 120);
+    cboListeFormatage = combo(f, 140, Ligne1 + Pas, 150);
+    return f;
+}
+
+GxFrame* frmOptions::cadreTrajet(int x, int y) {
+    GxFrame* f = nouveauCadre(QStringLiteral("Option de trajet"), x, y, 141);
+    chkIconeStart = case_(f, QStringLiteral("Icône de démarrage"), 10, Ligne1, 140);
+    chkTrajetEchelle = case_(f, QStringLiteral("Echelle"), 160, Ligne1, 130);
+    chkIconeAltMax = case_(f, QStringLiteral("Altitude Max"), 10, Ligne1 + PasCase, 140);
+    chkIconeAltMax->setForeColor(RGB(0, 128, 0));
+    chkIconeAltMin = case_(f, QStringLiteral("Altitude Min"), 160, Ligne1 + PasCase, 130);
+    chkIconeAltMin->setForeColor(RGB(0, 0, 255));
+    const int plan = Ligne1 + 2 * PasCase + 1;
+    libelle(f, QStringLiteral("Affichage du plan"), 10, plan, 120);
+    cboTrajetPlan = combo(f, 140, plan, 150);
+    libelle(f, QStringLiteral("Couleur du trajet"), 10, plan + Pas - 1, 120);
+    cboCouleurTrajet = combo(f, 140, plan + Pas - 1, 150);
+    cmdViderCache = new GxButton(QStringLiteral("Vider le cache"), f);
+    cmdViderCache->setGeometry(140, plan + 2 * Pas - 2, 150, 24);
+    return f;
+}
+
+GxFrame* frmOptions::cadreAltitude(int x, int y) {
+    GxFrame* f = nouveauCadre(QStringLiteral("Option d'altitude"), x, y, 45);
+    libelle(f, QStringLiteral("Fixation de l'altitude"), 10, Ligne1, 130);
+    txtFixAltitude = texte(f, 140, Ligne1 - 1, 120, 15);
+    libelle(f, QStringLiteral("m"), 266, Ligne1, 20);
+    return f;
+}
+
+GxFrame* frmOptions::cadreMontre(int x, int y) {
+    // The settings this program adds: the watch's port and model, the KML viewer.
+    GxFrame* f = nouveauCadre(QStringLiteral("Montre et programmes"), x, y, 92);
+    libelle(f, QStringLiteral("Port de la montre"), 10, Ligne1, 120);
+    txtPortStrivon = texte(f, 140, Ligne1 - 1, 150, 0);
+    txtPortStrivon->setPlaceholderText(QStringLiteral("recherche automatique"));
+    chkForcage500 = case_(f, QStringLiteral("Forcage strivon 500"), 10, Ligne1 + Pas, 140);
+    chkDebugStrivon = case_(f, QStringLiteral("Mode debug"), 160, Ligne1 + Pas, 130);
+    libelle(f, QStringLiteral("Visionneuse KML"), 10, Ligne1 + Pas + PasCase, 120);
+    txtVisionneuseKML = texte(f, 140, Ligne1 + Pas + PasCase - 1, 150, 0);
+    txtVisionneuseKML->setPlaceholderText(QStringLiteral("automatique"));
+    return f;
+}
+
+GxFrame* frmOptions::cadreAPropos(int x, int y) {
+    GxFrame* f = nouveauCadre(QStringLiteral("A propos"), x, y, 68);
+    const QStringList lignes = TexteAPropos().split(QLatin1Char('\n'));
+    for (int i = 0; i < lignes.size(); ++i)
+        lblAPropos << libelle(f, lignes[i], 10, 13 + 15 * i, 280);
+    return f;
+}
+
+GxFrame* frmOptions::cadreBases(int x, int y) {
+    GxFrame* f = nouveauCadre(QStringLiteral("Gestion base de données"), x, y, 73);
+    libelle(f, QStringLiteral("Base de données"), 10, Ligne1, 120);
+    txtNomDBB = texte(f, 140, Ligne1 - 1, 150, 15);
+    cmdAjoutBDD = new GxButton(QStringLiteral("Ajouter"), f);
+    cmdAjoutBDD->setGeometry(140, Ligne1 + Pas - 1, 72, 24);
+    cmdSuppBDD = new GxButton(QStringLiteral("Supprimer"), f);
+    cmdSuppBDD->setGeometry(218, Ligne1 + Pas - 1, 72, 24);
+    return f;
+}
+
+GxFrame* frmOptions::cadreGrille(int x, int y) {
+    GxFrame* f = nouveauCadre(QStringLiteral("Option de grille"), x, y, 104);
+    chkGrilleType = case_(f, QStringLiteral("Gestion des types"), 10, Ligne1, 280);
+    chkGrillePedalage =
+        case_(f, QStringLiteral("Gestion des cadences de pédalage"), 10, Ligne1 + PasCase, 280);
+    chkGrilleCardio = case_(f, QStringLiteral("Gestion des fréquences cardiaques"), 10,
+                            Ligne1 + 2 * PasCase, 280);
+    chkUniteNautique = case_(f, QStringLiteral("Unités nautiques"), 10, Ligne1 + 3 * PasCase, 280);
+    return f;
+}
+
+GxFrame* frmOptions::cadreAspect(int x, int y) {
+    GxFrame* f = nouveauCadre(QStringLiteral("Aspect"), x, y, 71);
+    libelle(f, QStringLiteral("Style des boutons"), 10, Ligne1, 120);
+    cboButtonStyle = combo(f, 140, Ligne1, 150);
+    libelle(f, QStringLiteral("Forme des boutons"), 10, Ligne1 + Pas, 120);
+    cboButtonForm = combo(f, 140, Ligne1 + Pas, 150);
+    return f;
+}
+
+GxFrame* frmOptions::cadreSources(int x, int y) {
+    // Where the map tiles and the elevations come from. An empty template
+    // turns its source off.
+    GxFrame* f = nouveauCadre(QStringLiteral("Sources de carte et d'altitude"), x, y, 220);
+    const QString aideCarte =
+        QStringLiteral("Adresse des tuiles avec {z}, {x} et {y}, ou {q} ; vide : fond désactivé");
+    const QString aideCredit = QStringLiteral("Crédit affiché dans un coin de la carte");
+    int ligne = Ligne1;
+    auto champ = [&](const QString& nom, const QString& aide) {
+        libelle(f, nom, 10, ligne, 96);
+        QLineEdit* t = texte(f, 106, ligne - 1, 184, 0);
+        t->setToolTip(aide);
+        ligne += Pas - 1;
+        return t;
+    };
+    txtCarteRue = champ(QStringLiteral("Carte rue"), aideCarte);
+    txtAttributionRue = champ(QStringLiteral("Crédit rue"), aideCredit);
+    txtCarteRelief = champ(QStringLiteral("Carte relief"), aideCarte);
+    txtAttributionRelief = champ(QStringLiteral("Crédit relief"), aideCredit);
+    txtCarteSatellite = champ(QStringLiteral("Carte satellite"), aideCarte);
+    txtAttributionSatellite = champ(QStringLiteral("Crédit satellite"), aideCredit);
+    txtServiceAltitude =
+        champ(QStringLiteral("Service altitude"),
+              QStringLiteral("Adresse avec {locations}, ou {lat} et {lng} ; vide : correction "
+                             "désactivée"));
+    txtDossierMNT = champ(QStringLiteral("Dossier MNT"),
+                          QStringLiteral("Dossier de tuiles d'altitude .hgt, utilisé à la "
+                                         "place du service ; vide : aucun"));
+    txtDossierMNT->resize(184 - 30, txtDossierMNT->height());
+    txtDossierMNT->setPlaceholderText(QStringLiteral("aucun"));
+    cmdDossierMNT = new GxButton(QStringLiteral("…"), f);
+    cmdDossierMNT->setGeometry(290 - 26, txtDossierMNT->y(), 26, 22);
+    return f;
+}
+
+void frmOptions::remplitListes() {
     const QStringList dimensions{QStringLiteral("Petit"), QStringLiteral("Moyen"),
                                  QStringLiteral("Grand"), QStringLiteral("Maximizé"),
                                  QStringLiteral("Format 16/9")};
@@ -310,9 +321,11 @@ frmOptions::frmOptions(const OptionsCopies& copies, GxCombo* cboBDD, const QStri
     cboButtonForm->AddItem(QStringLiteral("Triangle"), 2);
     cboCouleurTrajet->setColCombo(true);
     cboCouleurTrajet->SetTabCouleur(TabCouleurTrajet);
+}
 
-    // Values.
-    choisitCle(cboDimension, copies.Maximise ? 4 : r.DimLogiciel);
+void frmOptions::chargeValeurs() {
+    const Reglages& r = m_copies.reglages;
+    choisitCle(cboDimension, m_copies.Maximise ? 4 : r.DimLogiciel);
     txtPreformatage->setText(r.ChainePreformatage);
     chkIconeStart->setValue(r.IconeStart);
     chkIconeAltMax->setValue(r.IconeAltMax);
@@ -324,7 +337,7 @@ frmOptions::frmOptions(const OptionsCopies& copies, GxCombo* cboBDD, const QStri
     chkGrillePedalage->setValue(r.GrillePedalage);
     chkGrilleCardio->setValue(r.GrilleCardio);
     chkUniteNautique->setValue(r.UniteNautique);
-    chkDebugStrivon->setValue(copies.DebugStrivon);
+    chkDebugStrivon->setValue(m_copies.DebugStrivon);
     choisitCle(cboButtonStyle, r.ButtonStyle);
     choisitCle(cboButtonForm, r.ButtonForm);
     txtFixAltitude->setText(r.FixAltitude == 0 ? QString() : QString::number(r.FixAltitude));
@@ -343,17 +356,11 @@ frmOptions::frmOptions(const OptionsCopies& copies, GxCombo* cboBDD, const QStri
          {txtCarteRue, txtCarteRelief, txtCarteSatellite, txtServiceAltitude, txtDossierMNT,
           txtAttributionRue, txtAttributionRelief, txtAttributionSatellite})
         t->setCursorPosition(0);
-    ChoixDossier = [this](const QString& depart) {
-        return QFileDialog::getExistingDirectory(
-            this, QStringLiteral("Dossier des tuiles d'altitude (.hgt)"), depart);
-    };
+}
 
-    // Look, and the combos in front so that their lists open over the rest.
-    for (GxCombo* c : findChildren<GxCombo*>()) {
+void frmOptions::appliqueStyle(int style) {
+    for (GxCombo* c : findChildren<GxCombo*>())
         c->setButtonStyle(style);
-        c->raise();
-        c->parentWidget()->raise();
-    }
     for (GxCheckBox* c : findChildren<GxCheckBox*>())
         c->setButtonStyle(style);
     for (GxButton* b : findChildren<GxButton*>(Qt::FindDirectChildrenOnly))
@@ -361,17 +368,15 @@ frmOptions::frmOptions(const OptionsCopies& copies, GxCombo* cboBDD, const QStri
     for (GxFrame* fr : cadres)
         for (GxButton* b : fr->findChildren<GxButton*>(Qt::FindDirectChildrenOnly))
             b->setButtonTheme(style);
-
-    connect(cboListeFormatage, &GxCombo::Change, this, &frmOptions::ListeFormatageChange);
-    connect(cmdViderCache, &GxButton::Click, this, [this] { ViderCache(m_messages); });
-    connect(cmdAjoutBDD, &GxButton::Click, this, [this] { AjoutBDD(); });
-    connect(cmdSuppBDD, &GxButton::Click, this, [this] { SuppBDD(); });
-    connect(cmdDossierMNT, &GxButton::Click, this, &frmOptions::ChoisirDossierMNT);
-    connect(cmdValider, &GxButton::Click, this, [this] { Valider(); });
-    connect(cmdAnnuler, &GxButton::Click, this, &frmOptions::Annuler);
 }
 
 frmOptions::~frmOptions() = default;
+
+void frmOptions::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        PlaceDialogue(this); // centred on the main window, whole on the screen
+}
 
 void frmOptions::ChoisirDossierMNT() {
     const QString actuel = txtDossierMNT->text().trimmed();
@@ -393,78 +398,9 @@ void frmOptions::ListeFormatageChange() {
 }
 
 bool frmOptions::VerifOption() {
+    // Frame by frame, in the dialog's order; the first fault is reported.
     try {
-        // Pre-format text.
-        const QString t = txtPreformatage->text();
-        bool dedans = false;
-        int debut = 0;
-        const QStringList noms = ListePreformatage();
-        for (int i = 0; i < t.size(); ++i) {
-            const QChar c = t[i];
-            if ((c == QLatin1Char('{') && dedans) || (c == QLatin1Char('}') && !dedans)) {
-                m_messages.warning(QStringLiteral("Chaine de préformatage incorrecte"));
-                txtPreformatage->setFocus();
-                txtPreformatage->setSelection(i, 1);
-                return false;
-            }
-            if (c == QLatin1Char('{')) {
-                dedans = true;
-                debut = i + 1;
-            } else if (c == QLatin1Char('}')) {
-                dedans = false;
-                if (!noms.contains(t.mid(debut, i - debut))) {
-                    m_messages.warning(QStringLiteral("Balise de préformatage inconnue"));
-                    txtPreformatage->setFocus();
-                    txtPreformatage->setSelection(debut, i - debut);
-                    return false;
-                }
-            }
-        }
-        // Track colour.
-        if (cboCouleurTrajet->ColSel() < 1) {
-            m_messages.warning(QStringLiteral("Couleur du trajet incorrecte"));
-            return false;
-        }
-        // Fixed altitude.
-        const QString a = txtFixAltitude->text();
-        if (!a.trimmed().isEmpty()) {
-            const std::optional<double> v = nombre(a);
-            const char* faute = nullptr;
-            if (!v)
-                faute = "Format de l'altitude incorrect";
-            else if (*v <= 0 || *v > 10000)
-                faute = "Valeur de l'altitude incorrect";
-            if (faute) {
-                m_messages.warning(QString::fromUtf8(faute));
-                txtFixAltitude->setFocus();
-                txtFixAltitude->selectAll();
-                return false;
-            }
-        }
-        // Map and elevation sources.
-        struct Controle {
-            QLineEdit* texte;
-            const char* nom;
-            QString (*erreur)(const QString&);
-        };
-        const Controle controles[] = {
-            {txtCarteRue, "Adresse de la carte rue incorrecte", &ErreurModeleTuiles},
-            {txtCarteRelief, "Adresse de la carte relief incorrecte", &ErreurModeleTuiles},
-            {txtCarteSatellite, "Adresse de la carte satellite incorrecte", &ErreurModeleTuiles},
-            {txtServiceAltitude, "Adresse du service d'altitude incorrecte",
-             &ErreurServiceAltitude},
-            {txtDossierMNT, "Dossier MNT incorrect", &ErreurDossierMNT},
-        };
-        for (const Controle& c : controles) {
-            const QString raison = c.erreur(c.texte->text());
-            if (raison.isEmpty())
-                continue;
-            m_messages.warning(QString::fromUtf8(c.nom) + QStringLiteral(" : ") + raison);
-            c.texte->setFocus();
-            c.texte->selectAll();
-            return false;
-        }
-        return true;
+        return verifiePreformatage() && verifieTrajet() && verifieAltitude() && verifieSources();
     } catch (const RuntimeError& e) {
         m_messages.critical(MessageErreurA(QStringLiteral("ERR-001.120 "), e,
                                            QStringLiteral(" dans Feuille frmMain.VerifOption "
@@ -472,6 +408,86 @@ bool frmOptions::VerifOption() {
                                            0));
         return false;
     }
+}
+
+bool frmOptions::verifiePreformatage() {
+    const QString t = txtPreformatage->text();
+    bool dedans = false;
+    int debut = 0;
+    const QStringList noms = ListePreformatage();
+    for (int i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if ((c == QLatin1Char('{') && dedans) || (c == QLatin1Char('}') && !dedans)) {
+            m_messages.warning(QStringLiteral("Chaine de préformatage incorrecte"));
+            txtPreformatage->setFocus();
+            txtPreformatage->setSelection(i, 1);
+            return false;
+        }
+        if (c == QLatin1Char('{')) {
+            dedans = true;
+            debut = i + 1;
+        } else if (c == QLatin1Char('}')) {
+            dedans = false;
+            if (!noms.contains(t.mid(debut, i - debut))) {
+                m_messages.warning(QStringLiteral("Balise de préformatage inconnue"));
+                txtPreformatage->setFocus();
+                txtPreformatage->setSelection(debut, i - debut);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool frmOptions::verifieTrajet() {
+    if (cboCouleurTrajet->ColSel() < 1) {
+        m_messages.warning(QStringLiteral("Couleur du trajet incorrecte"));
+        return false;
+    }
+    return true;
+}
+
+bool frmOptions::verifieAltitude() {
+    const QString a = txtFixAltitude->text();
+    if (a.trimmed().isEmpty())
+        return true;
+    const std::optional<double> v = nombre(a);
+    const char* faute = nullptr;
+    if (!v)
+        faute = "Format de l'altitude incorrect";
+    else if (*v <= 0 || *v > 10000)
+        faute = "Valeur de l'altitude incorrect";
+    if (!faute)
+        return true;
+    m_messages.warning(QString::fromUtf8(faute));
+    txtFixAltitude->setFocus();
+    txtFixAltitude->selectAll();
+    return false;
+}
+
+bool frmOptions::verifieSources() {
+    struct Controle {
+        QLineEdit* texte;
+        const char* nom;
+        QString (*erreur)(const QString&);
+    };
+    const Controle controles[] = {
+        {txtCarteRue, "Adresse de la carte rue incorrecte", &ErreurModeleTuiles},
+        {txtCarteRelief, "Adresse de la carte relief incorrecte", &ErreurModeleTuiles},
+        {txtCarteSatellite, "Adresse de la carte satellite incorrecte", &ErreurModeleTuiles},
+        {txtServiceAltitude, "Adresse du service d'altitude incorrecte", &ErreurServiceAltitude},
+        {txtDossierMNT, "Dossier MNT incorrect", &ErreurDossierMNT},
+    };
+    for (const Controle& c : controles) {
+        const QString raison = c.erreur(c.texte->text());
+        if (raison.isEmpty())
+            continue;
+        m_messages.warning(QString::fromUtf8(c.nom) + QStringLiteral(" : ") + raison);
+        c.texte->setFocus();
+        c.texte->selectAll();
+        return false;
+    }
+    return true;
 }
 
 bool frmOptions::Valider() {

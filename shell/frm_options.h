@@ -3,6 +3,7 @@
 // the window's size preset, hands them back on "Valider"; its database-list
 // frame acts at once on the window's live database combo.
 #include "common/settings.h"
+#include "common/settings_sources.h" // ErreurModeleTuiles, ErreurServiceAltitude
 
 #include <QDialog>
 
@@ -35,12 +36,9 @@ struct ResultatOptions {
     bool ChangeSourceCarte = false;
 };
 
-// Checks of the source settings, empty when the text is acceptable: an empty
-// template turns its source off; otherwise an http:// or https:// address
-// holding the placeholders the source needs. The elevation folder is empty
-// or an existing folder.
-QString ErreurModeleTuiles(const QString& modele);
-QString ErreurServiceAltitude(const QString& modele);
+// Check of the elevation folder setting, empty when it is acceptable: empty
+// or an existing folder. The address checks are ErreurModeleTuiles and
+// ErreurServiceAltitude.
 QString ErreurDossierMNT(const QString& dossier);
 
 class frmOptions : public QDialog {
@@ -109,7 +107,34 @@ public:
     GxButton* cmdAnnuler;
     QList<GxFrame*> cadres;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // The dialog's frames, each with its controls, at (x, y) in the dialog.
+    void construitCadres();
+    GxFrame* nouveauCadre(const QString& titre, int x, int y, int hauteur);
+    GxFrame* cadreDimension(int x, int y);
+    GxFrame* cadrePreformatage(int x, int y);
+    GxFrame* cadreTrajet(int x, int y);
+    GxFrame* cadreAltitude(int x, int y);
+    GxFrame* cadreMontre(int x, int y);
+    GxFrame* cadreAPropos(int x, int y);
+    GxFrame* cadreBases(int x, int y);
+    GxFrame* cadreGrille(int x, int y);
+    GxFrame* cadreAspect(int x, int y);
+    GxFrame* cadreSources(int x, int y);
+    // The checks of "Valider", one for each frame that has some; each reports
+    // its fault and selects the faulty text.
+    bool verifiePreformatage();
+    bool verifieTrajet();
+    bool verifieAltitude();
+    bool verifieSources();
+    void remplitListes();
+    // Every copy into its control.
+    void chargeValeurs();
+    void appliqueStyle(int style);
+
     OptionsCopies m_copies;
     GxCombo* m_cboBDD;
     QString m_dossierBases;

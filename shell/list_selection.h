@@ -2,6 +2,7 @@
 // Turning a row of the main performance list back into a Performance record,
 // and the text of the "Détails" frame.
 #include "common/performance.h"
+#include "common/track_measures.h" // CalculDistances, CalculCumuls
 
 #include <QString>
 #include <QStringList>
@@ -12,13 +13,6 @@
 // computed; the bounds are left to the display. A non-numeric field of the
 // texts raises RuntimeError 13.
 Performance PerformanceDepuisCellules(const QStringList& cells);
-
-// Climb and descent of a track from its altitudes (column 3), in groups of
-// ten points.
-void CalculCumuls(Performance& perf);
-
-// Cumulated distance along the track in column 4 (whole metres at each point).
-void CalculDistances(GpsTable& points);
 
 // The "Détails" frame's text for a performance (lines ended by CR LF, the
 // last "Cumul" line without).

@@ -96,7 +96,8 @@ public:
     // A correction of the stored performance shown kept the track it replaced.
     bool AltitudesOrigineGardees() const;
     // Gives the track view the map sources of the settings (purging the
-    // cached tiles of a source whose template changed).
+    // cached tiles of a source whose template changed); a source that is not
+    // a usable http(s) address is turned off with a warning.
     void installeSourceCarte();
 
     // The GPS list shows the performances of the list (one dated row each).
@@ -109,6 +110,9 @@ public:
     // Unloads the window: releases what it holds and saves the settings.
     // Runs once, from "Quitter" or from closing the window.
     void Unload();
+    // Writes the settings as they are now (the window's place and state,
+    // the database list and the list's order included).
+    void EnregistreReglages();
 
     // Controls, named as the program names them.
     QWidget* fraButtonBar = nullptr;
@@ -123,7 +127,7 @@ public:
     GxCheckBox* chkRecevoirWayPoints = nullptr;
     GxLabel* lblPort = nullptr;
     GxLabel* lblBDD = nullptr;
-    QWidget* fraCboBDD = nullptr; // hosts the database combo; takes its height
+    QWidget* fraCboBDD = nullptr; // hosts the database combo (its list opens in a pop-up)
     GxCombo* cboBDD = nullptr;
     QWidget* fraPrincipal = nullptr; // holds the lists, frames and track view
     GxGrid* GxGrid1 = nullptr;       // the main performance list
@@ -160,6 +164,9 @@ public:
     void AffichePerf(const Performance& perf);
     // Shows a waypoint table alone on the track view.
     void AfficheWP(const WaypointTable& table);
+    // The waypoints of a waypoints-only transfer (or file), tabWPMontre, in
+    // the GPS list and on the track view.
+    void AfficheWayPointsMontre(const QStringList& noms);
     // The main list's selection: the row's performance is shown.
     void GxGrid_RowColChange(int row);
 
@@ -197,9 +204,11 @@ public:
     QAction* mnuSepFiltre = nullptr;
     QAction* mnuFiltrer = nullptr;
     QAction* mnuRetablirAlt = nullptr; // "Rétablir les altitudes d'origine"
+    QAction* mnuBilan = nullptr;       // "Bilan de la liste…"
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -207,11 +216,18 @@ private:
     void Form_Load();
     void buildControls();
     void buildButtonBar(QWidget* central);
+    // The controls of the inner frame, and one splitter bar.
+    void buildInterieur();
+    GxButton* buildSplitter(const char* name);
+    // The controls' events to the window's handlers.
+    void connectCommandes();
     // Places the controls of the button bar that follow the six command
     // buttons, and those kept at its right end.
     void placeButtonBar();
     void applyWindowPosition();
     void saveWindowPosition();
+    // The settings to write: those in memory with the window's own values.
+    Reglages reglagesEnCours();
     void setUpLists();
     void GxGridGPS_RowColChange(int row);
     void GxGridWP_RowColChange(int row);
@@ -221,14 +237,37 @@ private:
     void GxGridWP_MouseRight(int col, int row);
     void buildMenus();
     void mnuFiltrer_Click();
+    // "Bilan de la liste…": the Bilan dialog over the rows the list shows.
+    void mnuBilan_Click();
     void exporte(int format, bool grille, bool assembler);
     // The default file name of an export, from the main list's selected row.
     QString nomPreformate();
     void enregistreWPGPS(bool tous);
     void supprimeWP(bool tous);
     void renommeWP();
+    // Steps of the layout. appliquePreset: the preset checked against the
+    // screen, then the window maximized again (false when it does not stay
+    // so) or given the preset's outer size.
+    bool appliquePreset(int preset);
+    void appliqueTaillePreset();
+    // Makes the window's own layouts place the button bar and the inner frame now.
+    void activeDisposition();
+    int hauteurListeInitiale() const;
+    // The main list's settings and columns (steps 1 to 4 of building it).
+    void construitListe();
+    // What of the main list follows its size: GridHeightMax and the width
+    // of the place columns.
+    void tailleListe();
+    // The layout on the window's real size, without reloading the list: at
+    // the first show and at every resize.
+    void disposeSurTaille();
     // Places the controls of the inner frame around the main list's height.
     void placeInterieur();
+    // The GPS list's column fills its width; both lists redrawn.
+    void ajusteListesGPS();
+    void centreSurEcran();
+    // Moves the window so that the whole of it is on its screen.
+    void gardeSurEcran();
     void splitterMove(GxButton* bar, int y);
     // Empties the track view.
     void videVue();
@@ -247,12 +286,15 @@ private:
     std::unique_ptr<RemiseGoogleEarth> m_remiseGE; // removes temp.kml when it goes
     std::unique_ptr<SourceTuilesHttp> m_sourceCarte;
     bool m_altitudeEnCours = false; // "Conv. Alt" running: a second click does nothing
-    QString m_ordreDepart;                         // the sort order read at start-up
-    int m_hauteurListe = 0;                        // H of the layout
+    QString m_ordreDepart;          // the sort order read at start-up
+    int m_hauteurListe = 0;         // H of the layout
     int m_hauteurDetails = 105;
     int m_hauteurGPS = 90;
     bool m_glisse = false; // a splitter bar is held down
     bool m_placement = false;
+    bool m_montree = false;       // shown once: the sizes are the real ones
+    bool m_enDisposition = false; // a layout runs: its own resizes wait
+    int m_presetApplique = 0;     // the preset of the last full layout (after the screen check)
     int m_colPopup = 0;
     int m_rowPopup = 0;
 };

@@ -3,6 +3,8 @@
 
 #include "browser/gx_grid.h"
 #include "common/runtime_error.h"
+#include "common/settings_sources.h"
+#include "common/track_measures.h"
 #include "controls/gx_attente.h"
 #include "database/track_text.h"
 #include "online/altitude.h"
@@ -19,9 +21,20 @@ void rafraichitLigne(GxGrid* liste, int32_t cle) {
     if (r >= 1 && r <= liste->NombreLigne() && liste->Rows(r).Texte(0).toInt() == cle)
         liste->RefreshCurrentRow();
 }
+
+// The record with a track just stored: its distances and climb figures are
+// those of the new track, as when its row is chosen again.
+void prendTrace(Performance& perf, const GpsTable& gps) {
+    perf.tabGPS = gps;
+    perf.NbPoints = gps.rows();
+    CalculDistances(perf.tabGPS);
+    CalculCumuls(perf);
+}
 } // namespace
 
 void frmMain::installeSourceCarte() {
+    for (const QString& refus : RefuseSourcesIncorrectes(m_reglages))
+        m_messages.warning(refus);
     const SourcesCarte sources = SourcesCarte::Depuis(m_reglages);
     VerifieSourcesCache(sources);
     if (!m_sourceCarte)
@@ -70,6 +83,12 @@ void frmMain::cmdConvAlt_Click() {
             return;
         }
         line = 20;
+        if (c->bilan.corriges == 0) {
+            m_messages.information(c->bilan.Texte() + QStringLiteral("\n\n") +
+                                       MessageAucuneAltitudeChangee(),
+                                   QStringLiteral("Conv. Alt"));
+            return;
+        }
         if (!m_messages.ask(Messages::Icon::Question,
                             c->bilan.Texte() +
                                 QStringLiteral("\n\nEnregistrer les altitudes corrigées ?"),
@@ -87,7 +106,7 @@ void frmMain::cmdConvAlt_Click() {
             return;
         }
         line = 40;
-        PerfCourante.tabGPS = c->tabGPS;
+        prendTrace(PerfCourante, c->tabGPS);
         rafraichitLigne(GxGrid1, cle);
         AffichePerf(PerfCourante);
     } catch (const RuntimeError& e) {
@@ -117,8 +136,7 @@ bool frmMain::RetablirAltitudesOrigine() {
             m_messages.warning(erreur);
             return false;
         }
-        PerfCourante.tabGPS = LireTexteGPS(texte);
-        PerfCourante.NbPoints = PerfCourante.tabGPS.rows();
+        prendTrace(PerfCourante, LireTexteGPS(texte));
         rafraichitLigne(GxGrid1, PerfCourante.Primaire);
         AffichePerf(PerfCourante);
     } catch (const RuntimeError& e) {

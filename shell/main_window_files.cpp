@@ -15,7 +15,7 @@ void frmMain::cmdOuvrir_Click() {
         AddGridGPS(tabPerf);
     } else if (env.waypoints.rows() > 0) {
         tabWPMontre = std::move(env.waypoints);
-        AddGPSWayPoints(tabWPMontre, env.nomsWaypoints, true, false);
+        AfficheWayPointsMontre(env.nomsWaypoints);
     }
     Occupe(false, 0);
 }

@@ -38,6 +38,13 @@ void frmMain::GxGrid_GridChange() {
     const int n = GxGrid1->NombreLigne();
     GxStatusBar1->setPanelText(
         1, QString::number(n) + (n < 2 ? QStringLiteral(" ligne") : QStringLiteral(" lignes")));
+    // An empty database tells a new user where to begin (not a filter that
+    // leaves no row).
+    const bool vide = n == 0 && GxGrid1->RequeteFiltre().isEmpty();
+    GxGrid1->setTexteVide(vide ? QStringLiteral("Aucune performance : branchez la montre et "
+                                                "cliquez « Recevoir », ou ouvrez un fichier GPX, "
+                                                "KML, TXT ou CSV avec « Ouvrir ».")
+                               : QString());
 }
 
 void frmMain::videVue() {
@@ -47,18 +54,14 @@ void frmMain::videVue() {
 }
 
 void frmMain::montreListeWP(bool visible) {
-    if (GxGridWP->isVisible() == visible && !(visible && GxGridWP->isHidden()))
+    if (GxGridWP->isVisibleTo(this) == visible)
         return;
     GxGridWP->setVisible(visible);
     const int largeur = fraDetails->width();
     const int gauche = visible ? largeur / 2 : largeur;
     GxGridGPS->resize(gauche, GxGridGPS->height());
     GxGridWP->setGeometry(gauche, GxGridGPS->y(), largeur - gauche, GxGridGPS->height());
-    if (GxGridGPS->NombreColonne() > 1) {
-        GxGridGPS->Columns(1).setWidth(0);
-        GxGridGPS->Columns(1).AutoSize = true;
-    }
-    GxGridGPS->RefreshGrid();
+    ajusteListesGPS();
 }
 
 void frmMain::GxGrid_RowColChange(int row) {
@@ -121,6 +124,11 @@ void frmMain::AfficheWP(const WaypointTable& table) {
     AfficheWayPointsTrajet(*GxTrajet1, table, m_reglages);
 }
 
+void frmMain::AfficheWayPointsMontre(const QStringList& noms) {
+    AddGPSWayPoints(tabWPMontre, noms, true, false);
+    AfficheWP(tabWPMontre);
+}
+
 void frmMain::cmdImporter_Click() {
     // The GPS list's chosen row: its hidden column 0 is the performance's
     // number in tabPerf (from 1) when the list shows performances; Importer
@@ -128,9 +136,8 @@ void frmMain::cmdImporter_Click() {
     const bool listeWaypoints = GxGridGPS->NombreColonne() > 1 &&
                                 GxGridGPS->Columns(1).Caption == QLatin1String("WayPoints");
     const int r = GxGridGPS->RowSel();
-    const int index = r >= 1 && r <= GxGridGPS->NombreLigne()
-                          ? GxGridGPS->Rows(r).Texte(0).toInt() - 1
-                          : -1;
+    const int index =
+        r >= 1 && r <= GxGridGPS->NombreLigne() ? GxGridGPS->Rows(r).Texte(0).toInt() - 1 : -1;
     const ResultatImport res =
         Importer(OptionsImport{m_db, m_reglages.GrilleType, m_reglages.GrilleCardio,
                                m_reglages.GrillePedalage, m_reglages.ButtonStyle},
@@ -156,8 +163,8 @@ void frmMain::MarqueDejaPresentes() {
         presentes = PerformancesDejaPresentes(*m_db, tabPerf);
     for (int r = 1; r <= GxGridGPS->NombreLigne(); ++r) {
         const int index = GxGridGPS->Rows(r).Texte(0).toInt();
-        const bool presente = index >= 1 && size_t(index) <= presentes.size() &&
-                              presentes[size_t(index - 1)];
+        const bool presente =
+            index >= 1 && size_t(index) <= presentes.size() && presentes[size_t(index - 1)];
         GxGridGPS->Rows(r).setTexte(2, presente ? QString::number(kCouleurDejaPresente)
                                                 : QStringLiteral("0"));
     }
@@ -168,8 +175,8 @@ void frmMain::MarqueDejaPresentes() {
 void frmMain::cmdOptions_Click() {
     const ResultatOptions res = OuvrirOptions(
         OptionsCopies{m_reglages, DebugStrivon, isMaximized()}, cboBDD, DossierDonnees(),
-        m_messages,
-        MontreDialogueOptions ? MontreDialogueOptions : [](frmOptions& f) { f.exec(); }, this);
+        m_messages, MontreDialogueOptions ? MontreDialogueOptions : [](frmOptions& f) { f.exec(); },
+        this);
     const ApplicationOptions a = AppliqueOptions(m_reglages, DebugStrivon, isMaximized(), res);
     if (!res.IsOK)
         return;
@@ -177,8 +184,9 @@ void frmMain::cmdOptions_Click() {
         showMaximized();
     else if (a.Restaurer)
         showNormal();
+    // A new size or new grid options: the full layout, centred on the screen.
     if (a.RedimFenetre)
-        RedimFenetre();
+        RedimFenetre(m_reglages.DimLogiciel, true, false);
     if (a.AppliqueAspect) {
         AppliqueAspect(true);
         for (GxGrid* g : {GxGrid1, GxGridGPS, GxGridWP})
@@ -192,6 +200,8 @@ void frmMain::cmdOptions_Click() {
         if (m_reglages.TrajetMap > 1 && PerfCourante.NbPoints > 0)
             AfficheTrajet(*GxTrajet1, PerfCourante, m_reglages);
     }
+    // Kept at once: a crash or a killed session does not lose them.
+    EnregistreReglages();
 }
 
 void frmMain::ModifPerf() {
@@ -204,11 +214,10 @@ void frmMain::ModifPerf() {
     QStringList textes;
     for (int c : {1, 2, 3, 4, 11, 16, 17, 18, 14, 15})
         textes << GxGrid1->Rows(r).Texte(c);
-    const ResultatModifPerf res =
-        ::ModifPerf(OptionsImport{m_db, m_reglages.GrilleType, m_reglages.GrilleCardio,
-                                  m_reglages.GrillePedalage, m_reglages.ButtonStyle},
-                    key, textes, m_messages,
-                    MontreDialogueImport ? MontreDialogueImport : MontreModal(), this);
+    const ResultatModifPerf res = ::ModifPerf(
+        OptionsImport{m_db, m_reglages.GrilleType, m_reglages.GrilleCardio,
+                      m_reglages.GrillePedalage, m_reglages.ButtonStyle},
+        key, textes, m_messages, MontreDialogueImport ? MontreDialogueImport : MontreModal(), this);
     if (res.Enregistre) {
         GxGrid1->RefreshCurrentRow();
         fraCommentaire->setText(res.Commentaire);

@@ -4,6 +4,7 @@
 #include "common/date_time.h"
 #include "common/messages.h"
 #include "database/waypoint_edits.h"
+#include "shell/frm_bilan.h"
 #include "shell/frm_nom.h"
 #include "shell/main_window.h"
 #include "trackfiles/export_data.h"
@@ -75,6 +76,8 @@ void frmMain::buildMenus() {
         mnuAssembler << mnuPopup->addAction(
             QStringLiteral("Assembler %1").arg(QLatin1String(formats[f - 1])), this,
             [this, f] { exporte(f, true, true); });
+    mnuBilan = mnuPopup->addAction(QStringLiteral("Bilan de la liste…"), this,
+                                   [this] { mnuBilan_Click(); });
     mnuSepFiltre = mnuPopup->addSeparator();
     mnuFiltrer = mnuPopup->addAction(QString(), this, [this] { mnuFiltrer_Click(); });
 
@@ -111,6 +114,7 @@ void frmMain::GxGrid_MouseRight(int col, int row) {
     mnuExporterGrille->setVisible(true);
     for (QAction* a : mnuAssembler)
         a->setVisible(true);
+    mnuBilan->setVisible(true);
     // The one-click filter: on a filled cell of a shown column.
     const bool cellule = col > 0 && row > 0 && row <= GxGrid1->NombreLigne() &&
                          col < GxGrid1->NombreColonne() && !GxGrid1->Rows(row).Texte(col).isEmpty();
@@ -138,6 +142,12 @@ void frmMain::mnuFiltrer_Click() {
     GxGrid_GridChange();
 }
 
+void frmMain::mnuBilan_Click() {
+    frmBilan dialogue(GxGrid1->donnees(), m_reglages.UniteNautique, m_reglages.ButtonStyle,
+                      &m_dialogue, m_messages, this);
+    dialogue.exec();
+}
+
 void frmMain::GxGridGPS_MouseRight(int col, int row) {
     Q_UNUSED(col)
     Q_UNUSED(row)
@@ -156,6 +166,7 @@ void frmMain::GxGridGPS_MouseRight(int col, int row) {
     mnuExporterGrille->setVisible(false);
     for (QAction* a : mnuAssembler)
         a->setVisible(false);
+    mnuBilan->setVisible(false);
     mnuSepFiltre->setVisible(false);
     mnuFiltrer->setVisible(false);
     mnuPopup->popup(QCursor::pos());

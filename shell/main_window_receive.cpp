@@ -93,7 +93,7 @@ void frmMain::cmdRecevoir_Click() {
         AddGridGPS(tabPerf);
     } else if (r.issue == ResultatReception::Issue::WayPoints) {
         tabWPMontre = std::move(r.tabWPMontre);
-        AddGPSWayPoints(tabWPMontre, {}, true, false);
+        AfficheWayPointsMontre({});
     }
 }
 
@@ -132,6 +132,8 @@ void frmMain::AddGPSWayPoints(const WaypointTable& table, const QStringList& nam
         if (toGpsList) {
             grid->Columns(1).Caption = QStringLiteral("WayPoints");
             grid->setColorColumn(0); // the stored marks are for performances
+        } else {
+            grid->Columns(1).Caption = QStringLiteral("WP carte"); // emptied by a clearing
         }
         for (int i = 1; i <= table.rows(); ++i) {
             const QString nom = names.value(i - 1);

@@ -10,6 +10,7 @@
 #include "controls/gx_scroll_bar.h"
 #include "database/main_list.h"
 
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -125,6 +126,38 @@ TEST(GxGridVue, TenThousandRowsPaintOnlyTheView) {
     const int y = g.HeaderHeight() + 9999 * 20 - v + 1;
     EXPECT_EQ(pixel(g, 250, y), RGB(206, 229, 255));
     EXPECT_EQ(g.LigneSous(y + 5), 10000);
+}
+
+// A row selected by the program is wholly in view: above the resize handle
+// and the totals band, whatever the height; and it stays in view when the
+// grid is resized (which brings the scroll bar back to the top).
+TEST(GxGridVue, TheSelectedRowIsWhollyInViewAndStaysThere) {
+    QWidget fenetre;
+    fenetre.resize(300, 400);
+    auto* g = new GxGrid(&fenetre);
+    g->setGeometry(0, 0, 300, 250);
+    g->setSizable(true);
+    g->setBtnTotal(true);
+    g->setTotal(true);
+    g->AddColumn(0).setWidth(100);
+    for (int i = 1; i <= 40; ++i)
+        g->AddItem({QString::number(i)});
+    g->RefreshGrid();
+    fenetre.show();
+    // The band of the rows: under the header, less the handle and the totals.
+    auto enVue = [&](int ligne) {
+        const int haut = (ligne - 1) * 20 - g->DecalageVertical();
+        return haut >= 0 && haut + 20 <= g->HauteurDonnees() - 20 - 1;
+    };
+    for (int ligne : {1, 9, 10, 11, 25, 39, 40}) {
+        g->setRowSel(ligne);
+        EXPECT_TRUE(enVue(ligne)) << ligne;
+    }
+    for (int hauteur : {209, 169, 330}) {
+        g->resize(300, hauteur);
+        QApplication::processEvents();
+        EXPECT_TRUE(enVue(40)) << hauteur;
+    }
 }
 
 class GrilleBase : public ::testing::Test {

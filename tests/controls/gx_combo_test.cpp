@@ -4,6 +4,8 @@
 #include "controls/gx_combo.h"
 #include "souris.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -24,7 +26,9 @@ struct Fenetre {
 };
 } // namespace
 
-TEST(GxCombo, ListOpensToItsRowsAndAClickChoosesThePointedItem) {
+// The open list is a pop-up window of its own under the control: the open
+// picture from Hc down, one row of r pixels an item.
+TEST(GxCombo, ListOpensInAPopupUnderTheControlAndAClickChoosesThePointedItem) {
     Fenetre f;
     f.c->StringToCbo(QStringLiteral("Base;Velo;Course"));
     EXPECT_EQ(f.c->ItemCount(), 3);
@@ -34,28 +38,31 @@ TEST(GxCombo, ListOpensToItsRowsAndAClickChoosesThePointedItem) {
     EXPECT_GT(r, 0);
 
     clique(f.c->fleche(), {3, 3});
+    QWidget* liste = f.c->liste();
     EXPECT_TRUE(f.c->isOpen());
-    EXPECT_EQ(f.c->height(), hc + 3 * r + 1);
+    ASSERT_TRUE(liste->isVisible());
+    EXPECT_TRUE(liste->isWindow());
+    EXPECT_EQ(liste->windowType(), Qt::Popup);
+    EXPECT_EQ(f.c->height(), hc) << "the control itself does not grow";
+    EXPECT_EQ(f.c->hauteurOuverte(), hc + 3 * r + 1);
+    EXPECT_EQ(liste->geometry(), QRect(f.c->mapToGlobal(QPoint(0, hc)), QSize(150, 3 * r + 1)));
     EXPECT_EQ(f.events, QStringList({"ComboOpen(true)"}));
 
-    // Just below the closed part: item 1; the middle of each drawn row points
-    // at its item.
-    bouge(f.c, {40, hc + 1});
+    // The top row of the list: item 1; the middle of each drawn row points
+    // at its item; past the last row the pointer stays on the last item.
+    bouge(liste, {40, 1});
     EXPECT_EQ(f.c->Item(), 1);
     for (int i = 1; i <= 3; ++i) {
-        bouge(f.c, {40, hc + r * (i - 1) + r / 2});
+        bouge(liste, {40, r * (i - 1) + r / 2});
         EXPECT_EQ(f.c->Item(), i) << i;
     }
-    // Past the last row the pointer stays on the last item.
-    bouge(f.c, {40, f.c->height() - 1});
+    bouge(liste, {40, liste->height() - 1});
     EXPECT_EQ(f.c->Item(), 3);
 
-    bouge(f.c, {40, hc + 1});
-    appuie(f.c, {40, hc + 1});
-    relache(f.c, {40, hc + 1});
+    clique(liste, {40, 1});
     EXPECT_EQ(f.c->Text(), "Base");
     EXPECT_FALSE(f.c->isOpen());
-    EXPECT_EQ(f.c->height(), hc);
+    EXPECT_FALSE(liste->isVisible());
     EXPECT_EQ(f.events, QStringList({"ComboOpen(true)", "Change", "ComboOpen(false)"}));
 
     // A click on the closed control opens it without choosing.
@@ -89,12 +96,13 @@ TEST(GxCombo, TextIsDrawnInTheGreyTextColour) {
 
     clique(f.c->fleche(), {3, 3});
     ASSERT_TRUE(f.c->isOpen());
-    bouge(f.c, {40, hc + r / 2}); // row 1 pointed: drawn in RGB(132,132,132)
+    bouge(f.c->liste(), {40, r / 2}); // row 1 pointed: drawn in RGB(132,132,132)
     ASSERT_EQ(f.c->Item(), 1);
-    const QRect ligne1(5, hc, 60, r), ligne2(5, hc + r, 60, r);
-    EXPECT_GT(compte(f.c->surface(), ligne1, RGB(132, 132, 132)), 10);
-    EXPECT_GT(compte(f.c->surface(), ligne2, gris), 10);
-    EXPECT_EQ(compte(f.c->surface(), ligne2, RGB(190, 190, 190)), 0);
+    const QImage& liste = f.c->surfaceListe();
+    const QRect ligne1(5, 0, 60, r), ligne2(5, r, 60, r);
+    EXPECT_GT(compte(liste, ligne1, RGB(132, 132, 132)), 10);
+    EXPECT_GT(compte(liste, ligne2, gris), 10);
+    EXPECT_EQ(compte(liste, ligne2, RGB(190, 190, 190)), 0);
 }
 
 TEST(GxCombo, OpenListDrawsTheChosenRowAndClosesOnFocusLoss) {
@@ -102,19 +110,120 @@ TEST(GxCombo, OpenListDrawsTheChosenRowAndClosesOnFocusLoss) {
     f.parent.activateWindow();
     f.c->StringToCbo(QStringLiteral("A;B;"));
     clique(f.c->fleche(), {3, 3});
-    const int hc = f.c->hauteurFermee(), r = f.c->hauteurLigne();
-    bouge(f.c, {40, hc + r + r / 2});
-    // Row 2 is pointed: its gradient starts at (3, Hc + r) in RGB(206,229,255).
-    EXPECT_EQ(pixel(f.c->surface(), 3, hc + r + 1), RGB(206, 229, 255));
-    EXPECT_EQ(pixel(f.c->surface(), 3, hc + 1), RGB(255, 255, 255));
+    const int r = f.c->hauteurLigne();
+    bouge(f.c->liste(), {40, r + r / 2});
+    // Row 2 is pointed: its gradient starts at (3, r) in RGB(206,229,255).
+    EXPECT_EQ(pixel(f.c->surfaceListe(), 3, r + 1), RGB(206, 229, 255));
+    EXPECT_EQ(pixel(f.c->surfaceListe(), 3, 1), RGB(255, 255, 255));
 
-    QWidget autre(&f.parent);
-    autre.setFocusPolicy(Qt::StrongFocus);
-    autre.show();
+    // The pop-up taking the focus does not close it; another control does.
+    QFocusEvent pourLaListe(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(f.c, &pourLaListe);
+    EXPECT_TRUE(f.c->isOpen());
     QFocusEvent perte(QEvent::FocusOut, Qt::MouseFocusReason);
     QApplication::sendEvent(f.c, &perte);
     EXPECT_FALSE(f.c->isOpen());
+    EXPECT_FALSE(f.c->liste()->isVisible());
     EXPECT_EQ(f.events, QStringList({"ComboOpen(true)", "ComboOpen(false)"}));
+}
+
+TEST(GxCombo, KeysMoveTakeAndClose) {
+    Fenetre f;
+    f.c->StringToCbo(QStringLiteral("Petit;Moyen;Grand"));
+    f.c->setText(QStringLiteral("Petit"));
+    auto touche = [&](int key) {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(f.c->liste(), &e);
+    };
+    clique(f.c->fleche(), {3, 3});
+    touche(Qt::Key_Up); // already at the first
+    EXPECT_EQ(f.c->Item(), 1);
+    touche(Qt::Key_Down);
+    touche(Qt::Key_Down);
+    touche(Qt::Key_Down); // stays on the last
+    EXPECT_EQ(f.c->Item(), 3);
+    touche(Qt::Key_Up);
+    EXPECT_EQ(f.c->Text(), "Petit") << "moving does not choose";
+    touche(Qt::Key_Return);
+    EXPECT_EQ(f.c->Text(), "Moyen");
+    EXPECT_FALSE(f.c->isOpen());
+    EXPECT_EQ(f.events, QStringList({"ComboOpen(true)", "Change", "ComboOpen(false)"}));
+
+    f.events.clear();
+    clique(f.c->fleche(), {3, 3});
+    touche(Qt::Key_Down);
+    touche(Qt::Key_Escape);
+    EXPECT_FALSE(f.c->isOpen());
+    EXPECT_EQ(f.c->Text(), "Moyen");
+    EXPECT_EQ(f.events, QStringList({"ComboOpen(true)", "ComboOpen(false)"}));
+
+    // Swatches: Up and Down move by a row of three, Left and Right by one.
+    f.c->setColCombo(true);
+    f.c->setColSel(5);
+    clique(f.c->fleche(), {3, 3});
+    touche(Qt::Key_Down);
+    EXPECT_EQ(f.c->Item(), 8);
+    touche(Qt::Key_Left);
+    touche(Qt::Key_Enter);
+    EXPECT_EQ(f.c->ColSel(), 7);
+}
+
+// The list shows whole whatever holds the control: a frame too small for it,
+// the bottom or the side of the screen.
+TEST(GxCombo, TheListIsNeverClipped) {
+    const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget fenetre(nullptr, Qt::FramelessWindowHint);
+    fenetre.setGeometry(ecran);
+    QWidget cadre(&fenetre);
+    cadre.setGeometry(0, 0, ecran.width(), ecran.height());
+    auto* c = new GxCombo(&cadre);
+    c->StringToCbo(QStringLiteral("1;2;3;4;5;6;7;8"));
+    const int hc = c->hauteurFermee(), r = c->hauteurLigne();
+    fenetre.show();
+    struct Cas {
+        QPoint coin;   // of the combo in the window
+        QRect attendu; // the pop-up's place on the screen
+    };
+    const int h = 8 * r + 1;
+    const int bas = ecran.height() - hc;
+    const Cas cas[] = {
+        {{10, 10}, {ecran.left() + 10, ecran.top() + 10 + hc, 150, h}},
+        // At the bottom: above the control.
+        {{10, bas}, {ecran.left() + 10, ecran.top() + bas - h, 150, h}},
+        // Sticking out on the right: pulled back onto the screen.
+        {{ecran.width() - 100, 10}, {ecran.right() + 1 - 150, ecran.top() + 10 + hc, 150, h}},
+    };
+    for (const Cas& k : cas) {
+        c->setGeometry(QRect(k.coin, QSize(150, hc)));
+        cadre.setFixedHeight(k.coin.y() + hc); // the frame ends with the control
+        clique(c->fleche(), {3, 3});
+        ASSERT_TRUE(c->liste()->isVisible());
+        EXPECT_EQ(c->liste()->geometry(), k.attendu) << k.coin.x() << "," << k.coin.y();
+        EXPECT_TRUE(ecran.contains(c->liste()->geometry()));
+        c->liste()->hide();
+        EXPECT_FALSE(c->isOpen());
+    }
+}
+
+// A press outside the open list closes it without choosing; on the control
+// itself the press is not passed on, so the list does not open again.
+TEST(GxCombo, APressOutsideClosesWithoutChoosing) {
+    Fenetre f;
+    f.c->StringToCbo(QStringLiteral("A;B"));
+    f.c->setText(QStringLiteral("A"));
+    clique(f.c->fleche(), {3, 3});
+    QWidget* liste = f.c->liste();
+    bouge(liste, {40, f.c->hauteurLigne() + 2});
+    appuie(liste, liste->mapFromGlobal(f.c->mapToGlobal(QPoint(40, 10))));
+    EXPECT_FALSE(f.c->isOpen());
+    EXPECT_TRUE(liste->testAttribute(Qt::WA_NoMouseReplay));
+    EXPECT_EQ(f.c->Text(), "A");
+    clique(f.c->fleche(), {3, 3});
+    appuie(liste, liste->mapFromGlobal(f.parent.mapToGlobal(QPoint(250, 150))));
+    EXPECT_FALSE(f.c->isOpen());
+    EXPECT_FALSE(liste->testAttribute(Qt::WA_NoMouseReplay));
+    EXPECT_EQ(f.events, QStringList({"ComboOpen(true)", "ComboOpen(false)", "ComboOpen(true)",
+                                     "ComboOpen(false)"}));
 }
 
 TEST(GxCombo, TextAndItemOnlyChooseWhatExists) {
@@ -208,25 +317,27 @@ TEST(GxCombo, SwatchModeOpensToThreeRowsAndChoosesThePointedSwatch) {
 
     clique(f.c->fleche(), {3, 3});
     const int hc = f.c->hauteurFermee(), r = f.c->hauteurLigne();
-    EXPECT_EQ(f.c->height(), hc + 3 * r + 3);
+    QWidget* liste = f.c->liste();
+    EXPECT_EQ(f.c->hauteurOuverte(), hc + 3 * r + 3);
+    EXPECT_EQ(liste->height(), 3 * r + 3);
     // Pointing at the middle of each drawn swatch chooses it: swatch (k, j) is
     // drawn at x = W/3 × j + 2 … + W/3 − 10, y = k r + 4 … + r − 4 of the
-    // picture copied to (4, 4).
+    // picture copied to (4, 4) of the open picture, whose rows from Hc down
+    // the pop-up shows.
     const int W = f.c->width();
     for (int k = 1; k <= 3; ++k) {
         for (int j = 0; j <= 2; ++j) {
             const int x = 4 + Arrondi(W / 3.0 * j + 2) + Arrondi(W / 3.0 - 10) / 2;
-            const int y = 4 + k * r + 4 + (r - 4) / 2;
-            bouge(f.c, {x, y});
+            const int y = 4 + k * r + 4 + (r - 4) / 2 - hc;
+            bouge(liste, {x, y});
             EXPECT_EQ(f.c->Item(), 3 * k + j - 2) << k << "," << j;
-            EXPECT_EQ(pixel(f.c->surface(), x, y),
+            EXPECT_EQ(pixel(f.c->surfaceListe(), x, y),
                       CouleurDepuisLong(couleurs[size_t(3 * k + j - 2)]));
         }
     }
-    bouge(f.c, {W - 5, f.c->height() - 2});
+    bouge(liste, {W - 5, liste->height() - 2});
     EXPECT_EQ(f.c->Item(), 9);
-    appuie(f.c, {W - 5, f.c->height() - 2});
-    relache(f.c, {W - 5, f.c->height() - 2});
+    clique(liste, {W - 5, liste->height() - 2});
     EXPECT_EQ(f.c->ColSel(), 9);
     EXPECT_FALSE(f.c->isOpen());
     EXPECT_EQ(f.events, QStringList({"ComboOpen(true)", "Change", "ComboOpen(false)"}));
@@ -242,9 +353,9 @@ TEST(GxCombo, SwatchModeOpensToThreeRowsAndChoosesThePointedSwatch) {
 TEST(GxCombo, EmptyAndTinyCombosStayUsable) {
     Fenetre f;
     clique(f.c->fleche(), {3, 3});
-    EXPECT_EQ(f.c->height(), f.c->hauteurFermee() + 1);
-    bouge(f.c, {40, f.c->height() - 1});
-    clique(f.c, {40, 5});
+    EXPECT_EQ(f.c->liste()->height(), 1);
+    bouge(f.c->liste(), {40, 0});
+    clique(f.c->liste(), {40, 0});
     EXPECT_FALSE(f.c->isOpen());
     EXPECT_EQ(f.c->Text(), "");
     f.c->setGeometry(10, 10, 0, 0);
@@ -255,5 +366,6 @@ TEST(GxCombo, EmptyAndTinyCombosStayUsable) {
         f.c->setButtonStyle(style);
     f.c->setColCombo(true);
     clique(f.c->fleche(), {0, 0});
-    bouge(f.c, {1, f.c->height() - 1});
+    bouge(f.c->liste(), {1, 1});
+    f.c->liste()->hide();
 }

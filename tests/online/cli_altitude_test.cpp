@@ -111,3 +111,42 @@ TEST_F(CliEnLigne, RenderWithAMapFetchesTheTilesIntoTheCache) {
     const QStringList tuiles = QDir(DossierCache()).entryList({"lo*.png"}, QDir::Files);
     EXPECT_EQ(tuiles.size(), 9);
 }
+
+TEST_F(CliEnLigne, AltitudeRestorePutsTheKeptOriginalBack) {
+    const QString avant = texteStocke();
+    const QStringList args{"altitude", "--db", "EnLigne", "--perf", QString::number(cle)};
+    ASSERT_EQ(RunCli(args).exitCode, 0);
+    ASSERT_NE(texteStocke(), avant);
+
+    CliResult r = RunCli(args + QStringList{"--restore"});
+    ASSERT_EQ(r.exitCode, 0) << r.errText().toStdString();
+    EXPECT_EQ(r.outText().split('\n', Qt::SkipEmptyParts),
+              (QStringList{"pt 1 4505 10", "pt 2 4515 20",
+                           QStringLiteral("Altitudes d'origine rétablies : 2 points")}));
+    EXPECT_EQ(texteStocke(), avant);
+
+    r = RunCli(args + QStringList{"--restore"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.errText().contains(QStringLiteral("Aucune altitude d'origine")))
+        << r.errText().toStdString();
+    EXPECT_EQ(RunCli(args + QStringList{"--restore", "--dry-run"}).exitCode, 2);
+}
+
+TEST_F(CliEnLigne, AltitudeWithNothingToChangeSaysSoAndFails) {
+    const QStringList args{"altitude", "--db", "EnLigne", "--perf", QString::number(cle)};
+    ASSERT_EQ(RunCli(args).exitCode, 0);
+    const QString corrige = texteStocke();
+    // The same service again: every altitude is already its answer.
+    for (const QStringList& a : {args, args + QStringList{"--dry-run"}}) {
+        const CliResult r = RunCli(a);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.errText().contains(QStringLiteral("Aucune altitude ne change")))
+            << r.errText().toStdString();
+        EXPECT_TRUE(r.outText().contains(QStringLiteral("Points corrigés : 0 / 2")));
+    }
+    EXPECT_EQ(texteStocke(), corrige);
+    // The original kept is still the first one.
+    const CliResult r = RunCli(args + QStringList{"--restore"});
+    ASSERT_EQ(r.exitCode, 0) << r.errText().toStdString();
+    EXPECT_EQ(LireTexteGPS(texteStocke()).value(3, 1), 10);
+}

@@ -7,6 +7,7 @@ inline OptionsHttp rapides() {
     OptionsHttp o;
     o.delaiConnexionMs = 2000;
     o.delaiInactiviteMs = 400;
+    o.delaiTotalMs = 2000;
     o.tailleMax = 1 << 20;
     return o;
 }

@@ -9,6 +9,7 @@
 #include "shell/import_flow.h"
 
 #include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -127,6 +128,49 @@ TEST_F(ImportTest, PlaceChoiceFiltersSubPlacesAndRecolouring) {
     f.Annuler();
     EXPECT_FALSE(f.IsOK());
     EXPECT_FALSE(f.cboColor()->isVisibleTo(&f));
+}
+
+// The type list's colour combo, used with the window system's mouse: shown
+// over the cell, its swatches in a pop-up of their own, gone when the focus
+// moves to the comment.
+TEST_F(ImportTest, ColourComboOpensInItsPopupAndGoesWithTheFocus) {
+    frmImport f(options, messages);
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QWindow* fenetre = f.windowHandle();
+    GxGrid* types = f.GxGridType();
+    // The colour cell of "Sortie", row 2 (the blank row is row 1).
+    const clsColumns& coul = types->Columns(2);
+    const QPoint cellule(coul.Left + coul.Width / 2,
+                         types->HeaderHeight() + types->HauteurLigne() * 3 / 2);
+    QTest::mouseClick(fenetre, Qt::LeftButton, {}, types->mapTo(&f, cellule));
+    GxCombo* c = f.cboColor();
+    ASSERT_TRUE(c->isVisibleTo(&f));
+    EXPECT_EQ(c->ColSel(), 2); // 255 is swatch 2 (red)
+    EXPECT_TRUE(c->hasFocus());
+
+    // Its swatches: a pop-up under it; swatch 5 (second row, middle) chosen
+    // where it is drawn.
+    QTest::mouseClick(fenetre, Qt::LeftButton, {}, c->mapTo(&f, QPoint(5, c->height() / 2)));
+    ASSERT_TRUE(c->isOpen());
+    QWidget* liste = c->liste();
+    EXPECT_EQ(liste->windowType(), Qt::Popup);
+    const int W = c->width(), r = c->hauteurLigne(), hc = c->hauteurFermee();
+    const QPoint nuance(4 + int(W / 3.0 + 2) + int(W / 3.0 - 10) / 2,
+                        4 + 2 * r + 4 + (r - 4) / 2 - hc);
+    QTest::mouseClick(liste->windowHandle(), Qt::LeftButton, {}, nuance);
+    EXPECT_FALSE(c->isOpen());
+    EXPECT_EQ(c->ColSel(), 5);
+    EXPECT_EQ(valeur("SELECT T_COULEUR FROM TYPE WHERE T_PRIMAIRE=1").toInt(), 32768);
+    EXPECT_TRUE(c->isVisibleTo(&f));
+
+    // A click in "Commentaire": the combo no longer covers the cell.
+    QWidget* commentaire = f.fraCommentaire();
+    QTest::mouseClick(fenetre, Qt::LeftButton, {},
+                      commentaire->mapTo(&f, commentaire->rect().center()));
+    EXPECT_FALSE(c->isVisibleTo(&f));
+    EXPECT_TRUE(messages.empty()) << messages.texts().toStdString();
 }
 
 TEST_F(ImportTest, ModifPerfUpdatesTheRowAndReportsFailures) {

@@ -2,8 +2,10 @@
 // text selected, what "Valider" hands back and what the window then does, and
 // the database-list frame acting on a live combo.
 #include "common/messages_recorder.h"
+#include "controls/gx_button.h"
 #include "controls/gx_check_box.h"
 #include "controls/gx_combo.h"
+#include "controls/gx_frame.h"
 #include "controls/gx_label.h"
 #include "shell/frm_options.h"
 
@@ -53,6 +55,37 @@ TEST(FrmOptions, LoadsTheCopies) {
     c.Maximise = true;
     frmOptions g(c, nullptr, QString(), messages);
     EXPECT_EQ(g.cboDimension->Text(), "Maximizé");
+}
+
+// The dialog fits an 800 x 600 screen with a title bar (30 pixels) and its
+// borders; its frames stand apart, each holding its controls whole, the
+// buttons below them.
+TEST(FrmOptions, FitsASmallScreenWithItsTitleBar) {
+    MessagesRecorder messages;
+    frmOptions f(copies(), nullptr, QString(), messages);
+    EXPECT_LE(f.width(), 800 - 2 * 5);
+    EXPECT_LE(f.height(), 600 - 30 - 5);
+    QList<QWidget*> blocs;
+    for (GxFrame* c : f.cadres)
+        blocs << c;
+    blocs << f.cmdValider << f.cmdAnnuler;
+    for (QWidget* b : blocs) {
+        EXPECT_TRUE(f.rect().contains(b->geometry())) << b->objectName().toStdString();
+        for (QWidget* autre : blocs) {
+            if (autre != b) {
+                EXPECT_FALSE(b->geometry().intersects(autre->geometry()));
+            }
+        }
+    }
+    for (GxFrame* c : f.cadres) {
+        const QRect dedans = c->rect().adjusted(1, 8, -1, -1); // under the title, inside the line
+        for (QWidget* w : c->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->isVisibleTo(c)) {
+                EXPECT_TRUE(dedans.contains(w->geometry()))
+                    << c->Caption().toStdString() << " " << w->metaObject()->className() << " "
+                    << w->y() << "+" << w->height() << " in " << c->height();
+            }
+    }
 }
 
 TEST(FrmOptions, ValidationInOrderSelectsTheFault) {

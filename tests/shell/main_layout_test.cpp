@@ -2,14 +2,111 @@
 #include "common/messages_recorder.h"
 #include "controls/gx_button.h"
 #include "controls/gx_frame.h"
+#include "large_screen.h"
 #include "memory_store.h"
 #include "shell/main_window.h"
 #include "trackview/gx_trajet.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
+
+namespace {
+// Drags a control with the window system's mouse, as a hand would: a press in
+// its middle, moves of one pixel, a release.
+void glisse(QWidget* poignee, int dy) {
+    QWindow* fenetre = poignee->window()->windowHandle();
+    ASSERT_TRUE(fenetre);
+    const QPoint depart = poignee->mapTo(poignee->window(), poignee->rect().center());
+    QTest::mousePress(fenetre, Qt::LeftButton, {}, depart);
+    const int sens = dy < 0 ? -1 : 1;
+    for (int i = 1; i <= std::abs(dy); ++i)
+        QTest::mouseMove(fenetre, depart + QPoint(0, sens * i));
+    QTest::mouseRelease(fenetre, Qt::LeftButton, {}, depart + QPoint(0, dy));
+}
+
+// A window of that preset, just shown, is laid out on its real size: the main
+// list can be made taller and shorter with its handle, its place columns
+// follow the width rule, the GPS list's column fills the list.
+void verifiePreset(int preset, QSize taille) {
+    SCOPED_TRACE(preset);
+    MemoryStore store;
+    store.values["DimLogiciel"] = QString::number(preset);
+    MessagesRecorder messages;
+    frmMain w(store, messages);
+    w.show();
+    EXPECT_TRUE(messages.empty()) << messages.texts().toStdString();
+    EXPECT_EQ(w.frameGeometry().size(), taille);
+    GxGrid* liste = w.GxGrid1;
+    EXPECT_GT(liste->GridHeightMax(), liste->HauteurMin());
+    EXPECT_EQ(liste->GridHeightMax(), (w.fraDetails->y() - 30) / 20 * 20 - 10);
+    // The list spans the client area less 4 pixels; the fixed columns take
+    // 390 pixels and 60 are left over.
+    EXPECT_EQ(liste->width(), w.width() - 4);
+    for (int c = 1; c <= 3; ++c)
+        EXPECT_EQ(liste->Columns(c).Width, (liste->width() - 390 - 60) / 3) << c;
+    EXPECT_EQ(w.GxGridGPS->Columns(1).Width, w.GxGridGPS->width());
+
+    // The handle changes the height by whole rows of 20, between the
+    // smallest height and GridHeightMax; the lower controls follow.
+    const int h = liste->height();
+    glisse(liste->Poignee(), -40);
+    const int plusBas = liste->height();
+    EXPECT_LT(plusBas, h);
+    EXPECT_GE(plusBas, h - 40);
+    EXPECT_EQ((h - plusBas) % 20, 0);
+    EXPECT_EQ(w.GxTrajet1->y(), plusBas);
+    glisse(liste->Poignee(), 40);
+    EXPECT_GT(liste->height(), plusBas);
+    EXPECT_LE(liste->height(), plusBas + 40);
+    glisse(liste->Poignee(), 400);
+    EXPECT_EQ(liste->height(), liste->GridHeightMax());
+    glisse(liste->Poignee(), -liste->height());
+    EXPECT_EQ(liste->height(), liste->HauteurMin());
+    EXPECT_EQ(w.GxTrajet1->y(), liste->HauteurMin());
+}
+} // namespace
+
+TEST(MainLayout, FirstShowLaysOutOnTheRealSize) {
+    verifiePreset(1, {772, 576});
+}
+
+TEST(LargeScreen, EveryPresetIsLaidOutOnItsRealSize) {
+    SKIP_UNLESS_LARGE_SCREEN();
+    verifiePreset(2, {1024, 768});
+    verifiePreset(3, {1280, 992});
+    verifiePreset(5, {1280, 720});
+}
+
+// Runs the LargeScreen tests in a second process on a 1280 x 1024 screen.
+TEST(MainLayout, LargeScreenTestsPass) {
+    if (EcranAuMoins(1280, 1024))
+        GTEST_SKIP() << "already on a large screen";
+    QTemporaryDir dir;
+    const QString config = dir.filePath("ecran.json");
+    QFile f(config);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"screens":[{"name":"grand","x":0,"y":0,"width":1280,"height":1024,)"
+            R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
+    f.close();
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + config);
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=LargeScreen.*"});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QString sortie = QString::fromUtf8(p.readAll());
+    EXPECT_EQ(p.exitCode(), 0) << sortie.toStdString();
+    EXPECT_FALSE(sortie.contains("[  SKIPPED ]")) << sortie.toStdString();
+    EXPECT_TRUE(sortie.contains("[  PASSED  ]")) << sortie.toStdString();
+}
 
 TEST(MainLayout, TooLargeAPresetFallsBackWithAMessage) {
     // The offscreen screen is 800 pixels wide: presets 2, 3 and 5 do not fit.
@@ -33,9 +130,10 @@ TEST(MainLayout, LowerColumnAndTrackViewAroundTheMainList) {
     frmMain w(store, messages);
     w.show();
     QApplication::processEvents();
-    // 576 pixels high, the inner frame 40 below the top: 288 - 40 = 248,
-    // 240 in whole rows of 20, plus 10.
-    ASSERT_EQ(w.height(), 576);
+    // 576 pixels high with its frame (572 inside here): 286 less the inner
+    // frame's top (40) is 246, 240 in whole rows of 20, plus 10.
+    ASSERT_EQ(w.frameGeometry().height(), 576);
+    ASSERT_EQ(w.height(), 572);
     ASSERT_EQ(w.fraPrincipal->y(), 40);
     EXPECT_EQ(w.GxGrid1->height(), 250);
     EXPECT_EQ(w.GxGrid1->width(), w.fraPrincipal->width());

@@ -6,10 +6,10 @@
 #include "controls/gx_label.h"
 #include "controls/gx_status_bar.h"
 #include "controls/souris.h"
+#include "memory_store.h"
 #include "shell/main_window.h"
 #include "shell/single_instance.h"
 #include "trackview/gx_trajet.h"
-#include "memory_store.h"
 
 #include "browser/gx_grid.h"
 #include <QTemporaryDir>
@@ -136,19 +136,22 @@ TEST(MainWindow, StopOnTheWaitPanelEndsTheBusyState) {
     EXPECT_TRUE(w.cboBDD->isEnabled());
 }
 
-TEST(MainWindow, DatabaseComboUnfoldsOverTheList) {
+TEST(MainWindow, DatabaseComboOpensItsWholeListOverTheMainList) {
     MemoryStore store;
     store.values["strBDD"] = "Base;Velo;Course;";
     MessagesRecorder messages;
     frmMain w(store, messages);
     w.show();
-    EXPECT_EQ(w.fraCboBDD->height(), 21);
     clique(w.cboBDD->fleche(), {3, 3});
     EXPECT_TRUE(w.cboBDD->isOpen());
-    EXPECT_EQ(w.fraCboBDD->height(), w.cboBDD->height());
-    EXPECT_GT(w.fraCboBDD->geometry().bottom(), w.fraButtonBar->geometry().bottom());
-    clique(w.cboBDD->fleche(), {3, 3});
-    EXPECT_EQ(w.fraCboBDD->height(), 21);
+    QWidget* liste = w.cboBDD->liste();
+    ASSERT_TRUE(liste->isVisible());
+    EXPECT_EQ(liste->height(), 3 * w.cboBDD->hauteurLigne() + 1);
+    EXPECT_EQ(liste->geometry().top(), w.cboBDD->mapToGlobal(QPoint(0, 21)).y());
+    EXPECT_GT(liste->geometry().bottom(), w.GxGrid1->mapToGlobal(QPoint(0, 0)).y());
+    EXPECT_EQ(w.fraCboBDD->height(), 21) << "the combo itself keeps its place";
+    liste->hide();
+    EXPECT_FALSE(w.cboBDD->isOpen());
 }
 
 TEST(MainWindow, QuitterSavesEverySettingInOrderOnce) {
@@ -163,16 +166,39 @@ TEST(MainWindow, QuitterSavesEverySettingInOrderOnce) {
     EXPECT_EQ(w.cboBDD->Text(), "Velo");
     w.show();
     clique(w.cmdQuitter, {30, 12});
-    EXPECT_EQ(store.writes,
-              QStringList({"CheminImport",       "RequeteOrder", "DimLogiciel",   "WindowState",
-                           "ChainePreformatage", "WindowsTop",   "WindowsLeft",   "IconeStart",
-                           "IconeAltMax",        "IconeAltMin",  "TrajetMap",     "TrajetEchelle",
-                           "TrajetCol",          "BDDSel",       "strBDD",        "GrilleType",
-                           "GrillePedalage",     "GrilleCardio", "UniteNautique", "ButtonStyle",
-                           "ButtonForm",         "FixAltitude",  "Forcage500",    "PortStrivon",
-                           "VisionneuseKML",     "CarteRue",     "CarteRelief",   "CarteSatellite",
-                           "CarteAttributionRue", "CarteAttributionRelief",
-                           "CarteAttributionSatellite", "ServiceAltitude", "DossierMNT"}));
+    EXPECT_EQ(store.writes, QStringList({"CheminImport",
+                                         "RequeteOrder",
+                                         "DimLogiciel",
+                                         "WindowState",
+                                         "ChainePreformatage",
+                                         "WindowsTop",
+                                         "WindowsLeft",
+                                         "IconeStart",
+                                         "IconeAltMax",
+                                         "IconeAltMin",
+                                         "TrajetMap",
+                                         "TrajetEchelle",
+                                         "TrajetCol",
+                                         "BDDSel",
+                                         "strBDD",
+                                         "GrilleType",
+                                         "GrillePedalage",
+                                         "GrilleCardio",
+                                         "UniteNautique",
+                                         "ButtonStyle",
+                                         "ButtonForm",
+                                         "FixAltitude",
+                                         "Forcage500",
+                                         "PortStrivon",
+                                         "VisionneuseKML",
+                                         "CarteRue",
+                                         "CarteRelief",
+                                         "CarteSatellite",
+                                         "CarteAttributionRue",
+                                         "CarteAttributionRelief",
+                                         "CarteAttributionSatellite",
+                                         "ServiceAltitude",
+                                         "DossierMNT"}));
     EXPECT_EQ(store.values["BDDSel"], "Velo");
     EXPECT_EQ(store.values["strBDD"], "Base;Velo;");
     EXPECT_EQ(store.values["WindowState"], "0");

@@ -71,6 +71,15 @@ public:
         delete w;
     }
 
+    // A combo at (x, y), with its open list (a pop-up window) under it.
+    void poseCombo(GxCombo* c, int x, int y) {
+        if (c->isOpen()) {
+            QPainter p(&m_image);
+            c->liste()->render(&p, QPoint(x, y + c->hauteurFermee()));
+        }
+        pose(c, x, y);
+    }
+
     void titre(const QString& texte, int x, int y) {
         QFont f = PoliceControles();
         f.setBold(true);
@@ -202,14 +211,14 @@ int sectionCombos(Galerie& g, int y) {
                 survole(c, {40, 10});
             if (ouvrir) {
                 clique(c->fleche(), {5, 5});
-                survole(c, {40, c->hauteurFermee() + c->hauteurLigne() + 6});
+                survole(c->liste(), {40, c->hauteurLigne() + 6});
             }
-            hauteur = std::max(hauteur, c->height());
+            hauteur = std::max(hauteur, ouvrir ? c->hauteurOuverte() : c->height());
             return c;
         };
-        g.pose(liste(false, false), 120, y);
-        g.pose(liste(false, true), 280, y);
-        g.pose(liste(true, false), 440, y);
+        g.poseCombo(liste(false, false), 120, y);
+        g.poseCombo(liste(false, true), 280, y);
+        g.poseCombo(liste(true, false), 440, y);
         auto nuancier = [&](bool ouvrir) {
             auto* c = g.nouveau<GxCombo>(150, 21);
             c->setButtonStyle(look);
@@ -218,13 +227,13 @@ int sectionCombos(Galerie& g, int y) {
             c->setColSel(3);
             if (ouvrir) {
                 clique(c->fleche(), {5, 5});
-                survole(c, {75, c->hauteurFermee() + 2 * c->hauteurLigne() + 4});
+                survole(c->liste(), {75, 2 * c->hauteurLigne() + 4});
             }
-            hauteur = std::max(hauteur, c->height());
+            hauteur = std::max(hauteur, ouvrir ? c->hauteurOuverte() : c->height());
             return c;
         };
-        g.pose(nuancier(false), 600, y);
-        g.pose(nuancier(true), 760, y);
+        g.poseCombo(nuancier(false), 600, y);
+        g.poseCombo(nuancier(true), 760, y);
         y += hauteur + 10;
     }
     return y + 4;

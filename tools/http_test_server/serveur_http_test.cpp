@@ -1,7 +1,14 @@
 #include "tools/http_test_server/serveur_http_test.h"
 
 #include <QBuffer>
+#include <QDateTime>
+#include <QFile>
+#include <QLocale>
 #include <QPointer>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
@@ -31,9 +38,29 @@ bool sud(double lat) {
 }
 } // namespace
 
-ServeurHttpTest::ServeurHttpTest(QObject* parent) : QObject(parent) {
-    m_serveur.listen(QHostAddress::LocalHost, 0);
-    connect(&m_serveur, &QTcpServer::newConnection, this, &ServeurHttpTest::nouvelleConnexion);
+ServeurHttpTest::ServeurHttpTest(QObject* parent)
+    : QObject(parent), m_serveur(std::make_unique<QTcpServer>()) {
+    ecoute();
+}
+
+ServeurHttpTest::ServeurHttpTest(const QString& certificat, const QString& cle, QObject* parent)
+    : QObject(parent), m_tls(true) {
+    auto serveur = std::make_unique<QSslServer>();
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    QFile c(certificat), k(cle);
+    if (c.open(QIODevice::ReadOnly))
+        config.setLocalCertificate(QSslCertificate(c.readAll(), QSsl::Pem));
+    if (k.open(QIODevice::ReadOnly))
+        config.setPrivateKey(QSslKey(k.readAll(), QSsl::Rsa, QSsl::Pem));
+    serveur->setSslConfiguration(config);
+    m_serveur = std::move(serveur);
+    ecoute();
+}
+
+void ServeurHttpTest::ecoute() {
+    m_serveur->listen(QHostAddress::LocalHost, 0);
+    connect(m_serveur.get(), &QTcpServer::pendingConnectionAvailable, this,
+            &ServeurHttpTest::nouvelleConnexion);
 }
 
 ServeurHttpTest::~ServeurHttpTest() = default;
@@ -69,11 +96,24 @@ quint16 ServeurHttpTest::PortFerme() {
 }
 
 void ServeurHttpTest::nouvelleConnexion() {
-    while (QTcpSocket* s = m_serveur.nextPendingConnection()) {
+    while (QTcpSocket* s = m_serveur->nextPendingConnection()) {
         s->setParent(this);
         connect(s, &QTcpSocket::readyRead, this, [this, s] { lire(s); });
         connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
     }
+}
+
+void ServeurHttpTest::filet(QTcpSocket* s, const QByteArray& corps) {
+    auto* minuterie = new QTimer(s);
+    auto envoye = std::make_shared<qsizetype>(0);
+    connect(minuterie, &QTimer::timeout, s, [s, minuterie, corps, envoye] {
+        if (*envoye >= corps.size()) {
+            minuterie->stop();
+            return;
+        }
+        s->write(corps.mid((*envoye)++, 1));
+    });
+    minuterie->start(DelaiFiletMs);
 }
 
 void ServeurHttpTest::lire(QTcpSocket* s) {
@@ -98,6 +138,39 @@ void ServeurHttpTest::repondre(QTcpSocket* s, const QByteArray& cible) {
     const QString chemin = url.path();
     const QUrlQuery query(url);
     QStringList parts = chemin.split('/', Qt::SkipEmptyParts);
+    if (parts.value(0) == "indisponible") {
+        if (m_requetes % 2 == 1) {
+            const QByteArray date = QLocale::c()
+                                        .toString(QDateTime::currentDateTimeUtc().addSecs(1),
+                                                  QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'"))
+                                        .toLatin1();
+            s->write("HTTP/1.1 503 Service Unavailable\r\nRetry-After: " + date +
+                     "\r\nContent-Type: text/plain\r\nContent-Length: 4\r\n\r\nplus");
+            return;
+        }
+        parts.removeFirst();
+    }
+    if (parts.value(0) == "redirige" || parts.value(0) == "ailleurs" ||
+        parts.value(0) == "vershttps") {
+        const int n = parts.value(1).toInt();
+        QStringList reste = parts.mid(parts.value(0) == "redirige" ? 2 : 1);
+        QString cible;
+        if (parts.value(0) == "ailleurs")
+            cible = QStringLiteral("http://localhost:%1/").arg(port());
+        else if (parts.value(0) == "vershttps")
+            cible = QStringLiteral("https://127.0.0.1:%1/").arg(port());
+        else if (n > 0)
+            cible = base() + QStringLiteral("/redirige/%1/").arg(n - 1);
+        if (!cible.isEmpty()) {
+            const QByteArray location =
+                (cible + reste.join('/')).toUtf8() +
+                (url.hasQuery() ? "?" + url.query(QUrl::FullyEncoded).toUtf8() : QByteArray());
+            s->write("HTTP/1.1 302 Found\r\nLocation: " + location +
+                     "\r\nContent-Length: 0\r\n\r\n");
+            return;
+        }
+        parts = reste;
+    }
     if (parts.value(0) == "limite") {
         if (m_requetes % 2 == 1) {
             s->write("HTTP/1.1 429 Too Many Requests\r\nRetry-After: 1\r\n"
@@ -159,10 +232,15 @@ void ServeurHttpTest::repondre(QTcpSocket* s, const QByteArray& cible) {
                 if (p)
                     p->write(tuile.mid(i * piece, piece));
             });
+    } else if (genre == "filet") {
+        s->write(entete(200, "OK", "image/png", tuile.size()));
+        filet(s, tuile);
     } else if (genre == "404") {
         s->write(reponse(404, "Not Found", "text/html", "<html><body>absent</body></html>"));
     } else if (genre == "500") {
         s->write(reponse(500, "Internal Server Error", "text/html", "<html>erreur</html>"));
+    } else if (genre == "503") {
+        s->write(reponse(503, "Service Unavailable", "text/html", "<html>occupé</html>"));
     } else if (genre == "html") {
         s->write(
             reponse(200, "OK", "text/html", "<!DOCTYPE html><html><body>Bienvenue</body></html>"));

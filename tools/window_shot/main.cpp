@@ -98,6 +98,9 @@ int main(int argc, char** argv) {
     store.m_valeurs.insert(QStringLiteral("WindowState"), QStringLiteral("0"));
 
     frmMain window(store, messages);
+    // No frame, as on a display without a window manager: the picture is
+    // the whole window, of the preset's size.
+    window.setWindowFlag(Qt::FramelessWindowHint);
     window.show();
     QApplication::processEvents();
     if (taille.isValid()) {

@@ -1,0 +1,306 @@
+#include "browser/bilan_graphique.h"
+
+#include "browser/grid_format.h"
+#include "common/gx_lib.h"
+#include "common/shared_tables.h"
+#include "controls/graphics.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// The program's colours: the grid's row gradient and lines, the controls'
+// outline, the totals band's gradient for bars of one colour.
+constexpr QRgb Blanc = RGB(255, 255, 255);
+constexpr QRgb Noir = RGB(0, 0, 0);
+constexpr QRgb FondGauche = RGB(245, 250, 255);
+constexpr QRgb FondDroite = RGB(163, 222, 241);
+constexpr QRgb Trait = RGB(131, 217, 253);
+constexpr QRgb Contour = RGB(0, 60, 115);
+constexpr QRgb BarreHaut = RGB(0, 0, 128);
+constexpr QRgb BarreBas = RGB(183, 185, 255);
+
+constexpr int Marge = 8;
+constexpr int Pastille = 10;
+
+// How many stored units make one shown unit, and the shown unit's text.
+double unite(MesureBilan m, bool nautique) {
+    switch (m) {
+    case MesureBilan::Distance:
+        return nautique ? 1852.0 : 1000.0;
+    case MesureBilan::Temps:
+        return 36000.0; // hours
+    default:
+        return 1.0;
+    }
+}
+
+QString suffixe(MesureBilan m, bool nautique) {
+    switch (m) {
+    case MesureBilan::Distance:
+        return nautique ? QStringLiteral(" mille") : QStringLiteral(" km");
+    case MesureBilan::Temps:
+        return QStringLiteral(" h");
+    case MesureBilan::Calories:
+        return QStringLiteral(" kcal");
+    default:
+        return {};
+    }
+}
+
+// A round step (1, 2 or 5 times a power of ten) that cuts the maximum in at
+// most five parts; whole for counts.
+double pasGradue(double maximum, bool entier) {
+    if (maximum <= 0)
+        return 1;
+    const double brut = maximum / 5;
+    const double puissance = std::pow(10.0, std::floor(std::log10(brut)));
+    double pas = 10 * puissance;
+    for (double f : {1.0, 2.0, 5.0})
+        if (f * puissance >= brut) {
+            pas = f * puissance;
+            break;
+        }
+    return entier ? std::max(1.0, std::ceil(pas)) : pas;
+}
+
+// The label steps tried, in periods, smallest first.
+std::vector<int> pasEtiquettes(PeriodeBilan d) {
+    switch (d) {
+    case PeriodeBilan::Semaine:
+        return {1, 2, 4, 8, 13, 26, 52, 104, 260, 520};
+    case PeriodeBilan::Mois:
+        return {1, 2, 3, 6, 12, 24, 60, 120};
+    case PeriodeBilan::Annee:
+        return {1, 2, 5, 10, 20, 50, 100};
+    }
+    return {1};
+}
+
+// Months and years are labelled on round dates (quarters, January, round
+// years); weeks every k from the first.
+bool etiquetee(PeriodeBilan d, const QDate& debut, int rang, int k) {
+    switch (d) {
+    case PeriodeBilan::Semaine:
+        return rang % k == 0;
+    case PeriodeBilan::Mois:
+        return k <= 12 ? (debut.month() - 1) % k == 0
+                       : debut.month() == 1 && debut.year() % (k / 12) == 0;
+    case PeriodeBilan::Annee:
+        return debut.year() % k == 0;
+    }
+    return true;
+}
+} // namespace
+
+MesureTexte MesurePolice(const QFont& font) {
+    MesureTexte m;
+    m.largeur = [font](const QString& t) { return TailleTexte(font, t).width(); };
+    m.hauteur = TailleTexte(font, QStringLiteral("Ag")).height();
+    return m;
+}
+
+QRgb CouleurSport(int sport) {
+    // Red, sky blue, green, orange, purple, steel blue, pink, grey, black.
+    static constexpr int ordre[] = {2, 3, 5, 8, 6, 4, 9, 7, 1};
+    const CouleurRGB c = TabCouleurType[size_t(ordre[std::max(0, sport) % 9])];
+    return RGB(c.r, c.g, c.b);
+}
+
+MiseEnPageBilan MiseEnPageGraphique(const Bilan& b, const OptionsGraphiqueBilan& o, QSize taille,
+                                    const MesureTexte& t) {
+    MiseEnPageBilan page;
+    const int W = taille.width(), H = taille.height(), hT = t.hauteur;
+
+    // The legend, in lines across the top.
+    int haut = Marge + hT / 2;
+    if (b.parSport && !b.sports.isEmpty()) {
+        int x = Marge, y = Marge / 2;
+        for (int s = 0; s < b.sports.size(); ++s) {
+            const QString nom = b.sports[s];
+            const int l = t.largeur(nom);
+            if (x > Marge && x + Pastille + 4 + l > W - Marge) {
+                x = Marge;
+                y += hT + 2;
+            }
+            page.legende.push_back({QRect(x, y + (hT - Pastille) / 2, Pastille, Pastille),
+                                    QRect(x + Pastille + 4, y, l, hT), nom, CouleurSport(s)});
+            x += Pastille + 4 + l + 12;
+        }
+        haut = y + hT + Marge;
+    }
+
+    // The value axis.
+    const double u = unite(o.mesure, o.nautique);
+    int64_t plusGrand = 0;
+    for (size_t p = 0; p < b.periodes.size(); ++p)
+        plusGrand = std::max(plusGrand, ValeurMesure(b.periode(p), o.mesure));
+    page.pas = pasGradue(double(plusGrand) / u, o.mesure == MesureBilan::Sorties);
+    const int parts = std::max(1, int(std::ceil(double(plusGrand) / u / page.pas - 1e-9)));
+    page.maximum = parts * page.pas;
+    std::vector<QString> textes;
+    int largeurTextes = 0;
+    for (int k = 0; k <= parts; ++k) {
+        textes.push_back(FormatNombre(k * page.pas) + suffixe(o.mesure, o.nautique));
+        largeurTextes = std::max(largeurTextes, t.largeur(textes.back()));
+    }
+    const int gauche = Marge + largeurTextes + 6;
+    const int base = H - hT - Marge; // the axis line, just under the bars
+    page.zone = QRect(gauche, haut, std::max(1, W - gauche - Marge - 2), std::max(1, base - haut));
+    const QRect& z = page.zone;
+    // Rows from the zero line for a value in stored units.
+    const auto hauteur = [&](double v) {
+        return int(std::lround(v / u / page.maximum * z.height()));
+    };
+    for (int k = 0; k <= parts; ++k)
+        page.graduations.push_back({base - hauteur(k * page.pas * u), textes[size_t(k)]});
+
+    // The bars: period p takes the slot [x0, x1) of the zone's width.
+    const int n = int(b.periodes.size());
+    for (int p = 0; p < n; ++p) {
+        const int x0 = z.left() + int(int64_t(p) * z.width() / n);
+        const int x1 = z.left() + int(int64_t(p + 1) * z.width() / n);
+        const int fente = std::max(1, x1 - x0);
+        page.colonnes.push_back(QRect(x0, z.top(), fente, z.height()));
+        // A fifth of the slot between bars, and no bar wider than 60 pixels.
+        const int ecart = fente >= 4 ? std::max({1, fente / 5, fente - 60}) : 0;
+        const int gaucheBarre = x0 + ecart / 2, largeur = std::max(1, fente - ecart);
+        int64_t cumul = 0;
+        for (int s = 0; s < int(b.sommes[size_t(p)].size()); ++s) {
+            const int64_t v = ValeurMesure(b.sommes[size_t(p)][size_t(s)], o.mesure);
+            if (v == 0)
+                continue;
+            const int bas = base - hauteur(double(cumul)),
+                      sommet = base - hauteur(double(cumul + v));
+            cumul += v;
+            if (bas > sommet)
+                page.segments.push_back({p, s, QRect(gaucheBarre, sommet, largeur, bas - sommet)});
+        }
+    }
+
+    // The periods' labels: the smallest step at which they do not touch.
+    if (n > 0) {
+        std::vector<QString> libelles;
+        int large = 0;
+        for (const QDate& d : b.periodes) {
+            libelles.push_back(LibellePeriode(b.decoupage, d));
+            large = std::max(large, t.largeur(libelles.back()));
+        }
+        const double fente = double(z.width()) / n;
+        const std::vector<int> pas = pasEtiquettes(b.decoupage);
+        int k = pas.back();
+        for (int essai : pas)
+            if (essai * fente >= large + 8) {
+                k = essai;
+                break;
+            }
+        const auto place = [&](int p) {
+            const QRect& c = page.colonnes[size_t(p)];
+            const int l = t.largeur(libelles[size_t(p)]);
+            const int x = std::clamp(c.left() + c.width() / 2 - l / 2, 1, std::max(1, W - l - 1));
+            page.etiquettes.push_back({p, QRect(x, base + 3, l, hT), libelles[size_t(p)]});
+        };
+        for (int p = 0; p < n; ++p)
+            if (etiquetee(b.decoupage, b.periodes[size_t(p)], p, k))
+                place(p);
+        if (page.etiquettes.empty())
+            place(0);
+    }
+    return page;
+}
+
+void DessineGraphique(QImage& s, const Bilan& b, const OptionsGraphiqueBilan&,
+                      const MiseEnPageBilan& page, const QFont& police) {
+    const QSize taille = s.deviceIndependentSize().toSize();
+    const int W = taille.width(), H = taille.height();
+    FillBox(s, 0, 0, W, H, Blanc);
+    const QRect& z = page.zone;
+    const int base = z.bottom() + 1;
+    GradientRect(s, z.left(), z.top(), z.width(), z.height(), FondGauche, FondDroite, false);
+    for (const GraduationBilan& g : page.graduations) {
+        if (g.y < base)
+            DrawLine(s, z.left(), g.y, z.right() + 1, g.y, Trait);
+        DrawLabel(s, police, g.texte, 2, g.y - 10, z.left() - 8, 20,
+                  TexteFlags::Droite | TexteFlags::CentreVertical | TexteFlags::LigneSimple, Noir);
+    }
+    for (const SegmentBilan& seg : page.segments) {
+        const QRect& r = seg.rect;
+        if (b.parSport)
+            FillBox(s, r.x(), r.y(), r.width(), r.height(), CouleurSport(seg.sport));
+        else
+            GradientRect(s, r.x(), r.y(), r.width(), r.height(), BarreHaut, BarreBas, true);
+    }
+    DrawLine(s, z.left() - 1, z.top(), z.left() - 1, base + 1, Contour);
+    DrawLine(s, z.left() - 1, base, z.right() + 2, base, Contour);
+    for (const EtiquetteBilan& e : page.etiquettes) {
+        const QRect& c = page.colonnes[size_t(e.periode)];
+        DrawLine(s, c.left() + c.width() / 2, base, c.left() + c.width() / 2, base + 3, Contour);
+        DrawLabel(s, police, e.texte, e.rect.x(), e.rect.y(), e.rect.width() + 2, e.rect.height(),
+                  TexteFlags::Gauche | TexteFlags::CentreVertical | TexteFlags::LigneSimple, Noir);
+    }
+    for (const LegendeBilan& l : page.legende) {
+        FillBox(s, l.pastille.x(), l.pastille.y(), l.pastille.width(), l.pastille.height(),
+                l.couleur);
+        DrawLabel(s, police, l.texte, l.rect.x(), l.rect.y(), l.rect.width() + 2, l.rect.height(),
+                  TexteFlags::Gauche | TexteFlags::CentreVertical | TexteFlags::LigneSimple, Noir);
+    }
+    if (b.periodes.empty())
+        DrawLabel(s, police, QStringLiteral("Aucune performance dans la liste"), z.left(), z.top(),
+                  z.width(), z.height(), TexteFlags::CentreComplet, Noir);
+    DrawOctagone(s, 0, 0, W, H, Contour);
+}
+
+QImage ImageGraphique(const Bilan& b, const OptionsGraphiqueBilan& o, QSize taille, double ratio) {
+    const int k = std::max(1, int(std::lround(ratio)));
+    QImage image(taille * k, QImage::Format_RGB32);
+    image.setDevicePixelRatio(k);
+    const QFont police = PoliceControles();
+    DessineGraphique(image, b, o, MiseEnPageGraphique(b, o, taille, MesurePolice(police)), police);
+    return image;
+}
+
+std::optional<PointeBilan> PointeSous(const MiseEnPageBilan& page, QPoint pos) {
+    for (size_t p = 0; p < page.colonnes.size(); ++p) {
+        if (!page.colonnes[p].contains(pos))
+            continue;
+        PointeBilan pointe{int(p), -1};
+        for (const SegmentBilan& s : page.segments)
+            if (s.periode == int(p) && s.rect.contains(pos))
+                pointe.sport = s.sport;
+        return pointe;
+    }
+    return std::nullopt;
+}
+
+QString TexteMesure(MesureBilan mesure, int64_t v, bool nautique) {
+    using namespace FormatGrille;
+    CumulColonne c;
+    c.somme = double(v);
+    c.nombre = 1;
+    switch (mesure) {
+    case MesureBilan::Distance:
+        return TexteTotal(nautique ? DistanceMille : Distance, c);
+    case MesureBilan::Temps:
+        return TexteTotal(Duree, c);
+    case MesureBilan::Calories:
+        return TexteTotal(Calories, c);
+    case MesureBilan::Sorties:
+        return QString::number(v) +
+               (v > 1 ? QStringLiteral(" sorties") : QStringLiteral(" sortie"));
+    }
+    return {};
+}
+
+QString TexteSurvol(const Bilan& b, const OptionsGraphiqueBilan& o, const PointeBilan& pointe) {
+    if (pointe.periode < 0 || size_t(pointe.periode) >= b.periodes.size())
+        return {};
+    const size_t p = size_t(pointe.periode);
+    QString texte = LibellePeriode(b.decoupage, b.periodes[p]);
+    SommeBilan somme = b.periode(p);
+    if (b.parSport && pointe.sport >= 0 && pointe.sport < b.sports.size()) {
+        texte += QStringLiteral(" - ") + b.sports[pointe.sport];
+        somme = b.sommes[p][size_t(pointe.sport)];
+    }
+    return texte + QStringLiteral(" : ") +
+           TexteMesure(o.mesure, ValeurMesure(somme, o.mesure), o.nautique);
+}

@@ -1,0 +1,146 @@
+// strivon-cli stats --db NAME --by week|month|year [--sport] [--filter …]…
+//                   [--between …]… [--png OUT.png [--size WxH]]
+// prints the "Bilan" of the main list of a database of the data folder (the
+// filters are those of "strivon-cli list"): one TAB-separated line per period
+// over the whole span of the rows, empty periods included, and with --sport
+// one per period and sport that has outings (a period without any keeps one
+// line with an empty sport):
+//
+//   KEY [SPORT] COUNT TIME DISTANCE KCAL
+//
+// KEY is "2024-W12" (ISO week), "2024-03" or "2024"; TIME in tenths of a
+// second, DISTANCE in metres, KCAL in kilocalories (empty figures count 0).
+// Then the totals line, "Total" in place of the key. --png writes the chart
+// as the program's Bilan dialog draws it (distance, 800x300 by default).
+//
+// Exit 0; 1 with the program's message on standard error when the database
+// cannot be opened or read or the picture written; 2 with the usage for a
+// wrong call.
+#include "browser/bilan_graphique.h"
+#include "browser/bilan_sommes.h"
+#include "browser/grid_data.h"
+#include "browser/main_list_columns.h"
+#include "cli/command.h"
+#include "cli/filtres_liste.h"
+#include "cli/output.h"
+#include "common/data_folder.h"
+#include "common/progress.h"
+#include "common/settings.h"
+#include "common/settings_store.h"
+#include "database/gestion_db.h"
+#include "database/main_list.h"
+
+#include <QRegularExpression>
+
+namespace {
+const QString Nom = QStringLiteral("stats");
+
+QString ligne(const QString& cle, const Bilan& b, const QString& sport, const SommeBilan& s) {
+    QStringList champs{cle};
+    if (b.parSport)
+        champs << ChampTabule(sport);
+    champs << QString::number(s.sorties) << QString::number(s.temps) << QString::number(s.distance)
+           << QString::number(s.kcal);
+    return champs.join(QLatin1Char('\t'));
+}
+
+int run(const QStringList& args) {
+    QString base, png;
+    std::optional<PeriodeBilan> decoupage;
+    bool parSport = false, avecTaille = false;
+    QSize taille(800, 300);
+    QList<std::pair<QString, bool>> filtres;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        const bool valeur = i + 1 < args.size();
+        if (a == QLatin1String("--db") && valeur) {
+            base = args[++i];
+        } else if (a == QLatin1String("--by") && valeur) {
+            const QString par = args[++i];
+            if (par == QLatin1String("week"))
+                decoupage = PeriodeBilan::Semaine;
+            else if (par == QLatin1String("month"))
+                decoupage = PeriodeBilan::Mois;
+            else if (par == QLatin1String("year"))
+                decoupage = PeriodeBilan::Annee;
+            else
+                return UsageError(Nom, QStringLiteral("période inconnue : ") + par);
+        } else if (a == QLatin1String("--sport")) {
+            parSport = true;
+        } else if (a == QLatin1String("--filter") && valeur) {
+            filtres.append({args[++i], false});
+        } else if (a == QLatin1String("--between") && valeur) {
+            filtres.append({args[++i], true});
+        } else if (a == QLatin1String("--png") && valeur) {
+            png = args[++i];
+        } else if (a == QLatin1String("--size") && valeur) {
+            static const QRegularExpression forme(QStringLiteral("^(\\d{1,4})x(\\d{1,4})$"));
+            const auto m = forme.match(args[++i]);
+            const int l = m.captured(1).toInt(), h = m.captured(2).toInt();
+            if (!m.hasMatch() || l < 100 || h < 80 || l > 8000 || h > 8000)
+                return UsageError(Nom, QStringLiteral("taille incorrecte : ") + args[i]);
+            taille = QSize(l, h);
+            avecTaille = true;
+        } else {
+            return UsageError(Nom, QStringLiteral("argument inattendu : ") + a);
+        }
+    }
+    if (base.isEmpty() || !decoupage || (avecTaille && png.isEmpty()))
+        return UsageError(Nom);
+
+    StderrMessages messages(false);
+    IniSettingsStore store(messages);
+    const Reglages reglages = ChargerReglages(store);
+    GrilleDonnees g;
+    AjouteColonnesListePrincipale(g, reglages, 0);
+    g.setRequete(RequetePrincipale());
+    std::vector<FiltreDemande> demandes;
+    for (const auto& [texte, entre] : filtres) {
+        FiltreDemande f;
+        QString probleme;
+        if (!LireFiltre(texte, entre, g, f, probleme))
+            return UsageError(Nom, probleme);
+        demandes.push_back(f);
+    }
+
+    NullProgress progress;
+    const DatabasePtr db = GestionDB(base, DossierDonnees(), messages, progress);
+    if (!db)
+        return 1;
+    Bilan b;
+    try {
+        if (QString probleme; !AppliqueFiltres(g, *db, demandes, probleme))
+            return UsageError(Nom, probleme);
+        g.Charge(*db);
+        b = CalculeBilan(g, *decoupage, parSport);
+    } catch (const RuntimeError& e) {
+        Err(QString::number(e.number) + " (" + e.description + ")");
+        return 1;
+    }
+
+    for (const LigneTableauBilan& l : LignesTableau(b))
+        Out(ligne(ClePeriode(b.decoupage, b.periodes[l.periode]), b,
+                  l.sport >= 0 ? b.sports[l.sport] : QString(), l.somme));
+    Out(ligne(QStringLiteral("Total"), b, QString(), b.total));
+    if (b.sansDate > 0)
+        Err(QStringLiteral("%1 performance(s) sans date lisible, comptée(s) dans le total "
+                           "seulement")
+                .arg(b.sansDate));
+
+    if (!png.isEmpty()) {
+        OptionsGraphiqueBilan options;
+        options.nautique = reglages.UniteNautique;
+        if (!ImageGraphique(b, options, taille).save(png, "PNG")) {
+            Err(QStringLiteral("Impossible d'écrire l'image : ") + png);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+const CommandRegistration
+    registration({"stats",
+                  "stats --db NOM --by week|month|year [--sport] [--filter \"COL=V1|V2|...\"]... "
+                  "[--between \"COL=A|B\"]... [--png SORTIE.png [--size LxH]]",
+                  run, true});
+} // namespace

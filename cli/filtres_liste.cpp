@@ -1,0 +1,69 @@
+#include "cli/filtres_liste.h"
+
+#include "browser/grid_data.h"
+
+namespace {
+// The stored value a text names: a value of the column's pop-up, as shown
+// there or as stored.
+bool valeurListee(const clsColumns& c, const QString& texte, QString& valeur) {
+    const QStringList valeurs = c.ChaineFiltre.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    for (const QString& v : valeurs)
+        if (v == texte || TexteFiltreAffiche(c.Format, v) == texte) {
+            valeur = v;
+            return true;
+        }
+    return false;
+}
+} // namespace
+
+// "COL=V1|V2|…" with COL a filterable column the grid shows.
+bool LireFiltre(const QString& arg, bool entre, const GrilleDonnees& g, FiltreDemande& f,
+                QString& probleme) {
+    const qsizetype egal = arg.indexOf(QLatin1Char('='));
+    const std::vector<TriItem> col =
+        egal > 0 ? LireRequeteOrder(arg.left(egal)) : std::vector<TriItem>{};
+    if (col.size() != 1 || arg.left(egal).trimmed().contains(QLatin1Char(' '))) {
+        probleme = QStringLiteral("filtre illisible : ") + arg;
+        return false;
+    }
+    f.colonne = col[0].colonne;
+    if (f.colonne >= g.NombreColonne() || !g.Columns(f.colonne).Visible ||
+        !g.Columns(f.colonne).Filtered) {
+        probleme = QStringLiteral("colonne sans filtre : ") + QString::number(f.colonne + 1);
+        return false;
+    }
+    f.valeurs = arg.mid(egal + 1).split(QLatin1Char('|'));
+    f.entre = entre;
+    if (entre && (f.valeurs.size() != 2 || g.Columns(f.colonne).Format == FormatGrille::Texte)) {
+        probleme = entre && f.valeurs.size() != 2
+                       ? QStringLiteral("Il faut choisir 2 valeurs")
+                       : QStringLiteral("pas d'intervalle sur une colonne de texte");
+        return false;
+    }
+    return true;
+}
+
+bool AppliqueFiltres(GrilleDonnees& g, Database& db, const std::vector<FiltreDemande>& demandes,
+                     QString& probleme) {
+    if (demandes.empty())
+        return true;
+    // The values each column offers, as the grid's pop-up lists them.
+    g.Charge(db);
+    for (const FiltreDemande& f : demandes) {
+        clsColumns& c = g.Columns(f.colonne);
+        ConditionFiltre cond;
+        cond.mode = f.entre ? ConditionFiltre::Entre : ConditionFiltre::Liste;
+        for (const QString& t : f.valeurs) {
+            QString v;
+            if (!valeurListee(c, t, v)) {
+                probleme = QStringLiteral("valeur absente de la colonne ") +
+                           QString::number(f.colonne + 1) + " : " + t;
+                return false;
+            }
+            cond.valeurs << v;
+        }
+        c.Condition = cond;
+    }
+    g.ReconstruitFiltre();
+    return true;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The main list's filters as the commands take them (list, stats):
+// --filter "COL=V1|V2|…" keeps the rows whose column COL (the field's 1-based
+// place, a filterable column the grid shows) holds one of the values,
+// --between "COL=A|B" those between two values (not for a text column). The
+// values are written as the grid's filter pop-up shows them, or as stored.
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class Database;
+class GrilleDonnees;
+
+struct FiltreDemande {
+    int colonne = 0; // from 0
+    QStringList valeurs;
+    bool entre = false;
+};
+
+// Reads one --filter (entre false) or --between (entre true) argument for the
+// grid's columns; false with the problem when it cannot be taken.
+bool LireFiltre(const QString& arg, bool entre, const GrilleDonnees& g, FiltreDemande& f,
+                QString& probleme);
+
+// Gives the grid the conditions: it is loaded once to learn the values each
+// column offers. False with the problem when a value is not one of them;
+// database errors are thrown.
+bool AppliqueFiltres(GrilleDonnees& g, Database& db, const std::vector<FiltreDemande>& demandes,
+                     QString& probleme);

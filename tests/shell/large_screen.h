@@ -1,0 +1,18 @@
+#pragma once
+// Tests of the window at its larger sizes need a screen of at least
+// 1280 × 1024; the usual offscreen screen is 800 × 600. Such tests belong to
+// the suite LargeScreen and skip on a small screen; the test
+// MainLayout.LargeScreenTestsPass runs them in a second process of this
+// executable, on a 1280 × 1024 offscreen screen.
+#include <QGuiApplication>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+inline bool EcranAuMoins(int largeur, int hauteur) {
+    const QScreen* ecran = QGuiApplication::primaryScreen();
+    return ecran && ecran->size().width() >= largeur && ecran->size().height() >= hauteur;
+}
+
+#define SKIP_UNLESS_LARGE_SCREEN()                                                                 \
+    if (!EcranAuMoins(1280, 1024))                                                                 \
+    GTEST_SKIP() << "needs a 1280 x 1024 screen: run by MainLayout.LargeScreenTestsPass"
