@@ -3,6 +3,7 @@
 #include "common/messages_recorder.h"
 #include "common/progress.h"
 #include "common/settings.h"
+#include "common/settings_sources.h"
 #include "database/gestion_db.h"
 #include "database/recordset.h"
 #include "trackview/tile_cache.h"
@@ -105,8 +106,9 @@ void tuile(const uint8_t* data, size_t size) {
 
 // --- The settings file, as the program reads it at start-up ---
 
-// Every setting read is in its range, reading says nothing to the user, and
-// what was read is written back and read again unchanged.
+// Every setting read is in its range, reading says nothing to the user, the
+// sources left on are usable, and what was kept is written back and read
+// again unchanged.
 void reglages(const uint8_t* data, size_t size) {
     // A new name for each input: the settings reader keeps what it read of a
     // file it saw unchanged.
@@ -117,8 +119,16 @@ void reglages(const uint8_t* data, size_t size) {
     ecrire(chemin, data, size);
     MessagesRecorder messages;
     IniSettingsStore store(messages, chemin);
-    const Reglages r = ChargerReglages(store);
+    Reglages r = ChargerReglages(store);
     QFile::remove(chemin);
+    // The programs then turn off the sources they cannot use, each with one
+    // message: what is left is usable, and a second look refuses nothing.
+    const QStringList refus = RefuseSourcesIncorrectes(r);
+    check(ErreurModeleTuiles(r.CarteRue).isEmpty() && ErreurModeleTuiles(r.CarteRelief).isEmpty() &&
+              ErreurModeleTuiles(r.CarteSatellite).isEmpty() &&
+              ErreurServiceAltitude(r.ServiceAltitude).isEmpty(),
+          "a source left on cannot be used: " + str(refus.join('\n')));
+    check(RefuseSourcesIncorrectes(r).isEmpty(), "a source is refused twice");
     check(messages.empty(), "reading the settings says: " + str(messages.texts()));
     check(r.DimLogiciel >= 1 && r.DimLogiciel <= 5, "DimLogiciel out of range");
     check(r.WindowState == 0 || r.WindowState == 2, "WindowState neither 0 nor 2");
