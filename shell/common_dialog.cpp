@@ -1,6 +1,7 @@
 #include "shell/common_dialog.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace {
 struct FiltreQt {
@@ -96,5 +97,11 @@ bool clsCommonDialog::montrer(bool enregistrer) {
         return false;
     FileName = choisis.first();
     FilterIndex = filtres.isEmpty() ? 0 : int(filtres.indexOf(dialogue.selectedNameFilter())) + 1;
+    // The same rule where the desktop's own dialog did not apply it.
+    if (enregistrer && FilterIndex >= 1 && !QFileInfo(FileName).fileName().contains(u'.')) {
+        const QString suffixe = SuffixesQt(Filter).value(FilterIndex - 1);
+        if (!suffixe.isEmpty())
+            FileName += '.' + suffixe;
+    }
     return true;
 }
