@@ -33,9 +33,13 @@ void prendTrace(Performance& perf, const GpsTable& gps) {
 } // namespace
 
 void frmMain::installeSourceCarte() {
-    for (const QString& refus : RefuseSourcesIncorrectes(m_reglages))
+    // A source that cannot be used is turned off for this run only: the
+    // user's own text stays in the settings (and in strivon.conf) to be
+    // mended in Options.
+    Reglages utilisables = m_reglages;
+    for (const QString& refus : RefuseSourcesIncorrectes(utilisables))
         m_messages.warning(refus);
-    const SourcesCarte sources = SourcesCarte::Depuis(m_reglages);
+    const SourcesCarte sources = SourcesCarte::Depuis(utilisables);
     VerifieSourcesCache(sources);
     if (!m_sourceCarte)
         m_sourceCarte = std::make_unique<SourceTuilesHttp>(sources, &m_messages);

@@ -288,7 +288,13 @@ TEST(ConvAltSources, AnElevationServiceThatIsNotHttpIsRefusedAtStart) {
         "commencer par http:// ou https://")))
         << messages.texts().toStdString();
     EXPECT_TRUE(messages.texts().contains(QStringLiteral("Réglage CarteRelief refusé")));
-    EXPECT_TRUE(w.reglages().ServiceAltitude.isEmpty());
-    EXPECT_TRUE(w.reglages().CarteRelief.isEmpty());
+    // Turned off for the run, but the user's texts are kept to be mended,
+    // and "Conv. Alt" says why it cannot run.
+    EXPECT_EQ(w.reglages().ServiceAltitude, "file:///srv/altitudes?l={locations}");
+    EXPECT_EQ(w.reglages().CarteRelief, "ftp://tuiles.example/{z}/{x}/{y}.png");
     EXPECT_EQ(w.reglages().CarteRue, "http://127.0.0.1:9/{z}/{x}/{y}.png");
+    QString erreur;
+    EXPECT_FALSE(SourceAltitudeReglee(w.reglages().DossierMNT, w.reglages().ServiceAltitude,
+                                      erreur));
+    EXPECT_TRUE(erreur.contains(QStringLiteral("http:// ou https://"))) << erreur.toStdString();
 }
