@@ -1,5 +1,6 @@
 // Reading and writing track files of 100 000 points (GPX, KML, TXT), through
-// the routines the commands use: DecodeData from the file, ExportData to it.
+// the routines the commands use: DecodeData from the file, ExportData to it;
+// and the time and memory of reading a KML of 200 MB.
 #include "bench/bench_support.h"
 #include "common/messages_recorder.h"
 #include "common/pause.h"
@@ -10,6 +11,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 constexpr int kPoints = 100000;
@@ -99,6 +103,87 @@ QString fichierJournal() {
     return chemin;
 }
 
+// A KML of about 200 MB in the program's own layout: one placemark, one
+// "longitude,latitude,altitude" line per point, written a piece at a time.
+constexpr int kPointsGrandKML = 9000000;
+
+QString grandKML() {
+    const QString chemin = dossier().filePath("grand.kml");
+    if (QFile::exists(chemin))
+        return chemin;
+    QFile f(chemin);
+    if (!f.open(QIODevice::WriteOnly))
+        std::abort();
+    f.write("<kml xmlns=\"http://earth.google.com/kml/2.0\">\r\n   <Folder>\r\n      "
+            "<name>2008-05-17:10:20:30</name>\r\n      <Placemark>\r\n         "
+            "<name>2008-05-17:10:20:30</name>\r\n         <LineString>\r\n            "
+            "<coordinates>\r\n");
+    QByteArray morceau;
+    for (int i = 0; i < kPointsGrandKML; ++i) {
+        const int lat = 4518765 + i / 3, lon = 572412 + i / 2;
+        morceau += QByteArray::number(lon / 100000) + '.' +
+                   QByteArray::number(lon % 100000).rightJustified(5, '0') + ',' +
+                   QByteArray::number(lat / 100000) + '.' +
+                   QByteArray::number(lat % 100000).rightJustified(5, '0') + ',' +
+                   QByteArray::number(210 + i % 900) + "\r\n";
+        if (morceau.size() > (1 << 20)) {
+            f.write(morceau);
+            morceau.clear();
+        }
+    }
+    f.write(morceau);
+    f.write("            </coordinates>\r\n         </LineString>\r\n      </Placemark>\r\n   "
+            "</Folder>\r\n</kml>\r\n");
+    return chemin;
+}
+
+// A line of /proc/self/status in kB ("VmRSS", "VmHWM").
+double statusKo(const char* champ) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& ligne : f.readAll().split('\n'))
+        if (ligne.startsWith(champ))
+            return ligne.mid(qsizetype(std::strlen(champ)) + 1)
+                .trimmed()
+                .split(' ')
+                .value(0)
+                .toDouble();
+    return 0;
+}
+
+// Sets the process's peak resident size back to its present size.
+void remettrePic() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// Time and memory of reading a KML of 200 MB: "pic_Mo" is how far the
+// resident size rose above what it was before the reading (peak resident
+// size from /proc/self/status, reset through /proc/self/clear_refs),
+// "pic/taille" that rise over the file's size.
+void BM_LireKML_200Mo(benchmark::State& state) {
+    const QString chemin = grandKML();
+    const double taille = double(QFile(chemin).size());
+    MessagesRecorder messages;
+    NullProgress progress;
+    ImportEnv env(messages, progress);
+    double pic = 0;
+    for (auto _ : state) {
+        PerformanceList liste;
+        remettrePic();
+        const double avant = statusKo("VmRSS:");
+        if (!DecodeData(2, chemin, liste, env) || liste.front().NbPoints != kPointsGrandKML)
+            state.SkipWithError("lecture impossible");
+        pic = std::max(pic, statusKo("VmHWM:") - avant);
+        benchmark::DoNotOptimize(liste);
+    }
+    state.counters["taille_Mo"] = taille / (1 << 20);
+    state.counters["pic_Mo"] = pic / 1024;
+    state.counters["pic/taille"] = pic * 1024 / taille;
+}
+
 template <typename ProgressType>
 void lire(benchmark::State& state, int format, const QString& chemin) {
     MessagesRecorder messages;
@@ -158,9 +243,12 @@ BENCHMARK(BM_LireGPX_ServedProgress)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LireGPX_Garmin)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LireGPX_Journal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LireKML)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LireKML_200Mo)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_LireTXT)->Unit(benchmark::kMillisecond);
 // 3 GPX, 2 KML, 1 TXT
 BENCHMARK(BM_Ecrire)->Arg(3)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return RunBenchmarks(argc, argv);
+}

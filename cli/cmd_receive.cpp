@@ -119,9 +119,6 @@ int run(const QStringList& args) {
         for (int k = 1; k <= result.tabWPMontre.rows(); ++k)
             Out(DumpWaypoint(k, result.tabWPMontre, k));
         return 0;
-    case Issue::SansReponse:
-        Err(QStringLiteral("strivon-cli: la montre n'a rien envoyé"));
-        return 1;
     default:
         return 1; // the program's message is already on standard error
     }

@@ -57,6 +57,8 @@ struct Reglages {
     // A folder of SRTM .hgt tiles: when set, altitudes come from it and the
     // network is not used.
     QString DossierMNT;
+
+    friend bool operator==(const Reglages&, const Reglages&) = default;
 };
 
 // Reads every setting in order. A missing, empty, unreadable or out-of-range

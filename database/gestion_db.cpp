@@ -1,7 +1,6 @@
 #include "database/gestion_db.h"
 
-#include "database/jet_file.h"
-#include "database/migration.h"
+#include "database/migration_separee.h"
 #include "database/schema.h"
 
 #include "common/pause.h"
@@ -73,28 +72,18 @@ void create(const QString& path) {
     giveFinalName(temporary, path);
 }
 
-// False when the copy failed or was stopped (already reported).
+// False when the copy failed or was stopped (already reported). The Jet file
+// is read in the helper program (migration_separee.h).
 bool migrate(const QString& jetPath, const QString& path, const QString& baseName,
              Messages& messages, Progress& progress) {
-    JetFile jet(jetPath);
     const QString temporary = temporaryName(path, QStringLiteral("migration"));
-    DatabasePtr db;
-    try {
-        db = Database::open(temporary, true);
-    } catch (const RuntimeError&) {
-        removeTemporary(temporary);
-        messages.warning(QStringLiteral("Erreur de création de la base SQLITE"));
-        return false;
-    }
     bool done = false;
     try {
-        done = MigrerBase(jet, *db, baseName, messages, progress);
+        done = MigrerJetSepare(jetPath, temporary, baseName, messages, progress);
     } catch (...) {
-        db.reset();
         removeTemporary(temporary);
         throw;
     }
-    db.reset();
     if (!done) {
         removeTemporary(temporary);
         return false;

@@ -11,8 +11,7 @@ RuntimeError formatNonReconnu(const QString& path) {
     return {3343, "Format de base de données '" + path + "' non reconnu."};
 }
 RuntimeError fichierEndommage(const QString& path) {
-    return {3049, "Impossible d'ouvrir la base de données '" + path +
-                      "'. Le fichier est peut-être endommagé."};
+    return ErreurJetEndommage(path);
 }
 
 // Byte sizes of the fixed-width types, 0 for the others.
@@ -44,6 +43,11 @@ int64_t readLittleEndian(const unsigned char* p, int size) {
     return int64_t(v);
 }
 } // namespace
+
+RuntimeError ErreurJetEndommage(const QString& path) {
+    return {3049, "Impossible d'ouvrir la base de données '" + path +
+                      "'. Le fichier est peut-être endommagé."};
+}
 
 struct JetFile::Impl {
     QString path;

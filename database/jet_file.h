@@ -36,6 +36,9 @@ struct JetValue {
     QString text;        // Text, Memo and any other type
 };
 
+// The error of a Jet file that cannot be read whole (3049).
+RuntimeError ErreurJetEndommage(const QString& path);
+
 class JetFile {
 public:
     // Opens the file for reading; throws RuntimeError (3343) when it is not a

@@ -94,15 +94,27 @@ int64_t ImportBDD(Database& db, const Performance& perf, const Qualification& q,
     }
 }
 
-bool MajPerformance(Database& db, int64_t key, const Qualification& q, Messages& messages) {
+bool MajPerformance(Database& db, int64_t key, const Qualification& q, Messages& messages,
+                    bool avecType) {
     try {
-        db.execute(
-            QStringLiteral("UPDATE STRIVON SET K_KEY_SPORT =?, K_KEY_LIEU =?, "
-                           "K_KEY_SOUSLIEU =?, K_KEY_TYPE =?, K_COMMENT =?, K_CADMOY =?,"
-                           "K_CADMAX =?,K_FCMOY =?,K_FCMAX =?,K_KCAL =?  WHERE K_PRIMAIRE =?"),
-            {qint64(q.KeySport), qint64(q.KeyLieu), qint64(q.KeySousLieu), qint64(q.KeyType),
-             q.Commentaire, ValeurChiffre(q.CadMoy), ValeurChiffre(q.CadMax),
-             ValeurChiffre(q.FCMoy), ValeurChiffre(q.FCMax), ValeurChiffre(q.KCal), qint64(key)});
+        // Without the type grid the dialog chose no type: the stored one stays.
+        if (avecType)
+            db.execute(QStringLiteral("UPDATE STRIVON SET K_KEY_SPORT =?, K_KEY_LIEU =?, "
+                                      "K_KEY_SOUSLIEU =?, K_KEY_TYPE =?, K_COMMENT =?, K_CADMOY =?,"
+                                      "K_CADMAX =?,K_FCMOY =?,K_FCMAX =?,K_KCAL =?  WHERE "
+                                      "K_PRIMAIRE =?"),
+                       {qint64(q.KeySport), qint64(q.KeyLieu), qint64(q.KeySousLieu),
+                        qint64(q.KeyType), q.Commentaire, ValeurChiffre(q.CadMoy),
+                        ValeurChiffre(q.CadMax), ValeurChiffre(q.FCMoy), ValeurChiffre(q.FCMax),
+                        ValeurChiffre(q.KCal), qint64(key)});
+        else
+            db.execute(QStringLiteral("UPDATE STRIVON SET K_KEY_SPORT =?, K_KEY_LIEU =?, "
+                                      "K_KEY_SOUSLIEU =?, K_COMMENT =?, K_CADMOY =?,"
+                                      "K_CADMAX =?,K_FCMOY =?,K_FCMAX =?,K_KCAL =?  WHERE "
+                                      "K_PRIMAIRE =?"),
+                       {qint64(q.KeySport), qint64(q.KeyLieu), qint64(q.KeySousLieu), q.Commentaire,
+                        ValeurChiffre(q.CadMoy), ValeurChiffre(q.CadMax), ValeurChiffre(q.FCMoy),
+                        ValeurChiffre(q.FCMax), ValeurChiffre(q.KCal), qint64(key)});
         // A row deleted meanwhile (or a key that no longer exists) is a failure.
         if (db.changes() == 0)
             throw RuntimeError(3021, QStringLiteral("Aucun enregistrement en cours."));

@@ -43,8 +43,10 @@ int64_t ImportBDD(Database& db, const Performance& perf, const Qualification& q,
                   Messages& messages);
 
 // Rewrites the qualification (keys, comment, figures) of the stored row of
-// that key; false after a reported error (row unchanged).
-bool MajPerformance(Database& db, int64_t key, const Qualification& q, Messages& messages);
+// that key; false after a reported error (row unchanged). Without avecType
+// (the dialog showed no type grid) the stored type is kept.
+bool MajPerformance(Database& db, int64_t key, const Qualification& q, Messages& messages,
+                    bool avecType = true);
 
 // A typed figure as its column holds it: NULL for an empty text or one that
 // is not a number (regional or plain decimal form, rounded to the nearest

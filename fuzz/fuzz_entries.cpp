@@ -6,6 +6,7 @@
 #include "common/runtime_error.h"
 #include "database/track_text.h"
 #include "database/waypoint_text.h"
+#include "fuzz/fuzz_entries_fichiers.h"
 #include "fuzz/fuzz_online.h"
 #include "fuzz/reference_profile.h"
 #include "trackfiles/file_text.h"
@@ -342,11 +343,14 @@ const std::array<FuzzTarget, 10> kTargets{{
 } // namespace
 
 std::span<const FuzzTarget> FuzzTargets() {
-    // The targets of this file, then those of the online services.
+    // The targets of this file, then those of the online services and of
+    // the other files the program reads.
     static const std::vector<FuzzTarget> tous = [] {
         std::vector<FuzzTarget> v(kTargets.begin(), kTargets.end());
         const std::span<const FuzzTarget> enLigne = FuzzTargetsEnLigne();
         v.insert(v.end(), enLigne.begin(), enLigne.end());
+        const std::span<const FuzzTarget> fichiers = FuzzTargetsFichiers();
+        v.insert(v.end(), fichiers.begin(), fichiers.end());
         return v;
     }();
     return tous;

@@ -7,7 +7,9 @@ a choice: an even byte asks for the rest to be written as a byte text ("128 0
 (byte >> 1) % 3 also picks the watch model (300, 500, 700).
 """
 import os
+import struct
 import sys
+import zlib
 
 root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "seeds")
 
@@ -99,6 +101,44 @@ write("private_profile", "sections",
       "key=before\r\n[Main]\r\nName = \"quoted value\" \r\nname=second\r\n[ other ]\r\n"
       "A=1\r\n[main]\r\nName=third\r\n[unclosed\r\nx='y'\r\n")
 write("private_profile", "long_value", "[S]\nk=" + "v" * 320 + "\n")
+
+
+# Map tiles: small pictures in the formats a tile server sends.
+def png(width, height, rows, colour_type=2):
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+    raw = b"".join(b"\0" + bytes(r) for r in rows)
+    return (b"\x89PNG\r\n\x1a\n" +
+            chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+def bmp(width, height, pixels):
+    row = (3 * width + 3) // 4 * 4
+    data = b"".join(bytes(pixels[y]) + b"\0" * (row - 3 * width) for y in range(height))
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    return header + info + data
+
+
+write("tuile", "rgb.png", png(4, 3,
+                          [[c for x in range(4) for c in (x * 60, y * 80, 200)] for y in range(3)]))
+write("tuile", "gris.png", png(2, 2, [[0, 255], [128, 64]], colour_type=0))
+write("tuile", "pixel.gif", bytes.fromhex("47494638396101000100800000000000ffffff21f90401000000002c"
+                                          "00000000010001000002024401003b"))
+write("tuile", "damier.bmp", bmp(2, 2, [[0, 0, 255, 255, 255, 255], [255, 0, 0, 0, 255, 0]]))
+
+# The settings file as the program writes it, and one edited by hand.
+write("reglages", "ecrit", "[General]\nCheminImport=/home/paul/traces\nRequeteOrder=\"7 DESC,2 ASC\"\n"
+      "DimLogiciel=2\nWindowState=2\nChainePreformatage={Date AAAA-MM-JJ}_{Sport}\n"
+      "WindowsTop=1500\nWindowsLeft=\"12,5\"\nIconeStart=True\nIconeAltMax=False\n"
+      "TrajetMap=3\nTrajetCol=9\nBDDSel=Velo\nstrBDD=Base;Velo;\nGrilleType=True\n"
+      "ButtonStyle=3\nButtonForm=2\nFixAltitude=2500\nForcage500=False\nPortStrivon=/dev/pts/3\n"
+      "CarteRue=\nServiceAltitude=http://127.0.0.1:8080/{lat}/{lng}\nDossierMNT=/srv/mnt\n")
+write("reglages", "a_la_main", "[General]\r\nDimLogiciel = 9\r\nWindowState=1\r\nTrajetMap=0\r\n"
+      "CheminImport=a, b, c\r\nWindowsTop=1e40\r\nTrajetCol=-3\r\nBDDSel=\r\n"
+      "[Autre]\r\nDimLogiciel=3\r\n;commentaire\r\nFixAltitude=@Variant(\\0\\0\\0\\x7f)\r\n")
 
 
 if __name__ == "__main__" and len(sys.argv) > 1:

@@ -136,7 +136,7 @@ std::optional<QByteArray> SourceTuilesHttp::image(const QString& url, Progress& 
     }
     // Only a picture is kept: an error page sent with status 200, or a
     // picture cut short, is not.
-    if (QImage::fromData(r.corps).isNull()) {
+    if (ImageTuile(r.corps).isNull()) {
         avertit(QStringLiteral("ERR-003.011(0):recv erreur : la réponse de %1 n'est pas une image")
                     .arg(QUrl(url).host()));
         return std::nullopt;
@@ -227,7 +227,7 @@ std::optional<QImage> SourceTuilesHttp::RecupereCarteStatique(int32_t latCentre,
                 const std::optional<QByteArray> corps = image(url, progress);
                 if (!corps)
                     return std::nullopt;
-                tuile = QImage::fromData(*corps);
+                tuile = ImageTuile(*corps);
             }
             gardees.emplace(url, tuile);
             p.drawImage(QPointF(c * 256.0 - gauche, r * 256.0 - haut), tuile);

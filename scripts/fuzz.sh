@@ -15,6 +15,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 targets=(decode_buf decode_buf500 decode_waypoints txt kml gpx csv track_text waypoint_text
     private_profile)
 targets+=(elevation_json elevation_xml hgt)
+targets+=(jet_migration tuile reglages)
 target="${1:-all}"
 seconds="${2:-60}"
 
@@ -69,11 +70,22 @@ seed() {
         gpx) ext=gpx ;;
         csv) ext=csv ;;
     esac
+    case "$t" in
+        jet_migration) ext=mdb ;;
+    esac
     if [ -n "$ext" ]; then
         find "$root/tests/fixtures" -name "*.$ext" -exec cp -n {} "$corpus"/ \;
     fi
 }
 
+# Temporary files (the settings and databases some targets write for each
+# input) on a memory file system when there is one: syncing them to a disk
+# would take most of each run.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    TMPDIR="$(mktemp -d /dev/shm/strivon-fuzz.XXXXXX)"
+    export TMPDIR
+    trap 'rm -rf "$TMPDIR"' EXIT
+fi
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:${UBSAN_OPTIONS:-}"
 export QT_LOGGING_RULES="*=false"
@@ -89,6 +101,10 @@ for t in "${run[@]}"; do
         -artifact_prefix="$findings/")
     case "$t" in
         kml | gpx) options+=(-dict="$root/fuzz/xml.dict") ;;
+        # Each run writes files (settings written key by key, a database
+        # copied by the helper program): on a busy machine a run may take
+        # more than a second without hanging.
+        jet_migration | reglages) options+=(-timeout=10) ;;
     esac
     case "$t" in
         elevation_json) options+=(-dict="$root/fuzz/json.dict") ;;

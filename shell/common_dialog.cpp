@@ -1,22 +1,57 @@
 #include "shell/common_dialog.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 
-QStringList clsCommonDialog::FiltresQt(const QString& filter) {
+namespace {
+struct FiltreQt {
+    QString nom;     // "Fichiers GPX (*.gpx)"
+    QString suffixe; // "gpx": what a name typed without extension receives
+};
+
+// The extension a pattern gives a new file: that of its first "*.ext" item,
+// none for "*" or "*.*".
+QString suffixeDuMotif(const QString& motif) {
+    const QString premier = motif.section(u';', 0, 0).trimmed();
+    if (!premier.startsWith(QLatin1String("*.")))
+        return {};
+    const QString suffixe = premier.mid(2);
+    if (suffixe.isEmpty() || suffixe.contains(u'*') || suffixe.contains(u'?'))
+        return {};
+    return suffixe;
+}
+
+QList<FiltreQt> filtres(const QString& filter) {
     const QStringList items = filter.split(u'|');
-    QStringList filtres;
+    QList<FiltreQt> liste;
     for (qsizetype i = 0; i + 1 < items.size(); i += 2) {
         const QString label = items[i].trimmed();
         QString motif = items[i + 1].trimmed();
+        const QString suffixe = suffixeDuMotif(motif);
         motif.replace(u';', u' ');
         if (label.isEmpty() && motif.isEmpty())
             continue;
         if (motif.isEmpty() || label.contains('(' + motif + ')'))
-            filtres.append(label);
+            liste.append({label, suffixe});
         else
-            filtres.append(label + " (" + motif + ')');
+            liste.append({label + " (" + motif + ')', suffixe});
     }
-    return filtres;
+    return liste;
+}
+} // namespace
+
+QStringList clsCommonDialog::FiltresQt(const QString& filter) {
+    QStringList noms;
+    for (const FiltreQt& f : filtres(filter))
+        noms.append(f.nom);
+    return noms;
+}
+
+QStringList clsCommonDialog::SuffixesQt(const QString& filter) {
+    QStringList suffixes;
+    for (const FiltreQt& f : filtres(filter))
+        suffixes.append(f.suffixe);
+    return suffixes;
 }
 
 bool clsCommonDialog::ShowSave() {
@@ -36,9 +71,22 @@ bool clsCommonDialog::montrer(bool enregistrer) {
         dialogue.setOption(QFileDialog::DontConfirmOverwrite);
     const QStringList filtres = FiltresQt(Filter);
     if (!filtres.isEmpty()) {
+        const QStringList suffixes = SuffixesQt(Filter);
+        const qsizetype choisi =
+            FilterIndex >= 1 && FilterIndex <= filtres.size() ? FilterIndex - 1 : 0;
         dialogue.setNameFilters(filtres);
-        dialogue.selectNameFilter(
-            filtres[FilterIndex >= 1 && FilterIndex <= filtres.size() ? FilterIndex - 1 : 0]);
+        dialogue.selectNameFilter(filtres[choisi]);
+        // A name typed without extension takes that of the chosen filter, so
+        // that "Ouvrir" lists the file with that filter; the dialog adds it
+        // before asking whether to replace a file.
+        if (enregistrer) {
+            dialogue.setDefaultSuffix(suffixes[choisi]);
+            QObject::connect(&dialogue, &QFileDialog::filterSelected, &dialogue,
+                             [&dialogue, filtres, suffixes](const QString& filtre) {
+                                 const qsizetype i = filtres.indexOf(filtre);
+                                 dialogue.setDefaultSuffix(i >= 0 ? suffixes[i] : QString());
+                             });
+        }
     }
     if (!FileName.isEmpty())
         dialogue.selectFile(FileName);
@@ -49,5 +97,11 @@ bool clsCommonDialog::montrer(bool enregistrer) {
         return false;
     FileName = choisis.first();
     FilterIndex = filtres.isEmpty() ? 0 : int(filtres.indexOf(dialogue.selectedNameFilter())) + 1;
+    // The same rule where the desktop's own dialog did not apply it.
+    if (enregistrer && FilterIndex >= 1 && !QFileInfo(FileName).fileName().contains(u'.')) {
+        const QString suffixe = SuffixesQt(Filter).value(FilterIndex - 1);
+        if (!suffixe.isEmpty())
+            FileName += '.' + suffixe;
+    }
     return true;
 }

@@ -18,6 +18,9 @@ public:
     // The dialog's name filters for a filter text: each label, followed by its
     // pattern in parentheses unless the label already shows it.
     static QStringList FiltresQt(const QString& filter);
+    // The extension each of those filters gives a name typed without one
+    // ("gpx" for "*.gpx"; empty for "*" or "*.*").
+    static QStringList SuffixesQt(const QString& filter);
 
 private:
     bool montrer(bool enregistrer);

@@ -362,6 +362,7 @@ ResultatModifPerf ModifPerf(const OptionsImport& options, int64_t key, const QSt
         return r;
     r.IsOK = true;
     r.Commentaire = f.Reponses().Commentaire;
-    r.Enregistre = options.Db && MajPerformance(*options.Db, key, f.Reponses(), messages);
+    r.Enregistre =
+        options.Db && MajPerformance(*options.Db, key, f.Reponses(), messages, options.GrilleType);
     return r;
 }

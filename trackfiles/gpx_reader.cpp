@@ -54,6 +54,238 @@ int32_t tempsEntre(const QString& debut, const QString& fin) {
         return 0;
     return int32_t(dixiemes);
 }
+
+// One reading: the XML reader's events, each element to its handler, then
+// the performances assembled from the tracks, heart-rate tracks and
+// waypoints found.
+class LectureGPX {
+public:
+    LectureGPX(QIODevice& fichier, LectureEnv& env) : m_env(env) {
+        m_relais = DonnerFichierXML(m_xml, fichier);
+        m_xml.setNamespaceProcessing(false); // tolerate prefixes their file forgot to declare
+    }
+
+    std::optional<PerformanceList> lire();
+
+private:
+    Element parent() const { return m_pile.empty() ? Element::Autre : m_pile.back(); }
+
+    void finElement();
+    void debutElement(QStringView nom);
+    // <name>, <ele> and <time>: true when the element was one of them.
+    bool elementTexte(QStringView nom);
+    Element debutTrace();
+    void debutPoint();
+    void debutWaypoint();
+    void frequenceCardiaque();
+    PerformanceList assembler();
+    Performance performance(TraceLue& t, size_t& fcSuivante) const;
+
+    LectureEnv& m_env;
+    QXmlStreamReader m_xml;
+    std::unique_ptr<QIODevice> m_relais;
+    std::vector<Element> m_pile;
+    std::vector<TraceLue> m_traces;
+    std::vector<FcLue> m_fcs;
+    std::vector<WaypointLu> m_waypoints;
+    QString m_tempsDuFichier;
+    bool m_dansTrace = false;
+    TraceLue m_trace;
+    bool m_pointOuvert = false;
+    int32_t m_pointLat = 0, m_pointLon = 0, m_pointAlt = 0;
+    WaypointLu m_waypoint;
+};
+
+std::optional<PerformanceList> LectureGPX::lire() {
+    m_env.ligne = 20;
+    while (!m_xml.atEnd()) {
+        const QXmlStreamReader::TokenType jeton = m_xml.readNext();
+        if (jeton == QXmlStreamReader::EndElement)
+            finElement();
+        else if (jeton == QXmlStreamReader::StartElement)
+            debutElement(NomLocalXML(m_xml.qualifiedName()));
+    }
+    if (m_xml.hasError())
+        throw ErreurXML(m_xml);
+    if (m_dansTrace && !m_trace.points.empty())
+        m_traces.push_back(std::move(m_trace));
+
+    m_env.ligne = 40;
+    PerformanceList perfs = assembler();
+    m_env.ligne = 60;
+    for (Performance& perf : perfs) {
+        if (!CalculerDistances(perf, QStringLiteral("Décodage du fichier GPX"), m_env))
+            return std::nullopt;
+        perf.VitMoy = VitesseMoyenne(perf.Distance, perf.Temps);
+    }
+    return perfs;
+}
+
+void LectureGPX::finElement() {
+    if (m_pile.empty())
+        return;
+    const Element e = m_pile.back();
+    m_pile.pop_back();
+    if (e == Element::Point && m_pointOuvert) {
+        m_pointOuvert = false;
+        if (m_dansTrace) {
+            GpsTable& t = m_trace.points;
+            const int r = t.addRow();
+            t.setValue(1, r, m_pointLat);
+            t.setValue(2, r, m_pointLon);
+            t.setValue(3, r, m_pointAlt);
+        }
+    } else if (e == Element::Waypoint) {
+        m_waypoints.push_back(std::move(m_waypoint));
+    } else if (e == Element::Trace && m_dansTrace) {
+        m_dansTrace = false;
+        if (!m_trace.points.empty())
+            m_traces.push_back(std::move(m_trace));
+    }
+}
+
+void LectureGPX::debutElement(QStringView nom) {
+    if (elementTexte(nom))
+        return;
+    Element e = Element::Autre;
+    if (MemeNomXML(nom, QLatin1StringView("gpx"))) {
+        e = Element::Gpx;
+    } else if (MemeNomXML(nom, QLatin1StringView("metadata"))) {
+        e = Element::Metadata;
+    } else if (MemeNomXML(nom, QLatin1StringView("trk")) ||
+               MemeNomXML(nom, QLatin1StringView("rte"))) {
+        e = debutTrace();
+    } else if (MemeNomXML(nom, QLatin1StringView("trkpt")) ||
+               MemeNomXML(nom, QLatin1StringView("rtept"))) {
+        e = Element::Point;
+        debutPoint();
+    } else if (MemeNomXML(nom, QLatin1StringView("wpt"))) {
+        e = Element::Waypoint;
+        debutWaypoint();
+    } else if (MemeNomXML(nom, QLatin1StringView("heartRateTrack"))) {
+        e = Element::FcTrace;
+        m_fcs.push_back(FcLue{m_xml.characterOffset(), {}, {}});
+    } else if (MemeNomXML(nom, QLatin1StringView("heartRate")) && parent() == Element::FcTrace) {
+        frequenceCardiaque();
+    }
+    m_pile.push_back(e);
+}
+
+bool LectureGPX::elementTexte(QStringView nom) {
+    const Element p = parent();
+    if (MemeNomXML(nom, QLatin1StringView("name"))) {
+        const QString valeur = m_xml.readElementText(QXmlStreamReader::IncludeChildElements);
+        if (p == Element::Trace && m_dansTrace && !m_trace.aNom) {
+            m_trace.nom = valeur;
+            m_trace.aNom = true;
+        } else if (p == Element::Waypoint) {
+            m_waypoint.nom = valeur.trimmed();
+        }
+        return true;
+    }
+    if (MemeNomXML(nom, QLatin1StringView("ele"))) {
+        const QString valeur = m_xml.readElementText(QXmlStreamReader::IncludeChildElements);
+        if (p == Element::Point && m_pointOuvert) {
+            m_env.ligne = 30;
+            m_pointAlt = LitAltitude(valeur);
+            m_env.ligne = 20;
+        }
+        return true;
+    }
+    if (MemeNomXML(nom, QLatin1StringView("time"))) {
+        const QString valeur = m_xml.readElementText(QXmlStreamReader::IncludeChildElements);
+        if (p == Element::Point && m_dansTrace) {
+            if (m_trace.premierTemps.isEmpty())
+                m_trace.premierTemps = valeur.trimmed();
+            m_trace.dernierTemps = valeur.trimmed();
+        } else if ((p == Element::Metadata || p == Element::Gpx) && m_tempsDuFichier.isEmpty()) {
+            m_tempsDuFichier = valeur.trimmed();
+        }
+        return true;
+    }
+    return false;
+}
+
+Element LectureGPX::debutTrace() {
+    if (m_dansTrace && !m_trace.points.empty()) // tracks do not nest; the outer one ends here
+        m_traces.push_back(std::move(m_trace));
+    m_trace = TraceLue();
+    m_trace.debut = m_xml.characterOffset();
+    m_dansTrace = true;
+    return Element::Trace;
+}
+
+void LectureGPX::debutPoint() {
+    m_env.ligne = 30;
+    const QXmlStreamAttributes attributs = m_xml.attributes();
+    m_pointLat = LitCoordonnee(AttributXML(attributs, QLatin1StringView("lat")));
+    m_pointLon = LitCoordonnee(AttributXML(attributs, QLatin1StringView("lon")));
+    m_pointAlt = 0;
+    m_pointOuvert = true;
+    m_env.ligne = 20;
+}
+
+void LectureGPX::debutWaypoint() {
+    m_env.ligne = 50;
+    const QXmlStreamAttributes attributs = m_xml.attributes();
+    m_waypoint = WaypointLu();
+    m_waypoint.lat = LitCoordonnee(AttributXML(attributs, QLatin1StringView("lat")));
+    m_waypoint.lon = LitCoordonnee(AttributXML(attributs, QLatin1StringView("lon")));
+    m_env.ligne = 20;
+}
+
+void LectureGPX::frequenceCardiaque() {
+    const QString temps = AttributXML(m_xml.attributes(), QLatin1StringView("time")).toString();
+    if (m_fcs.back().premier.isEmpty())
+        m_fcs.back().premier = temps;
+    m_fcs.back().dernier = temps;
+}
+
+// One performance per track with points; the waypoints go to the last one,
+// or stay on their own when the file has no track.
+PerformanceList LectureGPX::assembler() {
+    PerformanceList perfs;
+    perfs.reserve(m_traces.size());
+    // Tracks and heart-rate tracks are both in file order: the one after each
+    // track's start is found walking the heart-rate tracks once.
+    size_t fcSuivante = 0;
+    for (TraceLue& t : m_traces)
+        perfs.push_back(performance(t, fcSuivante));
+    m_env.ligne = 50;
+    if (!perfs.empty()) {
+        for (const WaypointLu& w : m_waypoints)
+            AjouterWaypointLu(perfs.back(), w.lat, w.lon, w.nom);
+    } else if (!m_waypoints.empty()) {
+        Performance seuls;
+        for (const WaypointLu& w : m_waypoints)
+            AjouterWaypointLu(seuls, w.lat, w.lon, w.nom);
+        m_env.waypoints = std::move(seuls.tabWP);
+        m_env.nomsWaypoints = std::move(seuls.NomsWP);
+    }
+    return perfs;
+}
+
+// A track's performance: its date from its name, its first point's time or
+// the file's time; its duration from the heart-rate track that follows its
+// start, else from the times of its first and last points.
+Performance LectureGPX::performance(TraceLue& t, size_t& fcSuivante) const {
+    Performance perf;
+    QDateTime date = t.aNom ? LireDateNom(t.nom) : QDateTime();
+    if (!date.isValid())
+        date = LireDateTexte(t.premierTemps);
+    if (!date.isValid())
+        date = LireDateTexte(m_tempsDuFichier);
+    perf.DatePerf = date.isValid() ? date : m_env.maintenant;
+    while (fcSuivante < m_fcs.size() && m_fcs[fcSuivante].debut <= t.debut)
+        ++fcSuivante;
+    if (fcSuivante < m_fcs.size())
+        perf.Temps = tempsEntre(m_fcs[fcSuivante].premier, m_fcs[fcSuivante].dernier);
+    if (perf.Temps == 0)
+        perf.Temps = tempsEntre(t.premierTemps, t.dernierTemps);
+    perf.tabGPS = std::move(t.points);
+    perf.NbPoints = perf.tabGPS.rows();
+    return perf;
+}
 } // namespace
 
 std::optional<PerformanceList> LireGPX(const QByteArray& octets, LectureEnv& env) {
@@ -65,174 +297,6 @@ std::optional<PerformanceList> LireGPX(const QByteArray& octets, LectureEnv& env
 
 std::optional<PerformanceList> LireGPX(QIODevice& fichier, LectureEnv& env) {
     env.ligne = 10;
-    QXmlStreamReader xml;
-    const std::unique_ptr<QIODevice> relais = DonnerFichierXML(xml, fichier);
-    xml.setNamespaceProcessing(false); // tolerate prefixes their file forgot to declare
-    std::vector<Element> pile;
-    std::vector<TraceLue> traces;
-    std::vector<FcLue> fcs;
-    std::vector<WaypointLu> waypoints;
-    QString tempsDuFichier;
-    bool dansTrace = false;
-    TraceLue trace;
-    bool pointOuvert = false;
-    int32_t pointLat = 0, pointLon = 0, pointAlt = 0;
-    WaypointLu waypoint;
-
-    const auto parent = [&] { return pile.empty() ? Element::Autre : pile.back(); };
-
-    env.ligne = 20;
-    while (!xml.atEnd()) {
-        const QXmlStreamReader::TokenType jeton = xml.readNext();
-        if (jeton == QXmlStreamReader::EndElement) {
-            if (pile.empty())
-                continue;
-            const Element e = pile.back();
-            pile.pop_back();
-            if (e == Element::Point && pointOuvert) {
-                pointOuvert = false;
-                if (dansTrace) {
-                    GpsTable& t = trace.points;
-                    const int r = t.addRow();
-                    t.setValue(1, r, pointLat);
-                    t.setValue(2, r, pointLon);
-                    t.setValue(3, r, pointAlt);
-                }
-            } else if (e == Element::Waypoint) {
-                waypoints.push_back(std::move(waypoint));
-            } else if (e == Element::Trace && dansTrace) {
-                dansTrace = false;
-                if (!trace.points.empty())
-                    traces.push_back(std::move(trace));
-            }
-            continue;
-        }
-        if (jeton != QXmlStreamReader::StartElement)
-            continue;
-        const QStringView nom = NomLocalXML(xml.qualifiedName());
-        const Element p = parent();
-        if (MemeNomXML(nom, QLatin1StringView("name"))) {
-            const QString valeur = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-            if (p == Element::Trace && dansTrace && !trace.aNom) {
-                trace.nom = valeur;
-                trace.aNom = true;
-            } else if (p == Element::Waypoint) {
-                waypoint.nom = valeur.trimmed();
-            }
-            continue;
-        }
-        if (MemeNomXML(nom, QLatin1StringView("ele"))) {
-            const QString valeur = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-            if (p == Element::Point && pointOuvert) {
-                env.ligne = 30;
-                pointAlt = LitAltitude(valeur);
-                env.ligne = 20;
-            }
-            continue;
-        }
-        if (MemeNomXML(nom, QLatin1StringView("time"))) {
-            const QString valeur = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-            if (p == Element::Point && dansTrace) {
-                if (trace.premierTemps.isEmpty())
-                    trace.premierTemps = valeur.trimmed();
-                trace.dernierTemps = valeur.trimmed();
-            } else if ((p == Element::Metadata || p == Element::Gpx) && tempsDuFichier.isEmpty()) {
-                tempsDuFichier = valeur.trimmed();
-            }
-            continue;
-        }
-
-        Element e = Element::Autre;
-        if (MemeNomXML(nom, QLatin1StringView("gpx"))) {
-            e = Element::Gpx;
-        } else if (MemeNomXML(nom, QLatin1StringView("metadata"))) {
-            e = Element::Metadata;
-        } else if (MemeNomXML(nom, QLatin1StringView("trk")) ||
-                   MemeNomXML(nom, QLatin1StringView("rte"))) {
-            e = Element::Trace;
-            if (dansTrace && !trace.points.empty()) // tracks do not nest; the outer one ends here
-                traces.push_back(std::move(trace));
-            trace = TraceLue();
-            trace.debut = xml.characterOffset();
-            dansTrace = true;
-        } else if (MemeNomXML(nom, QLatin1StringView("trkpt")) ||
-                   MemeNomXML(nom, QLatin1StringView("rtept"))) {
-            e = Element::Point;
-            env.ligne = 30;
-            const QXmlStreamAttributes attributs = xml.attributes();
-            pointLat = LitCoordonnee(AttributXML(attributs, QLatin1StringView("lat")));
-            pointLon = LitCoordonnee(AttributXML(attributs, QLatin1StringView("lon")));
-            pointAlt = 0;
-            pointOuvert = true;
-            env.ligne = 20;
-        } else if (MemeNomXML(nom, QLatin1StringView("wpt"))) {
-            e = Element::Waypoint;
-            env.ligne = 50;
-            const QXmlStreamAttributes attributs = xml.attributes();
-            waypoint = WaypointLu();
-            waypoint.lat = LitCoordonnee(AttributXML(attributs, QLatin1StringView("lat")));
-            waypoint.lon = LitCoordonnee(AttributXML(attributs, QLatin1StringView("lon")));
-            env.ligne = 20;
-        } else if (MemeNomXML(nom, QLatin1StringView("heartRateTrack"))) {
-            e = Element::FcTrace;
-            fcs.push_back(FcLue{xml.characterOffset(), {}, {}});
-        } else if (MemeNomXML(nom, QLatin1StringView("heartRate")) && p == Element::FcTrace) {
-            const QString temps =
-                AttributXML(xml.attributes(), QLatin1StringView("time")).toString();
-            if (fcs.back().premier.isEmpty())
-                fcs.back().premier = temps;
-            fcs.back().dernier = temps;
-        }
-        pile.push_back(e);
-    }
-    if (xml.hasError())
-        throw ErreurXML(xml);
-    if (dansTrace && !trace.points.empty())
-        traces.push_back(std::move(trace));
-
-    env.ligne = 40;
-    PerformanceList perfs;
-    perfs.reserve(traces.size());
-    // Tracks and heart-rate tracks are both in file order: the one after each
-    // track's start is found walking the heart-rate tracks once.
-    size_t fcSuivante = 0;
-    for (TraceLue& t : traces) {
-        Performance perf;
-        QDateTime date = t.aNom ? LireDateNom(t.nom) : QDateTime();
-        if (!date.isValid())
-            date = LireDateTexte(t.premierTemps);
-        if (!date.isValid())
-            date = LireDateTexte(tempsDuFichier);
-        perf.DatePerf = date.isValid() ? date : env.maintenant;
-        // The duration: the heart-rate track that follows the track's start,
-        // else the times of its first and last points.
-        while (fcSuivante < fcs.size() && fcs[fcSuivante].debut <= t.debut)
-            ++fcSuivante;
-        if (fcSuivante < fcs.size())
-            perf.Temps = tempsEntre(fcs[fcSuivante].premier, fcs[fcSuivante].dernier);
-        if (perf.Temps == 0)
-            perf.Temps = tempsEntre(t.premierTemps, t.dernierTemps);
-        perf.tabGPS = std::move(t.points);
-        perf.NbPoints = perf.tabGPS.rows();
-        perfs.push_back(std::move(perf));
-    }
-    env.ligne = 50;
-    if (!perfs.empty()) {
-        for (const WaypointLu& w : waypoints)
-            AjouterWaypointLu(perfs.back(), w.lat, w.lon, w.nom);
-    } else if (!waypoints.empty()) {
-        Performance seuls;
-        for (const WaypointLu& w : waypoints)
-            AjouterWaypointLu(seuls, w.lat, w.lon, w.nom);
-        env.waypoints = std::move(seuls.tabWP);
-        env.nomsWaypoints = std::move(seuls.NomsWP);
-    }
-
-    env.ligne = 60;
-    for (Performance& perf : perfs) {
-        if (!CalculerDistances(perf, QStringLiteral("Décodage du fichier GPX"), env))
-            return std::nullopt;
-        perf.VitMoy = VitesseMoyenne(perf.Distance, perf.Temps);
-    }
-    return perfs;
+    LectureGPX lecture(fichier, env);
+    return lecture.lire();
 }

@@ -4,9 +4,12 @@
 // over one line, gx:Track, several placemarks, point placemarks as waypoints.
 #include "trackfiles/track_readers.h"
 #include "trackfiles/track_values.h"
+#include "trackfiles/xml_morceaux.h"
 
 #include <QBuffer>
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -35,6 +38,7 @@ struct PlacemarkLu {
     bool aNom = false;
     bool aDescription = false;
     GpsTable points{4};
+    int prevus = 0; // rows reserved in points
     bool aPoint = false;
     int32_t pointLat = 0;
     int32_t pointLon = 0;
@@ -98,9 +102,9 @@ template <typename F> qsizetype pourChaqueTuple(QStringView texte, bool garderDe
     return texte.size();
 }
 
-// The tuples of the <coordinates> element just opened, up to its end. Its text
-// is taken as the XML reader gives it, without a copy of the whole: a track
-// of millions of points is one such text.
+// The tuples of the <coordinates> element just opened, up to its end, read
+// piece by piece as the XML reader gives its text (XmlEnMorceaux cuts a long
+// text into pieces): a track of millions of points is never held whole.
 template <typename F> void lireCoordonnees(QXmlStreamReader& xml, F&& f) {
     QString reste; // the last tuple of the text so far, which the next may go on
     int profondeur = 1;
@@ -169,6 +173,237 @@ QDateTime dateDu(const PlacemarkLu& p, const Document& doc, const QDateTime& mai
             return d;
     return maintenant;
 }
+
+// Room for the points of a line as it grows. A line of millions of points
+// would be copied each time its table doubles, holding it twice for a moment:
+// from the share of the file read since the line began, its whole count is
+// foreseen and reserved at once (pages not yet written take no memory).
+class PrevisionPoints {
+public:
+    explicit PrevisionPoints(const QIODevice& fichier) : m_fichier(fichier) {}
+
+    void debutLigne() { m_debut = m_fichier.pos(); }
+    // Before a point is added to the table.
+    void avantAjout(PlacemarkLu& p) const {
+        const int lus = p.points.rows();
+        if (lus < p.prevus)
+            return;
+        const qint64 parcouru = m_fichier.pos() - m_debut;
+        const qint64 reste = m_fichier.size() - m_debut;
+        double prevus = lus * 1.5 + 1024;
+        if (parcouru > 0 && reste > parcouru)
+            prevus = std::max(prevus, double(lus) * double(reste) / double(parcouru) * 1.05 + 1024);
+        p.prevus = int(std::min(prevus, double(std::numeric_limits<int>::max() / 8)));
+        p.points.reserveRows(p.prevus);
+    }
+    // At the end of a line: a table given much more room than it took (a
+    // file of several lines) gives the rest back.
+    static void finLigne(PlacemarkLu& p) {
+        const int n = p.points.rows();
+        if (p.prevus <= n + n / 4 + 1024)
+            return;
+        GpsTable juste(4);
+        juste.reserveRows(n);
+        juste.setRows(n);
+        for (int i = 1; i <= n; ++i)
+            for (int c = 1; c <= 3; ++c)
+                juste.setValue(c, i, p.points.value(c, i));
+        p.points = std::move(juste);
+        p.prevus = n;
+    }
+
+private:
+    const QIODevice& m_fichier;
+    qint64 m_debut = 0;
+};
+
+// One reading: the XML reader's events, each element to its handler, then
+// the performances assembled from what the placemarks held.
+class LectureKML {
+public:
+    LectureKML(QIODevice& fichier, LectureEnv& env) : m_env(env), m_prevision(fichier) {
+        m_relais = DonnerFichierXML(m_xml, fichier);
+        // A long <coordinates> text comes in pieces (see XmlEnMorceaux).
+        m_morceaux = std::make_unique<XmlEnMorceaux>(*m_xml.device());
+        m_xml.setDevice(m_morceaux.get());
+        m_xml.setNamespaceProcessing(false); // tolerate prefixes their file forgot to declare
+    }
+
+    std::optional<PerformanceList> lire();
+
+private:
+    Element parent() const { return m_pile.empty() ? Element::Autre : m_pile.back(); }
+    bool dansPlacemark() const { return m_courant == &m_enCours; }
+
+    void finElement();
+    void debutElement(QStringView nom);
+    void nomOuDescription(bool estNom);
+    void coordonnees();
+    void instant();
+    void coordTrack();
+    PerformanceList assembler();
+
+    LectureEnv& m_env;
+    QXmlStreamReader m_xml;
+    std::unique_ptr<QIODevice> m_relais;
+    std::unique_ptr<XmlEnMorceaux> m_morceaux;
+    PrevisionPoints m_prevision;
+    std::vector<Element> m_pile;
+    std::vector<PlacemarkLu> m_lus;
+    PlacemarkLu m_horsPlacemark; // coordinates found outside any placemark
+    PlacemarkLu m_enCours;
+    PlacemarkLu* m_courant = &m_horsPlacemark;
+    Document m_doc;
+};
+
+std::optional<PerformanceList> LectureKML::lire() {
+    m_env.ligne = 20;
+    while (!m_xml.atEnd()) {
+        const QXmlStreamReader::TokenType jeton = m_xml.readNext();
+        if (jeton == QXmlStreamReader::EndElement)
+            finElement();
+        else if (jeton == QXmlStreamReader::StartElement)
+            debutElement(NomLocalXML(m_xml.qualifiedName()));
+    }
+    if (m_xml.hasError())
+        throw ErreurXML(m_xml);
+    m_lus.push_back(std::move(m_horsPlacemark));
+
+    m_env.ligne = 40;
+    PerformanceList perfs = assembler();
+    m_env.ligne = 60;
+    for (Performance& perf : perfs)
+        if (!CalculerDistances(perf, QStringLiteral("Décodage du fichier KML"), m_env))
+            return std::nullopt;
+    return perfs;
+}
+
+void LectureKML::finElement() {
+    if (m_pile.empty())
+        return;
+    if (m_pile.back() == Element::Placemark && dansPlacemark()) {
+        m_lus.push_back(std::move(m_enCours));
+        m_courant = &m_horsPlacemark;
+    }
+    m_pile.pop_back();
+}
+
+void LectureKML::debutElement(QStringView nom) {
+    const bool estNom = MemeNomXML(nom, QLatin1StringView("name"));
+    if (estNom || MemeNomXML(nom, QLatin1StringView("description")))
+        return nomOuDescription(estNom);
+    if (MemeNomXML(nom, QLatin1StringView("coordinates")))
+        return coordonnees();
+    if (MemeNomXML(nom, QLatin1StringView("when")) || MemeNomXML(nom, QLatin1StringView("begin")))
+        return instant();
+    if (MemeNomXML(nom, QLatin1StringView("coord")) && parent() == Element::Track)
+        return coordTrack();
+    const Element e = classer(nom);
+    if (e == Element::Placemark) {
+        if (dansPlacemark()) // placemarks do not nest; the outer one ends here
+            m_lus.push_back(std::move(m_enCours));
+        m_enCours = PlacemarkLu();
+        m_courant = &m_enCours;
+    }
+    m_pile.push_back(e);
+}
+
+// A placemark's first name and description give its date; the file's first
+// name, the description after it and the next name give the file's.
+void LectureKML::nomOuDescription(bool estNom) {
+    const bool duPlacemark = parent() == Element::Placemark;
+    const QString valeur = m_xml.readElementText(QXmlStreamReader::IncludeChildElements);
+    if (duPlacemark && estNom && !m_courant->aNom) {
+        m_courant->nom = valeur;
+        m_courant->aNom = true;
+    } else if (duPlacemark && !estNom && !m_courant->aDescription) {
+        m_courant->description = valeur;
+        m_courant->aDescription = true;
+    }
+    if (estNom && m_doc.noms < 2) {
+        ++m_doc.noms;
+        m_doc.vuNom = true;
+        m_doc.datesDuDocument.append(valeur);
+    } else if (!estNom && m_doc.vuNom && !m_doc.vuDescriptionApresNom && m_doc.noms < 2) {
+        m_doc.vuDescriptionApresNom = true;
+        m_doc.datesDuDocument.append(valeur);
+    }
+}
+
+// The points of a line, read as they come; the first tuple of a point
+// placemark, its waypoint.
+void LectureKML::coordonnees() {
+    const Element p = parent();
+    m_env.ligne = 30;
+    if (p == Element::LineString) {
+        m_prevision.debutLigne();
+        PlacemarkLu& lu = *m_courant;
+        lireCoordonnees(m_xml, [&](QStringView lon, QStringView lat, QStringView alt) {
+            m_prevision.avantAjout(lu);
+            ajouterPoint(lu.points, lon, lat, alt);
+        });
+        PrevisionPoints::finLigne(lu);
+        m_env.ligne = 20;
+        return;
+    }
+    const QString valeur = m_xml.readElementText(QXmlStreamReader::IncludeChildElements);
+    if (p == Element::Point && dansPlacemark() && !m_courant->aPoint) {
+        GpsTable un{4};
+        pourChaqueTuple(valeur, false, [&](QStringView lon, QStringView lat, QStringView alt) {
+            if (un.empty())
+                ajouterPoint(un, lon, lat, alt);
+        });
+        if (!un.empty()) {
+            m_courant->aPoint = true;
+            m_courant->pointLat = un.value(1, 1);
+            m_courant->pointLon = un.value(2, 1);
+        }
+    }
+    m_env.ligne = 20;
+}
+
+void LectureKML::instant() {
+    const QString valeur = m_xml.readElementText(QXmlStreamReader::IncludeChildElements);
+    if (m_courant->quand.isEmpty())
+        m_courant->quand = valeur.trimmed();
+}
+
+void LectureKML::coordTrack() {
+    m_env.ligne = 30;
+    const QString valeur = m_xml.readElementText(QXmlStreamReader::IncludeChildElements);
+    m_prevision.avantAjout(*m_courant);
+    ajouterCoord(m_courant->points, valeur);
+    m_env.ligne = 20;
+}
+
+// One performance per placemark with a line; the point placemarks become
+// waypoints of the last one.
+PerformanceList LectureKML::assembler() {
+    // A placemark's point is a waypoint only when the placemark holds no line;
+    // told before the lines are moved into their performances.
+    std::vector<bool> waypoint(m_lus.size());
+    for (size_t i = 0; i < m_lus.size(); ++i)
+        waypoint[i] = m_lus[i].aPoint && m_lus[i].points.empty();
+    PerformanceList perfs;
+    for (PlacemarkLu& p : m_lus) {
+        if (p.points.empty())
+            continue;
+        PrevisionPoints::finLigne(p);
+        Performance perf;
+        perf.DatePerf = dateDu(p, m_doc, m_env.maintenant);
+        perf.tabGPS = std::move(p.points);
+        perf.NbPoints = perf.tabGPS.rows();
+        perfs.push_back(std::move(perf));
+    }
+    if (!perfs.empty()) {
+        m_env.ligne = 50;
+        for (size_t i = 0; i < m_lus.size(); ++i)
+            if (waypoint[i])
+                AjouterWaypointLu(perfs.back(), m_lus[i].pointLat, m_lus[i].pointLon,
+                                  m_lus[i].nom.trimmed());
+    }
+    return perfs;
+}
 } // namespace
 
 std::optional<PerformanceList> LireKML(const QByteArray& octets, LectureEnv& env) {
@@ -180,136 +415,6 @@ std::optional<PerformanceList> LireKML(const QByteArray& octets, LectureEnv& env
 
 std::optional<PerformanceList> LireKML(QIODevice& fichier, LectureEnv& env) {
     env.ligne = 10;
-    QXmlStreamReader xml;
-    const std::unique_ptr<QIODevice> relais = DonnerFichierXML(xml, fichier);
-    xml.setNamespaceProcessing(false); // tolerate prefixes their file forgot to declare
-    std::vector<Element> pile;
-    std::vector<PlacemarkLu> lus;
-    PlacemarkLu horsPlacemark; // coordinates found outside any placemark
-    PlacemarkLu enCours;
-    PlacemarkLu* courant = &horsPlacemark;
-    Document doc;
-
-    const auto parent = [&] { return pile.empty() ? Element::Autre : pile.back(); };
-    const auto dansPlacemark = [&] { return courant == &enCours; };
-
-    env.ligne = 20;
-    while (!xml.atEnd()) {
-        const QXmlStreamReader::TokenType jeton = xml.readNext();
-        if (jeton == QXmlStreamReader::EndElement) {
-            if (!pile.empty()) {
-                if (pile.back() == Element::Placemark && dansPlacemark()) {
-                    lus.push_back(std::move(enCours));
-                    courant = &horsPlacemark;
-                }
-                pile.pop_back();
-            }
-            continue;
-        }
-        if (jeton != QXmlStreamReader::StartElement)
-            continue;
-        const QStringView nom = NomLocalXML(xml.qualifiedName());
-        const bool estNom = MemeNomXML(nom, QLatin1StringView("name"));
-        if (estNom || MemeNomXML(nom, QLatin1StringView("description"))) {
-            const bool duPlacemark = parent() == Element::Placemark;
-            const QString valeur = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-            if (duPlacemark && estNom && !courant->aNom) {
-                courant->nom = valeur;
-                courant->aNom = true;
-            } else if (duPlacemark && !estNom && !courant->aDescription) {
-                courant->description = valeur;
-                courant->aDescription = true;
-            }
-            if (estNom && doc.noms < 2) {
-                ++doc.noms;
-                doc.vuNom = true;
-                doc.datesDuDocument.append(valeur);
-            } else if (!estNom && doc.vuNom && !doc.vuDescriptionApresNom && doc.noms < 2) {
-                doc.vuDescriptionApresNom = true;
-                doc.datesDuDocument.append(valeur);
-            }
-            continue;
-        }
-        if (MemeNomXML(nom, QLatin1StringView("coordinates"))) {
-            const Element p = parent();
-            env.ligne = 30;
-            if (p == Element::LineString) {
-                lireCoordonnees(xml, [&](QStringView lon, QStringView lat, QStringView alt) {
-                    ajouterPoint(courant->points, lon, lat, alt);
-                });
-                env.ligne = 20;
-                continue;
-            }
-            const QString valeur = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-            if (p == Element::Point && dansPlacemark() && !courant->aPoint) {
-                GpsTable un{4};
-                pourChaqueTuple(valeur, false,
-                                [&](QStringView lon, QStringView lat, QStringView alt) {
-                                    if (un.empty())
-                                        ajouterPoint(un, lon, lat, alt);
-                                });
-                if (!un.empty()) {
-                    courant->aPoint = true;
-                    courant->pointLat = un.value(1, 1);
-                    courant->pointLon = un.value(2, 1);
-                }
-            }
-            env.ligne = 20;
-            continue;
-        }
-        if (MemeNomXML(nom, QLatin1StringView("when")) ||
-            MemeNomXML(nom, QLatin1StringView("begin"))) {
-            const QString valeur = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-            if (courant->quand.isEmpty())
-                courant->quand = valeur.trimmed();
-            continue;
-        }
-        if (MemeNomXML(nom, QLatin1StringView("coord")) && parent() == Element::Track) {
-            env.ligne = 30;
-            ajouterCoord(courant->points,
-                         xml.readElementText(QXmlStreamReader::IncludeChildElements));
-            env.ligne = 20;
-            continue;
-        }
-        const Element e = classer(nom);
-        if (e == Element::Placemark) {
-            if (dansPlacemark()) // placemarks do not nest; the outer one ends here
-                lus.push_back(std::move(enCours));
-            enCours = PlacemarkLu();
-            courant = &enCours;
-        }
-        pile.push_back(e);
-    }
-    if (xml.hasError())
-        throw ErreurXML(xml);
-    lus.push_back(std::move(horsPlacemark));
-
-    env.ligne = 40;
-    // A placemark's point is a waypoint only when the placemark holds no line;
-    // told before the lines are moved into their performances.
-    std::vector<bool> waypoint(lus.size());
-    for (size_t i = 0; i < lus.size(); ++i)
-        waypoint[i] = lus[i].aPoint && lus[i].points.empty();
-    PerformanceList perfs;
-    for (PlacemarkLu& p : lus) {
-        if (p.points.empty())
-            continue;
-        Performance perf;
-        perf.DatePerf = dateDu(p, doc, env.maintenant);
-        perf.tabGPS = std::move(p.points);
-        perf.NbPoints = perf.tabGPS.rows();
-        perfs.push_back(std::move(perf));
-    }
-    if (!perfs.empty()) {
-        env.ligne = 50;
-        for (size_t i = 0; i < lus.size(); ++i)
-            if (waypoint[i])
-                AjouterWaypointLu(perfs.back(), lus[i].pointLat, lus[i].pointLon,
-                                  lus[i].nom.trimmed());
-    }
-    env.ligne = 60;
-    for (Performance& perf : perfs)
-        if (!CalculerDistances(perf, QStringLiteral("Décodage du fichier KML"), env))
-            return std::nullopt;
-    return perfs;
+    LectureKML lecture(fichier, env);
+    return lecture.lire();
 }

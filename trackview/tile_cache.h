@@ -24,6 +24,14 @@ QString CheminCache(const QString& name);
 // leaves a broken picture under the tile's name. False when it failed.
 bool EcrireTuileCache(const QString& path, const QByteArray& body);
 
+// The picture of a tile body as received; a null picture when the body is
+// none (an error page, a picture cut short) or declares a picture far larger
+// than a tile: the download keeps only pictures.
+QImage ImageTuile(const QByteArray& body);
+// The picture of a cached tile file: its bytes without the zero byte written
+// after them, decoded as ImageTuile does; a null picture when it is none.
+QImage LireTuileCache(const QString& path);
+
 // Deletes every entry of the cache folder. A sub-folder that cannot be
 // removed stops the purge with the error ERR-001.123 shown through messages;
 // false then.

@@ -754,9 +754,7 @@ bool TrajetDessin::DrawGoogleCarte(const Mosaique& m, const PlacementMosaique& p
         if (const auto it = m_tuiles.find(chemin); it != m_tuiles.end()) {
             tuile = it->second;
         } else {
-            QImageReader reader(chemin);
-            reader.setDecideFormatFromContent(true);
-            tuile = reader.read();
+            tuile = LireTuileCache(chemin);
             if (!tuile.isNull())
                 m_tuiles.emplace(chemin, tuile);
         }

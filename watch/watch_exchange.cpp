@@ -131,6 +131,9 @@ void Echange::executer(ResultatReception& result) {
     if (m_link)
         m_link->FermePort();
     m_link.reset();
+    // A watch that never answered: said once the window is as it was before.
+    if (result.issue == Issue::SansReponse)
+        m_messages.warning(MessageMontreMuette());
 }
 
 void Echange::connecterEtRecevoir(ResultatReception& result, const QString& port, int& line) {
@@ -298,6 +301,11 @@ bool Echange::lienPerdu() {
     return true;
 }
 } // namespace
+
+QString MessageMontreMuette() {
+    return QStringLiteral("La montre ne répond pas : vérifiez qu'elle est allumée, branchée et en "
+                          "mode transfert, puis réessayez.");
+}
 
 ResultatReception Recevoir(const ParametresReception& parametres, Messages& messages,
                            Progress& progress, const ReceptionHooks& hooks) {

@@ -35,7 +35,7 @@ struct ResultatReception {
         WayPoints,    // tabWPMontre holds the decoded waypoints
         Echec,        // a message was shown (or the exchange was already running)
         Arret,        // the user pressed Stop
-        SansReponse,  // the watch sent nothing: the exchange ends silently
+        SansReponse,  // the watch sent nothing: MessageMontreMuette() was shown
     };
     Issue issue = Issue::Echec;
     QString modele; // "strivon300", "strivon500", "strivon700" once identified
@@ -64,6 +64,9 @@ struct ReceptionHooks {
     // serviceEvents. Measuring tools wrap it.
     std::function<void(int ms)> attendre;
 };
+
+// What the user is told when the watch sent nothing at all (warning icon).
+QString MessageMontreMuette();
 
 // The exchange of the "Recevoir" button. Always leaves the port closed, the
 // wait panel closed and the busy state off. A call made while an exchange is

@@ -66,7 +66,10 @@ TEST(CliReceive, FailuresExitWithTheProgramsMessage) {
         const CliResult r = RunCli({"receive", "--port", sim.port()});
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(r.outText(), QString());
-        EXPECT_TRUE(r.errText().contains("la montre n'a rien envoyé")) << r.err.toStdString();
+        EXPECT_TRUE(r.errText().endsWith(
+            "La montre ne répond pas : vérifiez qu'elle est allumée, branchée et en mode "
+            "transfert, puis réessayez.\n"))
+            << r.err.toStdString();
     }
     const CliResult missing = RunCli({"receive", "--port", "/dev/strivon-absent"});
     EXPECT_EQ(missing.exitCode, 1);

@@ -87,6 +87,7 @@ TEST(DebianPackage, ControlFieldsScriptsAndFiles) {
         "./usr/bin/strivon",
         "./usr/bin/strivon-cli",
         "./usr/lib/udev/rules.d/70-strivon.rules",
+        "./usr/libexec/strivon/strivon-migration",
         "./usr/share/applications/strivon.desktop",
         "./usr/share/icons/hicolor/128x128/apps/strivon.png",
         "./usr/share/icons/hicolor/16x16/apps/strivon.png",

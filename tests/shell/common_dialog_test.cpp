@@ -1,8 +1,11 @@
-#include "shell/common_dialog.h"
 #include "file_dialog_driver.h"
+#include "shell/common_dialog.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -74,4 +77,48 @@ TEST(clsCommonDialog, OpenAsksForAnExistingFile) {
     ASSERT_TRUE(d.ShowOpen());
     EXPECT_EQ(d.FileName, existant);
     EXPECT_EQ(d.FilterIndex, 2);
+}
+
+// A name typed without extension takes that of the filter chosen in the
+// dialog, so that "Ouvrir" then lists the file; a typed extension stays.
+TEST(clsCommonDialog, SaveAddsTheChosenFiltersExtension) {
+    struct Cas {
+        int filterIndex;  // preselected by the program
+        int flechesBas;   // the user then moves down the type list
+        const char* tape; // and types this name
+        const char* fichier;
+        int indexFinal;
+    };
+    const Cas cas[] = {
+        {0, 2, "trace", "trace.gpx", 3}, // GPX chosen in the list
+        {2, 0, "trace", "trace.kml", 2}, // the preselected filter
+        {4, 0, "sortie 1", "sortie 1.csv", 4},
+        {1, 2, "trace.txt", "trace.txt", 3}, // an extension of its own stays
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.tape);
+        QTemporaryDir dossier;
+        clsCommonDialog d;
+        d.Filter = kFiltre;
+        d.FilterIndex = c.filterIndex;
+        d.InitDir = dossier.path();
+        whenFileDialogShown([&](QFileDialog& f) {
+            auto* types = f.findChild<QComboBox*>("fileTypeCombo");
+            auto* nom = f.findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_TRUE(types && nom);
+            types->setFocus();
+            for (int i = 0; i < c.flechesBas; ++i)
+                QTest::keyClick(types, Qt::Key_Down);
+            nom->setFocus();
+            nom->clear();
+            QTest::keyClicks(nom, QString::fromUtf8(c.tape));
+            QTest::keyClick(nom, Qt::Key_Return);
+        });
+        ASSERT_TRUE(d.ShowSave());
+        EXPECT_EQ(d.FileName, dossier.filePath(QString::fromUtf8(c.fichier)));
+        EXPECT_EQ(d.FilterIndex, c.indexFinal);
+    }
+    EXPECT_EQ(clsCommonDialog::SuffixesQt(kFiltre), (QStringList{"txt", "kml", "gpx", "csv"}));
+    EXPECT_EQ(clsCommonDialog::SuffixesQt("Images|*.bmp;*.png|Tout|*.*|"),
+              (QStringList{"bmp", ""}));
 }

@@ -205,6 +205,31 @@ TEST_F(ImportTest, ModifPerfUpdatesTheRowAndReportsFailures) {
         " dans la fonction MajPerformance de la Feuille frmMain (ligne 10)"));
 }
 
+// With "Gestion des types" off the dialog shows no type: the stored type
+// stays as it was, whatever else changes.
+TEST_F(ImportTest, ModifPerfWithoutTheTypeGridKeepsTheStoredType) {
+    perf(7, 1, 1, "2024-05-01 10:00:00", 100, 1000, 10.0, 1000, 0);
+    ASSERT_EQ(valeur("SELECT K_KEY_TYPE FROM STRIVON WHERE K_PRIMAIRE=7").toInt(), 1);
+    options.GrilleType = false;
+    const ResultatModifPerf r = ModifPerf(options, 7, {"Course", "Lyon", "", "Sortie", "Changé"},
+                                          messages, [](frmImport& f) {
+                                              EXPECT_FALSE(f.GxGridType()->isVisibleTo(&f));
+                                              f.Valider();
+                                          });
+    EXPECT_TRUE(r.IsOK && r.Enregistre) << messages.texts().toStdString();
+    EXPECT_EQ(valeur("SELECT K_KEY_SPORT FROM STRIVON WHERE K_PRIMAIRE=7").toInt(), 2);
+    EXPECT_EQ(valeur("SELECT K_COMMENT FROM STRIVON WHERE K_PRIMAIRE=7").toString(), "Changé");
+    EXPECT_EQ(valeur("SELECT K_KEY_TYPE FROM STRIVON WHERE K_PRIMAIRE=7").toInt(), 1);
+
+    // With the grid shown, the blank type row still clears it.
+    options.GrilleType = true;
+    ModifPerf(options, 7, {"Course", "Lyon", "", "", ""}, messages, [](frmImport& f) {
+        f.GxGridType()->setRowSel(1);
+        f.Valider();
+    });
+    EXPECT_EQ(valeur("SELECT K_KEY_TYPE FROM STRIVON WHERE K_PRIMAIRE=7").toInt(), 0);
+}
+
 Performance performance(int jour) {
     Performance p;
     p.DatePerf = DateHeure(2012, 5, jour, 8, 3, 9);

@@ -4,16 +4,19 @@
 #include "common/date_time.h"
 #include "common/messages_recorder.h"
 #include "common/pause.h"
+#include "controls/gx_attente.h"
 #include "controls/gx_button.h"
 #include "controls/gx_check_box.h"
 #include "controls/gx_label.h"
-#include "shell/main_window.h"
+#include "controls/souris.h"
 #include "memory_store.h"
+#include "shell/main_window.h"
 #include "support/qt_print.h"
 #include "support/watch_simulator_process.h"
 
-#include <QFile>
 #include "browser/gx_grid.h"
+#include <QFile>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -78,6 +81,48 @@ TEST_F(MainWindowReceive, RecevoirFillsTheGpsListAndAFailureLeavesItAlone) {
     EXPECT_EQ(w.tabPerf.size(), 3u);
     EXPECT_EQ(w.GxGridGPS->NombreLigne(), 3);
     EXPECT_EQ(rowTexts(w.GxGridGPS, 1), dates);
+}
+
+// A watch that answers nothing: once the identification has waited in vain
+// and the request brought nothing, the user is told what to check, with the
+// window already as it was (panel closed, commands enabled, port closed).
+TEST_F(MainWindowReceive, ASilentWatchGetsAnAnswerWithTheWindowAsBefore) {
+    struct Etat {
+        QString texte;
+        Messages::Icon icone;
+        bool panneauVisible;
+        bool boutonsActifs;
+    };
+    struct Temoin : MessagesRecorder {
+        std::function<Etat(const QString&, Icon)> etat;
+        std::vector<Etat> vus;
+        void show(Icon icon, const QString& text, const QString& title) override {
+            MessagesRecorder::show(icon, text, title);
+            vus.push_back(etat(text, icon));
+        }
+    } temoin;
+    WatchSimulatorProcess silent({"--model", "300", "--fault", "silent"});
+    store.values["PortStrivon"] = silent.port();
+    frmMain w(store, temoin);
+    temoin.etat = [&w](const QString& texte, Messages::Icon icone) {
+        return Etat{texte, icone, w.GxAttente1->isVisible(),
+                    w.cmdOuvrir->isEnabled() && w.cmdRecevoir->isEnabled()};
+    };
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    clique(w.cmdRecevoir, w.cmdRecevoir->rect().center());
+
+    ASSERT_EQ(temoin.vus.size(), 1u) << temoin.texts().toStdString();
+    EXPECT_EQ(temoin.vus[0].texte, "La montre ne répond pas : vérifiez qu'elle est allumée, "
+                                   "branchée et en mode transfert, puis réessayez.");
+    EXPECT_EQ(temoin.vus[0].icone, Messages::Icon::Warning);
+    EXPECT_FALSE(temoin.vus[0].panneauVisible);
+    EXPECT_TRUE(temoin.vus[0].boutonsActifs);
+    EXPECT_EQ(w.GxGridGPS->NombreLigne(), 0);
+    // The identification at 4800 baud, then the 300's request: nothing more.
+    const auto frames = WatchSimulatorProcess::frames(silent.stop());
+    EXPECT_EQ(frames, (std::vector<std::vector<int>>{{4800, 2, 0, 1, 133, 132},
+                                                     {4800, 2, 0, 1, 128, 129}}));
 }
 
 TEST_F(MainWindowReceive, WaypointTransferIsListedAsWayPoints) {

@@ -351,11 +351,16 @@ TEST_F(Exchange, WaypointsOfA500LoseTheirLastDigit) {
     EXPECT_EQ(r.tabWPMontre.value(2, 2), -10);
 }
 
-TEST_F(Exchange, ASilentWatchIsTakenAsA300AndEndsWithoutAWord) {
+// A watch that answers neither the identification nor the request: the user
+// is told what to check, once the port is closed and the window free again.
+TEST_F(Exchange, ASilentWatchIsTakenAsA300ThenTheUserIsToldWhatToCheck) {
     WatchSimulatorProcess sim({"--model", "500", "--fault", "silent"});
     const ResultatReception r = receive(sim);
     EXPECT_EQ(r.issue, Issue::SansReponse);
-    EXPECT_TRUE(messages.empty()) << messages.texts().toStdString();
+    ASSERT_EQ(messages.count(), 1) << messages.texts().toStdString();
+    EXPECT_EQ(messages.last().text, "La montre ne répond pas : vérifiez qu'elle est allumée, "
+                                    "branchée et en mode transfert, puis réessayez.");
+    EXPECT_EQ(messages.last().icon, Messages::Icon::Warning);
     EXPECT_EQ(r.modele, QString("strivon300"));
     expectEndedCleanly();
     expectPortFree(sim);

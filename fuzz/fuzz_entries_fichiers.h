@@ -1,0 +1,7 @@
+#pragma once
+// The entries of the fuzz targets for the files the program reads besides
+// the track files: the legacy Jet databases it migrates, the map tile
+// pictures it decodes and caches, and its settings file.
+#include "fuzz/fuzz_entries.h"
+
+std::span<const FuzzTarget> FuzzTargetsFichiers();
