@@ -2,8 +2,32 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 
 namespace {
+// Qt's file list writes sizes and dates with the system's locale, English on
+// a system in English; the program's own locale writes them in French.
+class ColonnesEnFrancais : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    enum Colonne { kTaille = 1, kDate = 3 }; // those of QFileSystemModel
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* fichiers = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !fichiers || !index.isValid())
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        if (index.column() == kTaille && !fichiers->isDir(source))
+            return QLocale().formattedDataSize(fichiers->size(source));
+        if (index.column() == kDate)
+            return QLocale().toString(fichiers->lastModified(source), QLocale::ShortFormat);
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
 struct FiltreQt {
     QString nom;     // "Fichiers GPX (*.gpx)"
     QString suffixe; // "gpx": what a name typed without extension receives
@@ -64,6 +88,7 @@ bool clsCommonDialog::ShowOpen() {
 
 bool clsCommonDialog::montrer(bool enregistrer) {
     QFileDialog dialogue(OwnForm, Titre, InitDir);
+    dialogue.setProxyModel(new ColonnesEnFrancais(&dialogue));
     dialogue.setAcceptMode(enregistrer ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialogue.setFileMode(!enregistrer && (Flags & kFichierExistant) ? QFileDialog::ExistingFile
                                                                     : QFileDialog::AnyFile);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -121,4 +122,44 @@ TEST(clsCommonDialog, SaveAddsTheChosenFiltersExtension) {
     EXPECT_EQ(clsCommonDialog::SuffixesQt(kFiltre), (QStringList{"txt", "kml", "gpx", "csv"}));
     EXPECT_EQ(clsCommonDialog::SuffixesQt("Images|*.bmp;*.png|Tout|*.*|"),
               (QStringList{"bmp", ""}));
+}
+
+// The list's sizes and dates are written in French, whatever the system's
+// language: "2,0 Kio", "17/05/2008 10:20", not "2.0 KiB", "5/17/08 10:20 AM".
+TEST(clsCommonDialog, SizesAndDatesOfTheListInFrench) {
+    QTemporaryDir dossier;
+    QFile f(dossier.filePath("trace.gpx"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(2048, 'x'));
+    f.flush();
+    const QDateTime quand(QDate(2008, 5, 17), QTime(10, 20));
+    ASSERT_TRUE(f.setFileTime(quand, QFileDevice::FileModificationTime));
+    f.close();
+    const QLocale francais(QLocale::French, QLocale::France);
+    QLocale::setDefault(francais);
+    clsCommonDialog d;
+    d.Filter = kFiltre;
+    d.FilterIndex = 3;
+    d.InitDir = dossier.path();
+    QStringList lue;
+    whenFileDialogShown([&](QFileDialog& dlg) {
+        auto* vue = dlg.findChild<QTreeView*>("treeView");
+        ASSERT_NE(vue, nullptr);
+        const QAbstractItemModel* liste = vue->model();
+        QModelIndex ligne;
+        const bool listee = QTest::qWaitFor([&] {
+            ligne = liste->match(liste->index(0, 0, vue->rootIndex()), Qt::DisplayRole,
+                                 "trace.gpx", 1, Qt::MatchExactly)
+                        .value(0);
+            return ligne.isValid();
+        });
+        ASSERT_TRUE(listee);
+        lue = {ligne.siblingAtColumn(1).data().toString(),
+               ligne.siblingAtColumn(3).data().toString()};
+        dlg.reject();
+    });
+    EXPECT_FALSE(d.ShowOpen());
+    EXPECT_EQ(lue, (QStringList{francais.formattedDataSize(2048),
+                                francais.toString(quand, QLocale::ShortFormat)}));
+    EXPECT_EQ(lue.value(1).left(10), "17/05/2008");
 }
