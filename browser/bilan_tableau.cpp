@@ -48,6 +48,10 @@ void AjouteColonnesBilan(GrilleDonnees& g, bool parSport, bool nautique, int lar
         c.Format = defs[i].format;
         c.setWidth(defs[i].largeur);
         c.Visible = i != ColonneBilan::Sport || parSport;
+        // Periods sort in time, figures as numbers.
+        c.Tri = i == ColonneBilan::Periode ? TriEnMemoire::ParOrdreAjout
+                : i == ColonneBilan::Sport ? TriEnMemoire::ParTexte
+                                           : TriEnMemoire::ParNombre;
         if (c.Visible) {
             somme += c.Width;
             derniere = i;

@@ -52,6 +52,7 @@ void GrilleDonnees::AddItem(const QStringList& textes) {
     r.init(NombreColonne());
     for (int i = 0; i < NombreColonne() && i < textes.size(); ++i)
         r.setTexte(i, textes[i]);
+    r.Rang = int(m_lignes.size());
     m_lignes.push_back(std::move(r));
 }
 
@@ -318,10 +319,22 @@ void GrilleDonnees::ClicEntete(int k, bool ctrl) {
 void GrilleDonnees::TriMemoire(int k, bool ascendant) {
     if (k < 0 || k >= NombreColonne())
         return;
-    const bool date = m_colonnes[size_t(k)].Format == FormatGrille::Date;
-    const bool texte = m_colonnes[size_t(k)].Format == FormatGrille::Texte;
+    const clsColumns& colonne = m_colonnes[size_t(k)];
+    const bool date = colonne.Format == FormatGrille::Date;
+    const bool texte = colonne.Format == FormatGrille::Texte;
     auto cle = [&](const clsRows& r) { return r.Texte(k); };
     auto avant = [&](const clsRows& a, const clsRows& b) {
+        if (colonne.Tri == TriEnMemoire::ParOrdreAjout)
+            // Rows of the same label stay together in their own order.
+            return cle(a) != cle(b) && a.Rang < b.Rang;
+        if (colonne.Tri == TriEnMemoire::ParNombre) {
+            const std::optional<double> na = NombreCellule(cle(a)), nb = NombreCellule(cle(b));
+            // A cell that holds no number sorts before every number.
+            if (na.has_value() != nb.has_value())
+                return !na.has_value();
+            if (na)
+                return *na < *nb;
+        }
         if (date) {
             const QDateTime da = LireDateStockage(cle(a)), db = LireDateStockage(cle(b));
             // A cell that holds no date sorts before every date.

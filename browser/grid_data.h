@@ -15,6 +15,13 @@
 
 class Database;
 
+// How a column sorts the rows of a grid filled row by row (no statement):
+// by its texts (dates for the date format, French order for plain texts,
+// character codes for the rest), by the numbers its cells hold, or in the
+// order the rows were added (a label such as "S03 2024" that reads in that
+// order only).
+enum class TriEnMemoire { ParTexte, ParNombre, ParOrdreAjout };
+
 // One column's descriptor.
 struct clsColumns {
     int Alignement = 0x40025;
@@ -40,6 +47,7 @@ struct clsColumns {
     // (TexteDiffere), so the list's memory and load time do not grow with
     // the tracks' length.
     bool Differee = false;
+    TriEnMemoire Tri = TriEnMemoire::ParTexte;
 
     // Setting the width sets the text width too and ends the automatic width.
     void setWidth(int w) {
@@ -63,6 +71,7 @@ public:
 
     QString TextCol;
     bool RowSel = false;
+    int Rang = 0; // the row's place when it was added
 
 private:
     std::vector<QString> m_textes;

@@ -194,6 +194,48 @@ TEST(BilanTableau, TotalsLineIsTheMainListsBand) {
     }
 }
 
+// A click on a header sorts periods in time and figures as numbers: "févr."
+// after "janv.", 10 outings after 9; rows of one period stay together.
+TEST(BilanTableau, HeadersSortPeriodsInTimeAndFiguresAsNumbers) {
+    std::vector<Perf> perfs;
+    for (int i = 0; i < 10; ++i)
+        perfs.push_back({"Vélo", "2024-01-10 08:00:00", "3600", "1000", "10"});
+    for (int i = 0; i < 9; ++i)
+        perfs.push_back({"Vélo", "2024-02-10 08:00:00", "3600", "1000", "10"});
+    perfs.push_back({"Course", "2024-02-11 08:00:00", "3600", "1000", "10"});
+    GrilleDonnees g;
+    Reglages r;
+    AjouteColonnesListePrincipale(g, r, 1000);
+    for (const Perf& p : perfs) {
+        QStringList c(19);
+        c[1] = QString::fromUtf8(p.sport);
+        c[6] = QString::fromLatin1(p.date);
+        c[7] = QString::fromLatin1(p.temps);
+        c[8] = QString::fromLatin1(p.distance);
+        g.AddItem(c);
+    }
+    GxGrid tableau;
+    tableau.resize(600, 200);
+    RemplitTableauBilan(tableau, CalculeBilan(g, PeriodeBilan::Mois, true), false);
+    GrilleDonnees& t = tableau.donnees();
+    const auto colonne = [&](int c) {
+        QStringList textes;
+        for (int i = 1; i <= t.NombreLigne(); ++i)
+            textes << t.Texte(i, c);
+        return textes.join(u' ');
+    };
+    const QString periodes = colonne(ColonneBilan::Periode), sports = colonne(ColonneBilan::Sport);
+    t.TriMemoire(ColonneBilan::Sorties, true);
+    EXPECT_TRUE(colonne(ColonneBilan::Sorties).endsWith("9 10"))
+        << colonne(ColonneBilan::Sorties).toStdString();
+    t.TriMemoire(ColonneBilan::Periode, false);
+    EXPECT_TRUE(colonne(ColonneBilan::Periode).startsWith("févr. 2024 févr. 2024 janv."))
+        << colonne(ColonneBilan::Periode).toStdString();
+    t.TriMemoire(ColonneBilan::Periode, true);
+    EXPECT_EQ(colonne(ColonneBilan::Periode), periodes);
+    EXPECT_EQ(colonne(ColonneBilan::Sport), sports) << "each period's sports in their own order";
+}
+
 TEST(BilanTableau, CsvIsTheTableAsShown) {
     const Bilan b = CalculeBilan(troisMois(), PeriodeBilan::Mois, false);
     const QStringList lignes = TexteCsvBilan(b, false).split("\r\n");

@@ -148,8 +148,9 @@ TEST(clsCommonDialog, SizesAndDatesOfTheListInFrench) {
         const QAbstractItemModel* liste = vue->model();
         QModelIndex ligne;
         const bool listee = QTest::qWaitFor([&] {
-            ligne = liste->match(liste->index(0, 0, vue->rootIndex()), Qt::DisplayRole,
-                                 "trace.gpx", 1, Qt::MatchExactly)
+            ligne = liste
+                        ->match(liste->index(0, 0, vue->rootIndex()), Qt::DisplayRole, "trace.gpx",
+                                1, Qt::MatchExactly)
                         .value(0);
             return ligne.isValid();
         });
