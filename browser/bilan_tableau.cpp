@@ -7,9 +7,9 @@
 namespace {
 constexpr int Gauche = 0x40024;
 constexpr int Centre = 0x40025;
-// What the columns leave at the right: the grid's vertical scroll bar and
-// the place of its "Total" button, where the totals band ends.
-constexpr int MargeDroite = 20 + 40;
+// What the columns leave at the right: the grid's vertical scroll bar,
+// where the totals band ends.
+constexpr int MargeDroite = 20;
 
 // The band's text of a sum: nothing when nothing was summed, as in the main
 // list (whose sums skip the zeros and the empty cells).

@@ -508,15 +508,19 @@ void GxGrid::dessineLignes(QImage& vue, int p, int v) {
 
 void GxGrid::dessineTotaux(QImage& s, int p) {
     const int y = m_cmdTotal->y();
-    GradientRect(s, 0, y, m_cmdTotal->x(), m_h, TotalHaut, TotalBas, true);
+    // The band stops at the "Total" button; a grid without the button (the
+    // Bilan's table) has the band up to its scroll bar, with nothing blank
+    // after it.
+    const int fin = m_btnTotal ? m_cmdTotal->x() : m_cmdTotal->x() + m_cmdTotal->width();
+    GradientRect(s, 0, y, fin, m_h, TotalHaut, TotalBas, true);
     int x = -p;
     for (int i = 0; i < NombreColonne(); ++i) {
         const clsColumns& c = m_d.Columns(i);
         if (!c.Visible)
             continue;
-        if (x < m_cmdTotal->x() && x + c.WidthReel > 0)
+        if (x < fin && x + c.WidthReel > 0)
             DrawLabel(s, m_font, m_d.TexteTotalColonne(i), x + 1, y,
-                      std::min(c.WidthReel - 1, m_cmdTotal->x() - x - 1), m_h, c.Alignement,
+                      std::min(c.WidthReel - 1, fin - x - 1), m_h, c.Alignement,
                       RGB(255, 255, 255));
         x += c.WidthReel;
     }

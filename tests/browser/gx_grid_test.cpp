@@ -67,6 +67,10 @@ TEST_F(GrilleLignes, TotalsBandSitsOnTheTotalButtonRow) {
     EXPECT_EQ(y + g.BoutonTotal()->height(), g.height());
     EXPECT_EQ(pixel(g, 2, y), RGB(0, 0, 128));
     EXPECT_EQ(g.donnees().TexteTotalColonne(1), "Total 3 lignes");
+    // Without the button, the band goes on where the button would be.
+    g.setBtnTotal(false);
+    g.RefreshGrid();
+    EXPECT_EQ(pixel(g, g.BoutonTotal()->x() + 20, y), RGB(0, 0, 128));
 }
 
 TEST_F(GrilleLignes, PressesSelectAndRaiseEvents) {
