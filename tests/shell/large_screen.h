@@ -1,9 +1,8 @@
 #pragma once
 // Tests of the window at its larger sizes need a screen of at least
 // 1280 × 1024; the usual offscreen screen is 800 × 600. Such tests belong to
-// the suite LargeScreen and skip on a small screen; the test
-// MainLayout.LargeScreenTestsPass runs them in a second process of this
-// executable, on a 1280 × 1024 offscreen screen.
+// the suite LargeScreen and skip on a small screen; CTest runs them on a
+// 1280 × 1024 offscreen screen (tests/CMakeLists.txt).
 #include <QGuiApplication>
 #include <QScreen>
 #include <gtest/gtest.h>
@@ -15,4 +14,4 @@ inline bool EcranAuMoins(int largeur, int hauteur) {
 
 #define SKIP_UNLESS_LARGE_SCREEN()                                                                 \
     if (!EcranAuMoins(1280, 1024))                                                                 \
-    GTEST_SKIP() << "needs a 1280 x 1024 screen: run by MainLayout.LargeScreenTestsPass"
+    GTEST_SKIP() << "needs a 1280 x 1024 screen: run them through ctest"

@@ -11,9 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -82,30 +80,6 @@ TEST(LargeScreen, EveryPresetIsLaidOutOnItsRealSize) {
     verifiePreset(2, {1024, 768});
     verifiePreset(3, {1280, 992});
     verifiePreset(5, {1280, 720});
-}
-
-// Runs the LargeScreen tests in a second process on a 1280 x 1024 screen.
-TEST(MainLayout, LargeScreenTestsPass) {
-    if (EcranAuMoins(1280, 1024))
-        GTEST_SKIP() << "already on a large screen";
-    QTemporaryDir dir;
-    const QString config = dir.filePath("ecran.json");
-    QFile f(config);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(R"({"screens":[{"name":"grand","x":0,"y":0,"width":1280,"height":1024,)"
-            R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
-    f.close();
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + config);
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=LargeScreen.*"});
-    ASSERT_TRUE(p.waitForFinished(120000));
-    const QString sortie = QString::fromUtf8(p.readAll());
-    EXPECT_EQ(p.exitCode(), 0) << sortie.toStdString();
-    EXPECT_FALSE(sortie.contains("[  SKIPPED ]")) << sortie.toStdString();
-    EXPECT_TRUE(sortie.contains("[  PASSED  ]")) << sortie.toStdString();
 }
 
 TEST(MainLayout, TooLargeAPresetFallsBackWithAMessage) {
