@@ -3,10 +3,10 @@
 // at every update as the real one does, and the benchmarks' mains.
 #include "common/pause.h"
 #include "common/progress.h"
+#include "controls/demarrage.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QLocale>
 #include <benchmark/benchmark.h>
 
 class ServingProgress : public NullProgress {
@@ -22,9 +22,10 @@ private:
 };
 
 // Runs the registered benchmarks inside an application object (event loop,
-// timers).
+// timers), prepared as the program prepares its own.
 inline int RunBenchmarks(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    PreparerApplication();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -32,12 +33,12 @@ inline int RunBenchmarks(int argc, char** argv) {
 }
 
 // The same for benchmarks that draw widgets: offscreen unless a platform is
-// named, French regional settings as the program's users have them.
+// named; the regional settings and the font are the program's.
 inline int RunWidgetBenchmarks(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    PreparerApplication();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

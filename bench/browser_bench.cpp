@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QLocale>
 #include <QTemporaryDir>
 
 #include <cstdlib>

@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QLocale>
 #include <QMap>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
