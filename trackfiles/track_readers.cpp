@@ -3,6 +3,7 @@
 #include "common/gx_lib.h"
 #include "common/runtime_error.h"
 #include "trackfiles/file_text.h"
+#include "trackfiles/relais_blocs.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -76,41 +77,16 @@ constexpr qint64 kBlocLecture = 1 << 16;
 
 // A file in another encoding, given as UTF-8 block by block. The XML
 // declaration of the first block is made to say UTF-8, which it now is.
-class RelaisUtf8 final : public QIODevice {
+class RelaisUtf8 final : public RelaisParBlocs {
 public:
     using Decodeur = std::function<QString(QByteArrayView)>;
 
     RelaisUtf8(QIODevice& source, Decodeur decodeur)
-        : m_source(source), m_decodeur(std::move(decodeur)),
-          m_bloc(kBlocLecture, Qt::Uninitialized) {
-        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    }
-
-    bool isSequential() const override { return true; }
-    bool atEnd() const override { return m_fini && m_pos == m_sortie.size(); }
-    qint64 bytesAvailable() const override { return m_sortie.size() - m_pos; }
+        : RelaisParBlocs(source), m_decodeur(std::move(decodeur)) {}
 
 protected:
-    qint64 readData(char* data, qint64 maxSize) override {
-        while (m_pos == m_sortie.size() && !m_fini)
-            remplir();
-        const qint64 n = std::min<qint64>(maxSize, m_sortie.size() - m_pos);
-        std::memcpy(data, m_sortie.constData() + m_pos, size_t(n));
-        m_pos += qsizetype(n);
-        return n;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    void remplir() {
-        m_sortie.clear();
-        m_pos = 0;
-        const qint64 lu = m_source.read(m_bloc.data(), m_bloc.size());
-        if (lu <= 0) {
-            m_fini = true;
-            return;
-        }
-        QString texte = m_decodeur(QByteArrayView(m_bloc.constData(), qsizetype(lu)));
+    void transformer(QByteArrayView bloc) override {
+        QString texte = m_decodeur(bloc);
         if (m_premier) {
             m_premier = false;
             declarerUtf8(texte);
@@ -118,6 +94,7 @@ private:
         m_sortie = texte.toUtf8();
     }
 
+private:
     static void declarerUtf8(QString& texte) {
         if (!texte.startsWith(QLatin1StringView("<?xml")))
             return;
@@ -131,13 +108,8 @@ private:
         texte.replace(0, fin, declaration);
     }
 
-    QIODevice& m_source;
     Decodeur m_decodeur;
-    QByteArray m_bloc;
-    QByteArray m_sortie;
-    qsizetype m_pos = 0;
     bool m_premier = true;
-    bool m_fini = false;
 };
 
 std::unique_ptr<QIODevice> relais(QIODevice& fichier, QStringConverter::Encoding encodage) {

@@ -4,7 +4,6 @@
 #include <cstring>
 
 namespace {
-constexpr qint64 kBlocLecture = 1 << 16;
 constexpr char kCommentaireVide[] = "<!---->";
 
 bool estBlanc(char c) {
@@ -12,39 +11,10 @@ bool estBlanc(char c) {
 }
 } // namespace
 
-XmlEnMorceaux::XmlEnMorceaux(QIODevice& source)
-    : m_source(source), m_bloc(kBlocLecture, Qt::Uninitialized) {
-    open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-}
-
-bool XmlEnMorceaux::atEnd() const {
-    return m_fini && m_pos == m_sortie.size();
-}
-
-qint64 XmlEnMorceaux::bytesAvailable() const {
-    return m_sortie.size() - m_pos;
-}
-
-qint64 XmlEnMorceaux::readData(char* data, qint64 maxSize) {
-    while (m_pos == m_sortie.size() && !m_fini)
-        remplir();
-    const qint64 n = std::min<qint64>(maxSize, m_sortie.size() - m_pos);
-    std::memcpy(data, m_sortie.constData() + m_pos, size_t(n));
-    m_pos += qsizetype(n);
-    return n;
-}
-
-void XmlEnMorceaux::remplir() {
-    m_sortie.clear();
-    m_pos = 0;
-    const qint64 lu = m_source.read(m_bloc.data(), m_bloc.size());
-    if (lu <= 0) {
-        m_fini = true;
-        return;
-    }
-    m_sortie.reserve(qsizetype(lu) + 64);
-    const char* p = m_bloc.constData();
-    const char* const fin = p + lu;
+void XmlEnMorceaux::transformer(QByteArrayView bloc) {
+    m_sortie.reserve(bloc.size() + 64);
+    const char* p = bloc.data();
+    const char* const fin = p + bloc.size();
     const char* chevron = nullptr; // the next "<" of the block, or its end
     while (p < fin) {
         if (m_etat != Etat::Texte || m_texte >= kMorceau) {

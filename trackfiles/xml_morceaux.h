@@ -15,24 +15,18 @@
 // It follows tags with their quoted attribute values, comments, CDATA
 // sections, processing instructions and declarations, so that it never
 // writes inside any of them.
-#include <QByteArray>
-#include <QIODevice>
+#include "trackfiles/relais_blocs.h"
 
-class XmlEnMorceaux final : public QIODevice {
+class XmlEnMorceaux final : public RelaisParBlocs {
 public:
     // Bytes of character data after which a comment is put at the next line
     // end; after twice as many without a line end, at the next blank.
     static constexpr qsizetype kMorceau = 1 << 16;
 
-    explicit XmlEnMorceaux(QIODevice& source);
-
-    bool isSequential() const override { return true; }
-    bool atEnd() const override;
-    qint64 bytesAvailable() const override;
+    explicit XmlEnMorceaux(QIODevice& source) : RelaisParBlocs(source) {}
 
 protected:
-    qint64 readData(char* data, qint64 maxSize) override;
-    qint64 writeData(const char*, qint64) override { return -1; }
+    void transformer(QByteArrayView bloc) override;
 
 private:
     enum class Etat {
@@ -47,15 +41,8 @@ private:
         Declaration,  // in "<!DOCTYPE ...>" and the like
     };
 
-    void remplir();
     // Copies one byte of the source to the output, following the markup.
     void suivre(char c);
-
-    QIODevice& m_source;
-    QByteArray m_bloc;
-    QByteArray m_sortie;
-    qsizetype m_pos = 0;
-    bool m_fini = false;
 
     Etat m_etat = Etat::Texte;
     char m_guillemet = 0;  // the quote of an attribute value or literal being read
