@@ -21,11 +21,14 @@ namespace {
 constexpr int AlignementNom = 262180;
 constexpr int Marge = 8;
 constexpr int LargeurGrille = 150;
+// The sub-place and type lists: wider, so that the type list's "Coul" header
+// stays whole beside its 70-pixel names, its three buttons and its scroll bar.
+constexpr int LargeurColonneTypes = LargeurGrille + 30;
 constexpr int HauteurGrille = 160;
 // Sub-place list and its frame, with and without the type list below them.
 constexpr int HauteurSousLieu = 69, HauteurSousLieuSeul = 171;
 constexpr int HauteurCadreSousLieu = 87, HauteurCadreSousLieuSeul = 191;
-constexpr int LargeurSansChiffres = 642, LargeurAvecChiffres = 760;
+constexpr int LargeurSansChiffres = 672, LargeurAvecChiffres = 790;
 
 int32_t valeurCouleur(const CouleurRGB& c) {
     return int32_t(c.r) + 256 * int32_t(c.g) + 65536 * int32_t(c.b);
@@ -70,11 +73,11 @@ frmImport::frmImport(const OptionsImport& options, Messages& messages, QWidget* 
     m_commentaire->setFillColor(RGB(0, 60, 115));
     m_commentaire->setForeColor(RGB(0, 60, 115));
     m_commentaire->setIsTexte(true);
-    m_commentaire->setGeometry(Marge, yBas, x3 + LargeurGrille + 12 - Marge, 84);
+    m_commentaire->setGeometry(Marge, yBas, x3 + LargeurColonneTypes + 12 - Marge, 84);
 
     const bool cardio = options.GrilleCardio, cadence = options.GrillePedalage;
     const int largeur = cardio || cadence ? LargeurAvecChiffres : LargeurSansChiffres;
-    construitChiffres(x3 + LargeurGrille + 12 + Marge);
+    construitChiffres(x3 + LargeurColonneTypes + 12 + Marge);
 
     m_cmdValider = new GxButton(QStringLiteral("Valider"), this);
     m_cmdAnnuler = new GxButton(QStringLiteral("Annuler"), this);
@@ -112,17 +115,18 @@ void frmImport::construitGrilles() {
     m_sport->setGeometry(Marge, Marge, LargeurGrille, HauteurGrille);
     m_lieu->setGeometry(x2, Marge, LargeurGrille, HauteurGrille);
     const bool types = m_options.GrilleType;
-    m_fraSousLieu->setGeometry(x3, Marge - 6, LargeurGrille + 12,
+    m_fraSousLieu->setGeometry(x3, Marge - 6, LargeurColonneTypes + 12,
                                types ? HauteurCadreSousLieu : HauteurCadreSousLieuSeul);
-    m_sousLieu->setGeometry(6, 16, LargeurGrille, types ? HauteurSousLieu : HauteurSousLieuSeul);
-    m_type->setGeometry(x3 + 6, Marge + HauteurCadreSousLieu - 4, LargeurGrille,
+    m_sousLieu->setGeometry(6, 16, LargeurColonneTypes,
+                            types ? HauteurSousLieu : HauteurSousLieuSeul);
+    m_type->setGeometry(x3 + 6, Marge + HauteurCadreSousLieu - 4, LargeurColonneTypes,
                         HauteurGrille - HauteurCadreSousLieu + 4);
 
     prepareGrille(m_sport, &TableSport, QStringLiteral("Sport"), LargeurGrille - 20, 20);
     m_sport->setRequete(QStringLiteral("SELECT P_PRIMAIRE, P_SPORT FROM SPORT"));
     prepareGrille(m_lieu, &TableLieu, QStringLiteral("Lieu"), LargeurGrille - 20, 20);
     m_lieu->setRequete(QStringLiteral("SELECT L_PRIMAIRE, L_LIEU FROM LIEU"));
-    prepareGrille(m_sousLieu, &TableSousLieu, QString(), LargeurGrille, 20);
+    prepareGrille(m_sousLieu, &TableSousLieu, QString(), LargeurColonneTypes, 20);
     m_sousLieu->setGridLien(m_lieu);
     m_sousLieu->RefreshGrid();
     m_type->setWithBlankItem(true);

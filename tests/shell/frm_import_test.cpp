@@ -3,6 +3,8 @@
 #include "browser/browser_fixture.h"
 #include "browser/gx_grid.h"
 #include "common/date_time.h"
+#include "controls/graphics.h"
+#include "controls/gx_button.h"
 #include "controls/gx_combo.h"
 #include "controls/gx_frame.h"
 #include "shell/frm_import.h"
@@ -38,7 +40,7 @@ TEST_F(ImportTest, SizesFollowTheOptions) {
     {
         frmImport f(options, messages);
         EXPECT_EQ(f.windowTitle(), "Import");
-        EXPECT_EQ(f.width(), 760);
+        EXPECT_EQ(f.width(), 790);
         EXPECT_TRUE(f.GxGridType()->isVisibleTo(&f));
         EXPECT_EQ(f.fraSousLieu()->height(), 87);
         EXPECT_EQ(f.txtKCal()->maxLength(), 4);
@@ -49,12 +51,31 @@ TEST_F(ImportTest, SizesFollowTheOptions) {
     }
     options.GrilleType = options.GrilleCardio = options.GrillePedalage = false;
     frmImport f(options, messages);
-    EXPECT_EQ(f.width(), 642);
+    EXPECT_EQ(f.width(), 672);
     EXPECT_FALSE(f.GxGridType()->isVisibleTo(&f));
     EXPECT_EQ(f.fraSousLieu()->height(), 191);
     EXPECT_FALSE(f.txtFCMoy()->isVisibleTo(&f));
     EXPECT_FALSE(f.txtCadMoy()->isVisibleTo(&f));
     EXPECT_TRUE(messages.empty()) << messages.texts().toStdString();
+}
+
+// The type list's "Coul" header is whole beside its three buttons, with
+// its scroll bar too (more types than the list shows).
+TEST_F(ImportTest, TheColourHeaderIsWhole) {
+    for (const bool defilement : {false, true}) {
+        if (defilement)
+            sql("INSERT INTO TYPE (T_TYPE, T_COULEUR) VALUES ('Course', 255), ('Repos', 0), "
+                "('Compétition', 8421504)");
+        frmImport f(options, messages);
+        f.show();
+        GxGrid* types = f.GxGridType();
+        GxButton* coul = types->BoutonEntete(2);
+        ASSERT_NE(coul, nullptr);
+        EXPECT_EQ(coul->Caption(), "Coul");
+        EXPECT_GE(coul->width(), TailleTexte(PoliceControles(), "Coul").width() + 4)
+            << (defilement ? "with" : "without") << " the scroll bar";
+        EXPECT_LE(coul->x() + coul->width(), types->cmdAjouter()->x());
+    }
 }
 
 TEST_F(ImportTest, ValiderChecksInOrder) {
