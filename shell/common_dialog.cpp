@@ -3,8 +3,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace {
 // Qt's file list writes sizes and dates with the system's locale, English on
@@ -27,6 +31,26 @@ public:
         return QIdentityProxyModel::data(index, role);
     }
 };
+
+// Qt sizes the list's columns for its own English texts, so the French
+// dates and the header « Dernière modification » would be cut: the date
+// column takes their width, and the dialog room for it beside the names.
+void elargitDates(QFileDialog& dialogue) {
+    auto* vue = dialogue.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!vue || !vue->model())
+        return;
+    const int colonne = ColonnesEnFrancais::kDate;
+    const QString date =
+        QLocale().toString(QDateTime(QDate(2000, 12, 28), QTime(23, 59)), QLocale::ShortFormat);
+    const QString titre = vue->model()->headerData(colonne, Qt::Horizontal).toString();
+    QHeaderView* entete = vue->header();
+    // Room for the cell's margins, and for the sort arrow in the header.
+    const int largeur = std::max(vue->fontMetrics().horizontalAdvance(date) + 16,
+                                 entete->fontMetrics().horizontalAdvance(titre) + 32);
+    if (entete->sectionSize(colonne) < largeur)
+        entete->resizeSection(colonne, largeur);
+    dialogue.resize(std::max(dialogue.width(), 760), dialogue.height());
+}
 
 struct FiltreQt {
     QString nom;     // "Fichiers GPX (*.gpx)"
@@ -89,6 +113,7 @@ bool clsCommonDialog::ShowOpen() {
 bool clsCommonDialog::montrer(bool enregistrer) {
     QFileDialog dialogue(OwnForm, Titre, InitDir);
     dialogue.setProxyModel(new ColonnesEnFrancais(&dialogue));
+    elargitDates(dialogue);
     dialogue.setAcceptMode(enregistrer ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialogue.setFileMode(!enregistrer && (Flags & kFichierExistant) ? QFileDialog::ExistingFile
                                                                     : QFileDialog::AnyFile);

@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -157,6 +158,12 @@ TEST(clsCommonDialog, SizesAndDatesOfTheListInFrench) {
         ASSERT_TRUE(listee);
         lue = {ligne.siblingAtColumn(1).data().toString(),
                ligne.siblingAtColumn(3).data().toString()};
+        // Drawn whole, the header « Dernière modification » too.
+        const QString titre = liste->headerData(3, Qt::Horizontal).toString();
+        EXPECT_TRUE(titre.startsWith("Derni")) << titre.toStdString();
+        EXPECT_GE(vue->header()->sectionSize(3),
+                  std::max(vue->fontMetrics().horizontalAdvance(lue[1]),
+                           vue->header()->fontMetrics().horizontalAdvance(titre)));
         dlg.reject();
     });
     EXPECT_FALSE(d.ShowOpen());
