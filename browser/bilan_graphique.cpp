@@ -1,5 +1,6 @@
 #include "browser/bilan_graphique.h"
 
+#include "browser/couleurs_grille.h"
 #include "browser/grid_format.h"
 #include "common/gx_lib.h"
 #include "common/shared_tables.h"
@@ -9,16 +10,12 @@
 #include <cmath>
 
 namespace {
-// The program's colours: the grid's row gradient and lines, the controls'
-// outline, the totals band's gradient for bars of one colour.
+// The lists' look: the rows' gradient and lines behind the bars, the
+// controls' outline, the totals band's gradient for bars of one colour.
+using namespace CouleursGrille;
 constexpr QRgb Blanc = RGB(255, 255, 255);
 constexpr QRgb Noir = RGB(0, 0, 0);
-constexpr QRgb FondGauche = RGB(245, 250, 255);
-constexpr QRgb FondDroite = RGB(163, 222, 241);
-constexpr QRgb Trait = RGB(131, 217, 253);
 constexpr QRgb Contour = RGB(0, 60, 115);
-constexpr QRgb BarreHaut = RGB(0, 0, 128);
-constexpr QRgb BarreBas = RGB(183, 185, 255);
 
 constexpr int Marge = 8;
 constexpr int Pastille = 10;
@@ -228,7 +225,7 @@ void DessineGraphique(QImage& s, const Bilan& b, const OptionsGraphiqueBilan&,
         if (b.parSport)
             FillBox(s, r.x(), r.y(), r.width(), r.height(), CouleurSport(seg.sport));
         else
-            GradientRect(s, r.x(), r.y(), r.width(), r.height(), BarreHaut, BarreBas, true);
+            GradientRect(s, r.x(), r.y(), r.width(), r.height(), TotalHaut, TotalBas, true);
     }
     DrawLine(s, z.left() - 1, z.top(), z.left() - 1, base + 1, Contour);
     DrawLine(s, z.left() - 1, base, z.right() + 2, base, Contour);

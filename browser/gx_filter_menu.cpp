@@ -1,5 +1,6 @@
 #include "browser/gx_filter_menu.h"
 
+#include "browser/couleurs_grille.h"
 #include "common/gx_lib.h"
 #include "common/messages.h"
 #include "controls/graphics.h"
@@ -14,7 +15,7 @@
 
 namespace {
 constexpr int H = 16;
-constexpr QRgb Trait = RGB(131, 217, 253);
+using namespace CouleursGrille;
 constexpr QRgb Contour = RGB(0, 60, 115);
 } // namespace
 
@@ -142,7 +143,7 @@ void GxFilterMenu::Filtrer() {
 
 void GxFilterMenu::Dessine() {
     QImage& s = m_surface;
-    GradientRect(s, 0, 0, width(), height(), RGB(245, 250, 255), RGB(163, 222, 241), false);
+    GradientRect(s, 0, 0, width(), height(), FondGauche, FondDroite, false);
     const QRect z = ZoneListe();
     const int v = m_vs->isVisible() ? m_vs->Value() : 0;
     const QFont font = PoliceControles(this);
@@ -153,8 +154,8 @@ void GxFilterMenu::Dessine() {
         liste.setDevicePixelRatio(s.devicePixelRatio());
         liste.fill(RGB(255, 255, 255));
         const int total = NombreValeurs() * H;
-        GradientRect(liste, 0, 0, z.width(), std::min(z.height(), total - v), RGB(245, 250, 255),
-                     RGB(163, 222, 241), false);
+        GradientRect(liste, 0, 0, z.width(), std::min(z.height(), total - v), FondGauche,
+                     FondDroite, false);
         if (v == 0 && total > 0)
             DrawLine(liste, 0, 0, z.width(), 0, Trait);
         const int premier = v / H + 1,

@@ -1,5 +1,6 @@
 #include "browser/gx_grid.h"
 
+#include "browser/couleurs_grille.h"
 #include "browser/gx_filter_menu.h"
 #include "common/messages.h"
 #include "common/runtime_error.h"
@@ -17,14 +18,10 @@
 #include <algorithm>
 
 namespace {
-constexpr QRgb Trait = RGB(131, 217, 253);
-constexpr QRgb FondGauche = RGB(245, 250, 255);
-constexpr QRgb FondDroite = RGB(163, 222, 241);
+using namespace CouleursGrille;
 constexpr QRgb ChoixHaut = RGB(206, 229, 255);
 constexpr QRgb ChoixBas = RGB(231, 242, 255);
 constexpr QRgb ChoixTexte = RGB(132, 132, 132);
-constexpr QRgb TotalHaut = RGB(0, 0, 128);
-constexpr QRgb TotalBas = RGB(183, 185, 255);
 constexpr int HauteurPoignee = 9;
 constexpr int LargeurBarre = 20;
 } // namespace
