@@ -188,17 +188,9 @@ TEST_F(ConvAlt, ASecondClickWhileRunningIsIgnoredAndStopStoresNothing) {
 }
 
 TEST_F(ConvAlt, MainListMenuRestoresOnlyWhenAnOriginalIsKept) {
-    // A sport and a place, so that the main list shows the performance.
-    w->Db()->execute("INSERT OR IGNORE INTO SPORT VALUES(1,'Vélo')");
-    w->Db()->execute("INSERT OR IGNORE INTO LIEU VALUES(1,'Lyon')");
-    w->Db()->execute("UPDATE STRIVON SET K_KEY_SPORT=1, K_KEY_LIEU=1 WHERE K_PRIMAIRE=?",
-                     {qlonglong(cle)});
-    w->show();
-    w->ChargeListe(int(cle));
-    const int ligne = w->GxGrid1->RowSel();
+    const int ligne = choisitDansLaListe();
     ASSERT_GE(ligne, 1);
     ASSERT_EQ(w->GxGrid1->Rows(ligne).Texte(0), QString::number(cle));
-    w->GxGrid_RowColChange(ligne);
     const QString avant = texteStocke();
 
     emit w->GxGrid1->MouseRight(2, ligne);
