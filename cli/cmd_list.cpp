@@ -38,7 +38,7 @@ int run(const QStringList& args) {
     QString name = QStringLiteral("Base");
     QString order;
     bool shown = false;
-    QList<std::pair<QString, bool>> filtres;
+    ArgumentsFiltre filtres;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         const bool valeur = i + 1 < args.size();
@@ -70,13 +70,8 @@ int run(const QStringList& args) {
         return UsageError(QStringLiteral("list"),
                           QStringLiteral("ordre de tri illisible : ") + order);
     std::vector<FiltreDemande> demandes;
-    for (const auto& [texte, entre] : filtres) {
-        FiltreDemande f;
-        QString probleme;
-        if (!LireFiltre(texte, entre, g, f, probleme))
-            return UsageError(QStringLiteral("list"), probleme);
-        demandes.push_back(f);
-    }
+    if (QString probleme; !LireFiltres(filtres, g, demandes, probleme))
+        return UsageError(QStringLiteral("list"), probleme);
 
     NullProgress progress;
     const DatabasePtr db = GestionDB(name, DossierDonnees(), messages, progress);

@@ -49,7 +49,7 @@ int run(const QStringList& args) {
     std::optional<PeriodeBilan> decoupage;
     bool parSport = false, avecTaille = false;
     QSize taille(800, 300);
-    QList<std::pair<QString, bool>> filtres;
+    ArgumentsFiltre filtres;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         const bool valeur = i + 1 < args.size();
@@ -95,13 +95,8 @@ int run(const QStringList& args) {
     AjouteColonnesListePrincipale(g, reglages, 0);
     g.setRequete(RequetePrincipale());
     std::vector<FiltreDemande> demandes;
-    for (const auto& [texte, entre] : filtres) {
-        FiltreDemande f;
-        QString probleme;
-        if (!LireFiltre(texte, entre, g, f, probleme))
-            return UsageError(Nom, probleme);
-        demandes.push_back(f);
-    }
+    if (QString probleme; !LireFiltres(filtres, g, demandes, probleme))
+        return UsageError(Nom, probleme);
 
     NullProgress progress;
     const DatabasePtr db = GestionDB(base, DossierDonnees(), messages, progress);

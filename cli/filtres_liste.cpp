@@ -14,9 +14,9 @@ bool valeurListee(const clsColumns& c, const QString& texte, QString& valeur) {
         }
     return false;
 }
-} // namespace
 
-// "COL=V1|V2|…" with COL a filterable column the grid shows.
+// One argument, "COL=V1|V2|…" with COL a filterable column the grid shows. with COL a filterable
+// column the grid shows.
 bool LireFiltre(const QString& arg, bool entre, const GrilleDonnees& g, FiltreDemande& f,
                 QString& probleme) {
     const qsizetype egal = arg.indexOf(QLatin1Char('='));
@@ -39,6 +39,18 @@ bool LireFiltre(const QString& arg, bool entre, const GrilleDonnees& g, FiltreDe
                        ? QStringLiteral("Il faut choisir 2 valeurs")
                        : QStringLiteral("pas d'intervalle sur une colonne de texte");
         return false;
+    }
+    return true;
+}
+} // namespace
+
+bool LireFiltres(const ArgumentsFiltre& args, const GrilleDonnees& g,
+                 std::vector<FiltreDemande>& demandes, QString& probleme) {
+    for (const auto& [texte, entre] : args) {
+        FiltreDemande f;
+        if (!LireFiltre(texte, entre, g, f, probleme))
+            return false;
+        demandes.push_back(f);
     }
     return true;
 }

@@ -4,9 +4,11 @@
 // place, a filterable column the grid shows) holds one of the values,
 // --between "COL=A|B" those between two values (not for a text column). The
 // values are written as the grid's filter pop-up shows them, or as stored.
+#include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 class Database;
@@ -18,10 +20,13 @@ struct FiltreDemande {
     bool entre = false;
 };
 
-// Reads one --filter (entre false) or --between (entre true) argument for the
-// grid's columns; false with the problem when it cannot be taken.
-bool LireFiltre(const QString& arg, bool entre, const GrilleDonnees& g, FiltreDemande& f,
-                QString& probleme);
+// The --filter (false) and --between (true) arguments, in their order.
+using ArgumentsFiltre = QList<std::pair<QString, bool>>;
+
+// Reads those arguments for the grid's columns; false with the problem of the
+// first one that cannot be taken.
+bool LireFiltres(const ArgumentsFiltre& args, const GrilleDonnees& g,
+                 std::vector<FiltreDemande>& demandes, QString& probleme);
 
 // Gives the grid the conditions: it is loaded once to learn the values each
 // column offers. False with the problem when a value is not one of them;
