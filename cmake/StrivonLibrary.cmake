@@ -1,9 +1,13 @@
-# strivon_library(<name> [DEPS <targets>...])
-# Builds every .cpp/.h of the calling folder into the static library <name>.
+# strivon_library(<name> [PCH core|gui|widgets] [DEPS <targets>...])
+# Builds every .cpp/.h of the calling folder into the static library <name>,
+# with the precompiled headers of that level (core by default).
 # A folder without sources yet gives an interface library, so the layout and its
 # dependency order exist before the first code arrives.
 function(strivon_library name)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "PCH" "DEPS" ${ARGN})
+    if(NOT ARG_PCH)
+        set(ARG_PCH core)
+    endif()
     file(GLOB sources CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/*.h
@@ -19,4 +23,5 @@ function(strivon_library name)
     add_library(${name} STATIC ${sources} ${headers})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    strivon_precompile(${name} ${ARG_PCH})
 endfunction()

@@ -47,7 +47,7 @@ fi
 build="$root/build/fuzz"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++-14 \
-    -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DSTRIVON_FUZZ=ON -DSTRIVON_BUILD_TESTS=OFF >/dev/null
+    -DSTRIVON_FUZZ=ON -DSTRIVON_BUILD_TESTS=OFF >/dev/null
 if [ "$target" = all ]; then
     run=("${targets[@]}")
     cmake --build "$build" --target fuzz_all

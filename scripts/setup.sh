@@ -4,10 +4,10 @@
 set -euo pipefail
 
 PACKAGES=(
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++ pkg-config ccache lld
     qt6-base-dev qt6-serialport-dev libgl-dev
     libsqlite3-dev mdbtools-dev
-    googletest libgtest-dev libgmock-dev libbenchmark-dev
+    googletest libgtest-dev libgmock-dev libbenchmark-dev libexpat1-dev
     xvfb xauth fonts-dejavu-core fonts-wine qt6-translations-l10n
 )
 # Checks of the menu entry and the AppStream metadata, and the Debian package

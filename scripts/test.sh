@@ -17,12 +17,8 @@ fi
 "$root/scripts/setup.sh"
 if [ $sanitize -eq 1 ]; then
     build="$root/build/sanitize"
-    launcher=()
-    if command -v ccache >/dev/null; then
-        launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-    fi
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DSTRIVON_SANITIZE=ON "${launcher[@]}" >/dev/null
+        -DSTRIVON_SANITIZE=ON >/dev/null
     cmake --build "$build"
     export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:strict_string_checks=1:${ASAN_OPTIONS:-}"
     export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:${UBSAN_OPTIONS:-}"

@@ -1,0 +1,45 @@
+# What keeps the build short on a small machine, without changing what is built:
+# - ccache in front of the compiler when it is installed (scripts/setup.sh
+#   installs it), unless the caller chose a launcher;
+# - debug information in .dwo files beside the objects (-gsplit-dwarf), so the
+#   linker does not copy it into every executable;
+# - lld as the linker when it is installed (it links the test executables
+#   several times faster than the default linker);
+# - precompiled headers: strivon_precompile(<target> core|gui|widgets|tests)
+#   gives a target the Qt and standard headers its sources use most.
+
+# The cache is shared by every clone of the project on the machine: paths
+# below the source folder are hashed relative to it, and precompiled headers
+# are cached as ccache's manual asks.
+find_program(STRIVON_CCACHE ccache)
+if(STRIVON_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}
+        CCACHE_NOHASHDIR=1 CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+        ${STRIVON_CCACHE})
+endif()
+
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_compile_options($<$<CONFIG:Debug,RelWithDebInfo>:-gsplit-dwarf>)
+    find_program(STRIVON_LLD ld.lld)
+    if(STRIVON_LLD)
+        add_link_options(-fuse-ld=lld)
+    endif()
+endif()
+
+option(STRIVON_PCH "Precompiled headers" ON)
+
+set(STRIVON_PCH_CORE <QByteArray> <QDateTime> <QDir> <QFile> <QFileInfo> <QList> <QLocale>
+    <QObject> <QString> <QStringList> <QVariant> <algorithm> <cmath> <cstdint> <functional>
+    <memory> <optional> <vector>)
+set(STRIVON_PCH_GUI ${STRIVON_PCH_CORE} <QColor> <QFont> <QImage> <QPainter>)
+set(STRIVON_PCH_WIDGETS ${STRIVON_PCH_GUI} <QApplication> <QMouseEvent> <QWidget>)
+set(STRIVON_PCH_TESTS ${STRIVON_PCH_WIDGETS} <QTemporaryDir> <QTest> <gmock/gmock.h>
+    <gtest/gtest.h>)
+
+function(strivon_precompile target level)
+    if(NOT STRIVON_PCH)
+        return()
+    endif()
+    string(TOUPPER ${level} level)
+    target_precompile_headers(${target} PRIVATE ${STRIVON_PCH_${level}})
+endfunction()
