@@ -1,6 +1,8 @@
 // Reading and writing track files of 100 000 points (GPX, KML, TXT), through
 // the routines the commands use: DecodeData from the file, ExportData to it;
-// and the time and memory of reading a KML of 200 MB.
+// the time and memory of reading a KML of 200 MB; and, beside each GPX, a
+// bare expat parse of the same file read the same way (the floor of any XML
+// reader, what xmlwf does), when the bench is built with expat.
 #include "bench/bench_support.h"
 #include "common/messages_recorder.h"
 #include "common/pause.h"
@@ -14,6 +16,10 @@
 
 #include <algorithm>
 #include <cstring>
+
+#ifdef STRIVON_BENCH_EXPAT
+#include <expat.h>
+#endif
 
 namespace {
 constexpr int kPoints = 100000;
@@ -223,6 +229,31 @@ void BM_LireGPX_Journal(benchmark::State& state) {
         benchmark::DoNotOptimize(liste);
     }
 }
+#ifdef STRIVON_BENCH_EXPAT
+// The file read whole and parsed by expat with no handler: well-formedness only.
+void expat(benchmark::State& state, const QString& chemin) {
+    for (auto _ : state) {
+        QFile f(chemin);
+        if (!f.open(QIODevice::ReadOnly))
+            std::abort();
+        const QByteArray octets = f.readAll();
+        XML_Parser p = XML_ParserCreate(nullptr);
+        if (XML_Parse(p, octets.constData(), int(octets.size()), 1) != XML_STATUS_OK)
+            state.SkipWithError("XML mal formé");
+        XML_ParserFree(p);
+    }
+    state.counters["octets/s"] = benchmark::Counter(
+        double(QFile(chemin).size()) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+void BM_ExpatGPX(benchmark::State& state) {
+    ecrire(3);
+    expat(state, fichier(3));
+}
+void BM_ExpatGPX_Garmin(benchmark::State& state) {
+    expat(state, fichierGarmin());
+}
+#endif
+
 void BM_LireKML(benchmark::State& state) {
     ecrire(2);
     lire<NullProgress>(state, 2, fichier(2));
@@ -241,6 +272,10 @@ void BM_Ecrire(benchmark::State& state) {
 BENCHMARK(BM_LireGPX)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LireGPX_ServedProgress)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LireGPX_Garmin)->Unit(benchmark::kMillisecond);
+#ifdef STRIVON_BENCH_EXPAT
+BENCHMARK(BM_ExpatGPX)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExpatGPX_Garmin)->Unit(benchmark::kMillisecond);
+#endif
 BENCHMARK(BM_LireGPX_Journal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LireKML)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LireKML_200Mo)->Unit(benchmark::kMillisecond)->Iterations(2);
