@@ -1,5 +1,5 @@
-// The main window: start-up on a database of 10 000 performances (the list
-// shown), and selecting a row whose track has 50 000 points.
+// The main window: selecting a row whose track has 50 000 points (start-up
+// is timed as a whole process by startup_bench).
 #include "bench/bench_support.h"
 #include "browser/gx_grid.h"
 #include "common/messages_recorder.h"
@@ -67,21 +67,6 @@ struct Donnees {
         db.execute(QStringLiteral("COMMIT"));
     }
 };
-
-void BM_StartUp_10000Performances(benchmark::State& state) {
-    Donnees d(10000);
-    for (auto _ : state) {
-        frmMain w(d.store, d.messages);
-        w.show();
-        QApplication::processEvents();
-        if (w.GxGrid1->NombreLigne() != 10000)
-            state.SkipWithError("list not loaded");
-        state.PauseTiming();
-        w.GxGrid1->setDb({});
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_StartUp_10000Performances)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_SelectRow_50000Points(benchmark::State& state) {
     Donnees d(200);

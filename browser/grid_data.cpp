@@ -118,11 +118,11 @@ bool GrilleDonnees::triEnMemoire() const {
 }
 
 QString GrilleDonnees::SqlComplet(QVariantList& liaisons) const {
-    return sql(liaisons, true);
+    return sql(m_base, liaisons, true);
 }
 
-QString GrilleDonnees::sql(QVariantList& liaisons, bool avecOrdre) const {
-    QString sql = m_base;
+QString GrilleDonnees::sql(const QString& base, QVariantList& liaisons, bool avecOrdre) const {
+    QString sql = base;
     bool premier = true;
     for (const auto& [c, cond] : m_filtres) {
         if (c < 0 || c >= NombreColonne())
@@ -201,7 +201,7 @@ void GrilleDonnees::Charge(Database& db) {
         const bool enMemoire = triEnMemoire();
         const std::vector<TriItem> tri = triValide();
         QVariantList liaisons;
-        const QString texteSql = sql(liaisons, !enMemoire);
+        const QString texteSql = sql(m_liste.isEmpty() ? m_base : m_liste, liaisons, !enMemoire);
         Recordset rs = db.query(texteSql, liaisons);
         const int n = NombreColonne();
         if (rs.fieldCount() > n)

@@ -113,8 +113,14 @@ public:
     const CumulColonne& Cumul(int colonne) const { return m_cumuls.at(size_t(colonne)); }
 
     // --- Query ---
-    // The base statement; empty for a grid filled row by row.
-    void setRequete(const QString& base) { m_base = base; }
+    // The base statement; empty for a grid filled row by row. The load may
+    // run a lighter statement of the same fields, with NULL in place of the
+    // deferred columns, so that their texts are not even read; an empty one
+    // loads with the base.
+    void setRequete(const QString& base, const QString& liste = QString()) {
+        m_base = base;
+        m_liste = liste;
+    }
     QString Requete() const { return m_base; }
     // The statement as run, with its bound values.
     QString SqlComplet(QVariantList& liaisons) const;
@@ -157,13 +163,14 @@ private:
     std::vector<TriItem> triValide() const;
     // True when the rows are sorted after the load rather than by the engine.
     bool triEnMemoire() const;
-    QString sql(QVariantList& liaisons, bool avecOrdre) const;
+    QString sql(const QString& base, QVariantList& liaisons, bool avecOrdre) const;
 
     std::vector<clsColumns> m_colonnes;
     std::vector<clsRows> m_lignes;
     std::vector<CumulColonne> m_cumuls;
     QStringList m_textesTotal;
     QString m_base;
+    QString m_liste;
     QString m_requeteOrder;
     std::vector<TriItem> m_tabTri;
     // Conditions in force, in the order they join the clause.

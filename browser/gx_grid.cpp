@@ -307,8 +307,8 @@ void GxGrid::RefreshGrid() {
 
 // --- Properties ---
 
-void GxGrid::setRequete(const QString& statement) {
-    m_d.setRequete(statement);
+void GxGrid::setRequete(const QString& statement, const QString& liste) {
+    m_d.setRequete(statement, liste);
     GetData();
     Redessine();
 }
@@ -429,7 +429,8 @@ void GxGrid::RefreshCurrentRow() {
             throw RuntimeError(3021, QStringLiteral("Aucun enregistrement en cours."));
         clsRows& r = m_d.Rows(m_rowSel);
         for (int i = 0; i < rs.fieldCount() && i < NombreColonne(); ++i)
-            r.setTexte(i, TexteChamp(rs, i));
+            if (!m_d.Columns(i).Differee)
+                r.setTexte(i, TexteChamp(rs, i));
     } catch (const RuntimeError& e) {
         rapporte(
             e, ") dans la fonction RefreshCurrentRow de la Contrôle utilisateur GxGrid (ligne ", 0);

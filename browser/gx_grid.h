@@ -46,7 +46,8 @@ public:
     QString TexteCellule(int ligne, int colonne);
 
     // --- Properties ---
-    void setRequete(const QString& statement);
+    // The statement, and the lighter one the list loads with (GrilleDonnees::setRequete).
+    void setRequete(const QString& statement, const QString& liste = QString());
     void setBtnTotal(bool on);
     void setTotal(bool on);
     bool Total() const { return m_total; }

@@ -61,7 +61,7 @@ int run(const QStringList& args) {
     const Reglages reglages = ChargerReglages(store);
     GrilleDonnees g;
     AjouteColonnesListePrincipale(g, reglages, 0);
-    g.setRequete(RequetePrincipale());
+    g.setRequete(RequetePrincipale(), RequeteListePrincipale());
 
     bool valide = true;
     const std::vector<TriItem> tri = LireRequeteOrder(

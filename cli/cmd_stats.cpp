@@ -93,7 +93,7 @@ int run(const QStringList& args) {
     const Reglages reglages = ChargerReglages(store);
     GrilleDonnees g;
     AjouteColonnesListePrincipale(g, reglages, 0);
-    g.setRequete(RequetePrincipale());
+    g.setRequete(RequetePrincipale(), RequeteListePrincipale());
     std::vector<FiltreDemande> demandes;
     if (QString probleme; !LireFiltres(filtres, g, demandes, probleme))
         return UsageError(Nom, probleme);

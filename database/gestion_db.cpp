@@ -132,6 +132,15 @@ private:
     QLockFile m_lock;
 };
 
+// The list's index (CreateIndexListe). A file that cannot take it (read-only)
+// is listed from its records, as before: slower, but the same rows.
+void ensureListIndex(Database& db) {
+    try {
+        db.execute(CreateIndexListe());
+    } catch (const RuntimeError&) {
+    }
+}
+
 int readVersion(Database& db) {
     Recordset rs = db.query(QStringLiteral("SELECT V_VERSION FROM VERSION"));
     if (rs.eof())
@@ -182,6 +191,7 @@ DatabasePtr GestionDB(const QString& name, const QString& folder, Messages& mess
         checkTables(*db);
         line = 60;
         readVersion(*db);
+        ensureListIndex(*db);
         return db;
     } catch (const RuntimeError& e) {
         messages.critical(MessageErreurA(

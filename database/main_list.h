@@ -10,5 +10,9 @@
 #include <QString>
 
 QString RequetePrincipale();
+// The same fields for the list itself: NULL in place of K_GPS and K_WAYPOINT,
+// whose texts (a whole track, tens of kilobytes each) are read one record at
+// a time when shown.
+QString RequeteListePrincipale();
 
 constexpr int NombreChampsListe = 19;

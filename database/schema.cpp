@@ -47,6 +47,13 @@ const TableSchema& SchemaTable(const char* name) {
     throw RuntimeError::indiceHorsPlage();
 }
 
+QString CreateIndexListe() {
+    return QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS STRIVON_LISTE ON STRIVON(K_PRIMAIRE,K_KEY_SPORT,K_KEY_LIEU,"
+        "K_KEY_SOUSLIEU,K_KEY_TYPE,K_DATE_PERF,K_TEMPS,K_DISTANCE,K_VITMOY,K_VITMAX,K_COMMENT,"
+        "K_CADMOY,K_CADMAX,K_FCMOY,K_FCMAX,K_KCAL)");
+}
+
 QString InsertVersion() {
     return QStringLiteral("INSERT INTO VERSION(V_VERSION) VALUES(1)");
 }

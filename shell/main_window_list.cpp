@@ -19,7 +19,7 @@
 
 void frmMain::ChargeListe(int keyToSelect) {
     GxGrid1->setDb(m_db);
-    GxGrid1->setRequete(RequetePrincipale());
+    GxGrid1->setRequete(RequetePrincipale(), RequeteListePrincipale());
     GxGrid_GridChange();
     if (keyToSelect > 0)
         GxGrid1->SelectRowItem(QString::number(keyToSelect), 0);

@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
         ConditionFiltre::Liste,
         {QStringLiteral("Lyon"), QStringLiteral("Annecy"), QStringLiteral("Chamonix")}};
     grid.donnees().ReconstruitFiltre();
-    grid.setRequete(RequetePrincipale());
+    grid.setRequete(RequetePrincipale(), RequeteListePrincipale());
     grid.RefreshGrid();
     grid.show();
     grid.setRowSel(3);
