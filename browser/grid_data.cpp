@@ -12,24 +12,38 @@
 void clsRows::init(int n) {
     if (n <= 0)
         return;
-    m_textes.assign(size_t(n), QString());
-    m_nombres.assign(size_t(n), 0);
+    m_textes.clear();
+    m_cellules.assign(size_t(n), Cellule());
 }
 
-QString clsRows::Texte(int c) const {
-    return c >= 0 && c < taille() ? m_textes[size_t(c)] : QString();
+QStringView clsRows::Vue(int c) const {
+    if (c < 0 || c >= taille())
+        return {};
+    const int debut = c == 0 ? 0 : m_cellules[size_t(c - 1)].fin;
+    return QStringView(m_textes).sliced(debut, m_cellules[size_t(c)].fin - debut);
 }
 
 void clsRows::setTexte(int c, const QString& text) {
     if (c < 0 || c >= taille())
         throw RuntimeError::indiceHorsPlage();
-    m_textes[size_t(c)] = text;
+    Cellule& cellule = m_cellules[size_t(c)];
+    const int debut = c == 0 ? 0 : m_cellules[size_t(c - 1)].fin;
+    const int ecart = int(text.size()) - (cellule.fin - debut);
+    if (cellule.fin == m_textes.size()) {
+        // No text after this cell's: an append, the usual case of a load.
+        m_textes.truncate(debut);
+        m_textes += text;
+    } else {
+        m_textes.replace(debut, cellule.fin - debut, text);
+    }
+    for (size_t i = size_t(c); i < m_cellules.size(); ++i)
+        m_cellules[i].fin += ecart;
     if (!text.isEmpty() && text != QLatin1String("0"))
-        ++m_nombres[size_t(c)];
+        ++cellule.nombre;
 }
 
 int clsRows::Nombre(int c) const {
-    return c >= 0 && c < taille() ? m_nombres[size_t(c)] : 0;
+    return c >= 0 && c < taille() ? m_cellules[size_t(c)].nombre : 0;
 }
 
 clsColumns& GrilleDonnees::AddColumn(int index) {
@@ -52,6 +66,7 @@ void GrilleDonnees::AddItem(const QStringList& textes) {
     r.init(NombreColonne());
     for (int i = 0; i < NombreColonne() && i < textes.size(); ++i)
         r.setTexte(i, textes[i]);
+    r.ajuste();
     r.Rang = int(m_lignes.size());
     m_lignes.push_back(std::move(r));
 }
@@ -233,6 +248,7 @@ void GrilleDonnees::Charge(Database& db) {
                 if (FormatSomme(col.Format))
                     cumuls[size_t(i)].ajoute(t);
             }
+            r.ajuste();
             if (enMemoire) {
                 std::vector<CleTri> k;
                 k.reserve(tri.size());

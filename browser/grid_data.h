@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVariantList>
 
 #include <memory>
@@ -59,23 +60,32 @@ struct clsColumns {
 
 // One row: a text and a count per cell (the count grows at each write of a
 // text that is neither empty nor "0"), and the single text and mark used by
-// the filter pop-up's rows.
+// the filter pop-up's rows. The cells' texts are kept one after another in a
+// single string, so that a list of 100 000 rows holds 100 000 texts, not two
+// million.
 class clsRows {
 public:
     void init(int nbColonnes);
-    int taille() const { return int(m_textes.size()); }
+    int taille() const { return int(m_cellules.size()); }
     // Empty for a cell the row does not have.
-    QString Texte(int colonne) const;
+    QString Texte(int colonne) const { return Vue(colonne).toString(); }
+    QStringView Vue(int colonne) const;
     void setTexte(int colonne, const QString& text);
     int Nombre(int colonne) const;
+    // Gives back the room kept for texts still to come, once the row is full.
+    void ajuste() { m_textes.squeeze(); }
 
     QString TextCol;
     bool RowSel = false;
     int Rang = 0; // the row's place when it was added
 
 private:
-    std::vector<QString> m_textes;
-    std::vector<int> m_nombres;
+    struct Cellule {
+        int fin = 0; // where the cell's text ends in m_textes
+        int nombre = 0;
+    };
+    QString m_textes;
+    std::vector<Cellule> m_cellules;
 };
 
 class GrilleDonnees {

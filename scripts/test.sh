@@ -28,4 +28,4 @@ else
 fi
 cd "$build"
 export QT_QPA_PLATFORM=offscreen
-ctest --output-on-failure -j "$(nproc)" "$@"
+ctest --output-on-failure -j "$(( $(nproc) * 2 ))" "$@"

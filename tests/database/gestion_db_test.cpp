@@ -3,6 +3,7 @@
 #include "database_test_support.h"
 
 #include "database/main_list.h"
+#include "database/schema.h"
 
 #include <sqlite3.h>
 
@@ -65,6 +66,8 @@ TEST_F(GestionDBTest, OtherNamesGetTheirOwnFileAndAnExistingFileIsOpenedAsItIs) 
 }
 
 // A copy made by the Windows version: its own statements, values as literals.
+// Its tables and rows stay as they are; the one thing added is the list's
+// index, which that version's own engine keeps up to date as well.
 TEST_F(GestionDBTest, ADatabaseMadeByTheWindowsVersionOpensUnchanged) {
     const QByteArray path = QFile::encodeName(file("StrivonVelo.db"));
     sqlite3* raw = nullptr;
@@ -89,10 +92,14 @@ TEST_F(GestionDBTest, ADatabaseMadeByTheWindowsVersionOpensUnchanged) {
         "INSERT INTO VERSION(V_VERSION) VALUES(1);";
     ASSERT_EQ(sqlite3_exec(raw, script, nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(raw);
-    QFile f(file("StrivonVelo.db"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray before = f.readAll();
-    f.close();
+    const QStringList tables{"STRIVON", "SPORT", "LIEU", "SOUS_LIEU", "TYPE", "VERSION"};
+    const auto contenu = [&](Database& base) {
+        QList<QStringList> lignes = rowsOf(base, "SELECT type, name, sql FROM sqlite_master");
+        for (const QString& table : tables)
+            lignes += rowsOf(base, "SELECT * FROM " + table);
+        return lignes;
+    };
+    QList<QStringList> avant = contenu(*Database::open(file("StrivonVelo.db")));
 
     const DatabasePtr db = openBase("Velo");
     ASSERT_TRUE(db);
@@ -100,8 +107,8 @@ TEST_F(GestionDBTest, ADatabaseMadeByTheWindowsVersionOpensUnchanged) {
               (QStringList{"7", "Vélo", "L'Isle", "<NULL>", "<NULL>", "<NULL>",
                            "2010-01-02 03:04:05", "600", "150", "12.5", "1523.0", "L'été", "1,2,3;",
                            "", "0", "0", "150", "181", "0"}));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), before);
+    avant.insert(tables.size(), {"index", "STRIVON_LISTE", CreateIndexListe().remove(" IF NOT EXISTS")});
+    EXPECT_EQ(contenu(*db), avant);
 }
 
 TEST_F(GestionDBTest, FailuresShowTheModuleMessageAndGiveNoDatabase) {
