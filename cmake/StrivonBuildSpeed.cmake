@@ -5,7 +5,7 @@
 #   linker does not copy it into every executable;
 # - lld as the linker when it is installed (it links the test executables
 #   several times faster than the default linker);
-# - precompiled headers: strivon_precompile(<target> core|gui|widgets|tests)
+# - precompiled headers: strivon_precompile(<target> core|gui|widgets)
 #   gives a target the Qt and standard headers its sources use most.
 
 # The cache is shared by every clone of the project on the machine: paths
@@ -33,8 +33,6 @@ set(STRIVON_PCH_CORE <QByteArray> <QDateTime> <QDir> <QFile> <QFileInfo> <QList>
     <memory> <optional> <vector>)
 set(STRIVON_PCH_GUI ${STRIVON_PCH_CORE} <QColor> <QFont> <QImage> <QPainter>)
 set(STRIVON_PCH_WIDGETS ${STRIVON_PCH_GUI} <QApplication> <QMouseEvent> <QWidget>)
-set(STRIVON_PCH_TESTS ${STRIVON_PCH_WIDGETS} <QTemporaryDir> <QTest> <gmock/gmock.h>
-    <gtest/gtest.h>)
 
 function(strivon_precompile target level)
     if(NOT STRIVON_PCH)

@@ -28,10 +28,10 @@ struct Journal {
     }
 };
 
-struct Fenetre {
+struct FenetreBouton {
     QWidget parent;
     GxButton* b;
-    Fenetre(int w, int h, int form = 0, int theme = 1) : b(new GxButton(&parent)) {
+    FenetreBouton(int w, int h, int form = 0, int theme = 1) : b(new GxButton(&parent)) {
         parent.resize(300, 100);
         b->setGeometry(10, 10, w, h);
         b->setButtonForm(form);
@@ -41,7 +41,7 @@ struct Fenetre {
 };
 
 // Vertical gradient value of row y of h rows from c1 to c2.
-QRgb degrade(QRgb c1, QRgb c2, int y, int h) {
+QRgb degradeBouton(QRgb c1, QRgb c2, int y, int h) {
     const double t = double(y) / (h - 1);
     auto c = [t](int a, int b) { return Arrondi(a + (b - a) * t); };
     return RGB(c(qRed(c1), qRed(c2)), c(qGreen(c1), qGreen(c2)), c(qBlue(c1), qBlue(c2)));
@@ -78,7 +78,7 @@ TEST(GxButton, HoverFollowsTheSlantedShapes) {
         {3, {55, 5}, false}, {3, {30, 10}, true},
     };
     for (const Cas& c : cas) {
-        Fenetre f(60, 20, c.form);
+        FenetreBouton f(60, 20, c.form);
         bouge(f.b, c.point);
         EXPECT_EQ(f.b->isHover(), c.hover)
             << "form " << c.form << " at " << c.point.x() << "," << c.point.y();
@@ -86,34 +86,34 @@ TEST(GxButton, HoverFollowsTheSlantedShapes) {
 }
 
 TEST(GxButton, WindowShapeOfTheFormsAndOfLookThree) {
-    Fenetre oct(60, 20, 0);
+    FenetreBouton oct(60, 20, 0);
     EXPECT_FALSE(oct.b->mask().contains(QPoint(0, 0)));
     EXPECT_TRUE(oct.b->mask().contains(QPoint(2, 0)));
     EXPECT_TRUE(oct.b->mask().contains(QPoint(59, 10)));
 
-    Fenetre gauche(60, 20, 1);
+    FenetreBouton gauche(60, 20, 1);
     EXPECT_FALSE(gauche.b->mask().contains(QPoint(2, 17))) << "the slanted lower-left corner";
     EXPECT_TRUE(gauche.b->mask().contains(QPoint(17, 17)));
     EXPECT_TRUE(gauche.b->mask().contains(QPoint(0, 0)));
 
-    Fenetre mac(60, 20, 0, 3);
+    FenetreBouton mac(60, 20, 0, 3);
     EXPECT_FALSE(mac.b->mask().isEmpty());
     EXPECT_FALSE(mac.b->mask().contains(QPoint(0, 0))) << "rounded corner";
     EXPECT_TRUE(mac.b->mask().contains(QPoint(30, 10)));
 
     // Look 3 below 30 × 15: a plain rectangle and the two-gradient small look
     // with its rectangle outline.
-    Fenetre petit(25, 25, 0, 3);
+    FenetreBouton petit(25, 25, 0, 3);
     EXPECT_TRUE(petit.b->mask().isEmpty());
     const QImage& s = petit.b->surface();
     EXPECT_EQ(pixel(s, 0, 12), RGB(106, 105, 103));
     EXPECT_EQ(pixel(s, 24, 24), RGB(106, 105, 103));
-    EXPECT_EQ(pixel(s, 1, 12), degrade(RGB(246, 244, 246), RGB(147, 147, 147), 1, 12));
-    EXPECT_EQ(pixel(s, 23, 12), degrade(RGB(147, 147, 147), RGB(246, 244, 246), 11, 13));
+    EXPECT_EQ(pixel(s, 1, 12), degradeBouton(RGB(246, 244, 246), RGB(147, 147, 147), 1, 12));
+    EXPECT_EQ(pixel(s, 23, 12), degradeBouton(RGB(147, 147, 147), RGB(246, 244, 246), 11, 13));
 }
 
 TEST(GxButton, PressMoveAndReleaseRaiseTheirEventsInOrder) {
-    Fenetre f(60, 20);
+    FenetreBouton f(60, 20);
     Journal j(*f.b);
     bouge(f.b, {30, 10});
     appuie(f.b, {30, 10});
@@ -139,7 +139,7 @@ TEST(GxButton, PressMoveAndReleaseRaiseTheirEventsInOrder) {
 }
 
 TEST(GxButton, DisabledButtonRaisesNothingAndDrawsGreyWithoutBevel) {
-    Fenetre f(60, 20);
+    FenetreBouton f(60, 20);
     Journal j(*f.b);
     // The top bevel line of look 1 lies one pixel inside the outline.
     EXPECT_EQ(pixel(f.b->surface(), 30, 1), RGB(206, 231, 255));
@@ -147,7 +147,7 @@ TEST(GxButton, DisabledButtonRaisesNothingAndDrawsGreyWithoutBevel) {
     clique(f.b, {30, 10});
     EXPECT_TRUE(j.events.isEmpty());
     EXPECT_FALSE(f.b->isPressed());
-    EXPECT_EQ(pixel(f.b->surface(), 30, 1), degrade(RGB(255, 255, 255), RGB(212, 212, 202), 1, 20));
+    EXPECT_EQ(pixel(f.b->surface(), 30, 1), degradeBouton(RGB(255, 255, 255), RGB(212, 212, 202), 1, 20));
     EXPECT_EQ(pixel(f.b->surface(), 30, 0), RGB(0, 60, 115)) << "the outline stays";
 
     // The caption is drawn in the grey-text colour: nothing darker than it
@@ -175,17 +175,17 @@ TEST(GxButton, DisabledButtonRaisesNothingAndDrawsGreyWithoutBevel) {
 }
 
 TEST(GxButton, LookOnePressedReversesItsGradient) {
-    Fenetre f(60, 20);
-    EXPECT_EQ(pixel(f.b->surface(), 30, 5), degrade(RGB(255, 255, 255), RGB(212, 212, 202), 5, 20));
+    FenetreBouton f(60, 20);
+    EXPECT_EQ(pixel(f.b->surface(), 30, 5), degradeBouton(RGB(255, 255, 255), RGB(212, 212, 202), 5, 20));
     appuie(f.b, {30, 10});
-    EXPECT_EQ(pixel(f.b->surface(), 30, 5), degrade(RGB(212, 212, 202), RGB(255, 255, 255), 5, 20));
+    EXPECT_EQ(pixel(f.b->surface(), 30, 5), degradeBouton(RGB(212, 212, 202), RGB(255, 255, 255), 5, 20));
     EXPECT_EQ(pixel(f.b->surface(), 30, 1), RGB(107, 130, 239)) << "pressed top bevel";
     relache(f.b, {30, 10});
     EXPECT_EQ(pixel(f.b->surface(), 30, 1), RGB(206, 231, 255));
 }
 
 TEST(GxButton, FilterZoneHasItsOwnEventsAndPressedLook) {
-    Fenetre f(80, 20);
+    FenetreBouton f(80, 20);
     f.b->setButtonFilter(true);
     EXPECT_EQ(f.b->filterZone(), QRect(63, 3, 14, 14));
     Journal j(*f.b);
@@ -197,7 +197,7 @@ TEST(GxButton, FilterZoneHasItsOwnEventsAndPressedLook) {
     appuie(f.b, {70, 10});
     // The zone moves by (1, 1) and shows pressed; the body keeps its look.
     EXPECT_EQ(pixel(f.b->surface(), 66, 4), RGB(0, 60, 115));
-    EXPECT_EQ(pixel(f.b->surface(), 20, 5), degrade(RGB(255, 255, 255), RGB(212, 212, 202), 5, 20));
+    EXPECT_EQ(pixel(f.b->surface(), 20, 5), degradeBouton(RGB(255, 255, 255), RGB(212, 212, 202), 5, 20));
     relache(f.b, {70, 10});
     EXPECT_EQ(j.events, QStringList({"MouseMove 0 70,10", "FiltreMouseDown", "FiltreMouseUp",
                                      "FiltreClick"}));
@@ -211,20 +211,20 @@ TEST(GxButton, FilterZoneHasItsOwnEventsAndPressedLook) {
     EXPECT_EQ(pixel(f.b->surface(), 65, 3), RGB(192, 96, 0));
 
     // Slanted tabs move the zone and cut it along the slant.
-    Fenetre tab(80, 20, 2);
+    FenetreBouton tab(80, 20, 2);
     tab.b->setButtonFilter(true);
     EXPECT_EQ(tab.b->filterZone(), QRect(61, 3, 14, 14));
     bouge(tab.b, {64, 10});
     EXPECT_TRUE(tab.b->isFilterHover());
     bouge(tab.b, {73, 5}); // 73 − 60 > 5
     EXPECT_FALSE(tab.b->isFilterHover());
-    Fenetre tab3(80, 20, 3);
+    FenetreBouton tab3(80, 20, 3);
     tab3.b->setButtonFilter(true);
     EXPECT_EQ(tab3.b->filterZone(), QRect(57, 3, 14, 14));
 }
 
 TEST(GxButton, DownArrowOnATwentyPixelButtonHasEightRows) {
-    Fenetre f(60, 20);
+    FenetreBouton f(60, 20);
     f.b->setGxArrowDirection(2);
     const QImage& s = f.b->surface();
     const QRgb bleu = RGB(0, 60, 115);
@@ -248,7 +248,7 @@ TEST(GxButton, DownArrowOnATwentyPixelButtonHasEightRows) {
     EXPECT_NE(pixel(f.b->surface(), 17, 6), bleu);
 
     // Pointing left at the left edge of a slanted tab: 13 + p, two rows up.
-    Fenetre g(60, 20, 1);
+    FenetreBouton g(60, 20, 1);
     g.b->setGxArrowDirection(3);
     g.b->setGxArrowPosition(1);
     // Column i from y + (s − i − 1) div 2 to y + s − that, y = 6 − 2.
@@ -259,14 +259,14 @@ TEST(GxButton, DownArrowOnATwentyPixelButtonHasEightRows) {
 }
 
 TEST(GxButton, PictureWithRedAsTransparentColour) {
-    Fenetre f(40, 30);
+    FenetreBouton f(40, 30);
     QImage image(4, 4, QImage::Format_RGB32);
     image.fill(RGB(255, 0, 0));
     image.setPixel(1, 1, RGB(0, 128, 0));
     f.b->setPicture(image);
     // Centred: left (40 − 4) ÷ 2 = 18, top rounded(30 / 3 − 4 / 2.5) = 8.
     EXPECT_EQ(pixel(f.b->surface(), 19, 9), RGB(0, 128, 0));
-    EXPECT_EQ(pixel(f.b->surface(), 18, 8), degrade(RGB(255, 255, 255), RGB(212, 212, 202), 8, 30));
+    EXPECT_EQ(pixel(f.b->surface(), 18, 8), degradeBouton(RGB(255, 255, 255), RGB(212, 212, 202), 8, 30));
     appuie(f.b, {20, 15});
     EXPECT_EQ(pixel(f.b->surface(), 21, 11), RGB(0, 128, 0));
     relache(f.b, {20, 15});
@@ -280,7 +280,7 @@ TEST(GxButton, EveryLookShapeAndStateDrawsWithoutFault) {
                        QSize(90, 23), QSize(20, 20)}) {
         for (int theme = 0; theme <= 4; ++theme) {
             for (int form = 0; form <= 3; ++form) {
-                Fenetre f(size.width(), size.height(), form, theme);
+                FenetreBouton f(size.width(), size.height(), form, theme);
                 f.b->setCaption(QStringLiteral("Légende"));
                 f.b->setButtonFilter(true);
                 f.b->setGxArrowDirection(1 + form);

@@ -10,11 +10,11 @@
 #include <gtest/gtest.h>
 
 namespace {
-struct Fenetre {
+struct FenetreCombo {
     QWidget parent;
     GxCombo* c;
     QStringList events;
-    Fenetre() : c(new GxCombo(&parent)) {
+    FenetreCombo() : c(new GxCombo(&parent)) {
         parent.resize(300, 200);
         c->setGeometry(10, 10, 150, 21);
         QObject::connect(c, &GxCombo::Change, [this] { events << "Change"; });
@@ -29,7 +29,7 @@ struct Fenetre {
 // The open list is a pop-up window of its own under the control: the open
 // picture from Hc down, one row of r pixels an item.
 TEST(GxCombo, ListOpensInAPopupUnderTheControlAndAClickChoosesThePointedItem) {
-    Fenetre f;
+    FenetreCombo f;
     f.c->StringToCbo(QStringLiteral("Base;Velo;Course"));
     EXPECT_EQ(f.c->ItemCount(), 3);
     EXPECT_EQ(f.c->CboToString(), "Base;Velo;Course;");
@@ -85,7 +85,7 @@ int compte(const QImage& s, const QRect& r, QRgb c) {
 // system's grey-text colour (109, 109, 109), legible on the light gradient;
 // full blocks cover whole pixels, so that colour shows exactly.
 TEST(GxCombo, TextIsDrawnInTheGreyTextColour) {
-    Fenetre f;
+    FenetreCombo f;
     f.c->StringToCbo(QStringLiteral("\u2588\u2588;\u2588\u2588;"));
     f.c->setText(QStringLiteral("\u2588\u2588"));
     const int hc = f.c->hauteurFermee(), r = f.c->hauteurLigne();
@@ -106,7 +106,7 @@ TEST(GxCombo, TextIsDrawnInTheGreyTextColour) {
 }
 
 TEST(GxCombo, OpenListDrawsTheChosenRowAndClosesOnFocusLoss) {
-    Fenetre f;
+    FenetreCombo f;
     f.parent.activateWindow();
     f.c->StringToCbo(QStringLiteral("A;B;"));
     clique(f.c->fleche(), {3, 3});
@@ -128,7 +128,7 @@ TEST(GxCombo, OpenListDrawsTheChosenRowAndClosesOnFocusLoss) {
 }
 
 TEST(GxCombo, KeysMoveTakeAndClose) {
-    Fenetre f;
+    FenetreCombo f;
     f.c->StringToCbo(QStringLiteral("Petit;Moyen;Grand"));
     f.c->setText(QStringLiteral("Petit"));
     auto touche = [&](int key) {
@@ -208,7 +208,7 @@ TEST(GxCombo, TheListIsNeverClipped) {
 // A press outside the open list closes it without choosing; on the control
 // itself the press is not passed on, so the list does not open again.
 TEST(GxCombo, APressOutsideClosesWithoutChoosing) {
-    Fenetre f;
+    FenetreCombo f;
     f.c->StringToCbo(QStringLiteral("A;B"));
     f.c->setText(QStringLiteral("A"));
     clique(f.c->fleche(), {3, 3});
@@ -227,7 +227,7 @@ TEST(GxCombo, APressOutsideClosesWithoutChoosing) {
 }
 
 TEST(GxCombo, TextAndItemOnlyChooseWhatExists) {
-    Fenetre f;
+    FenetreCombo f;
     f.c->AddItem(QStringLiteral("Base"));
     f.c->AddItem(QStringLiteral("Velo"));
     f.c->setText(QStringLiteral("Velo"));
@@ -248,7 +248,7 @@ TEST(GxCombo, TextAndItemOnlyChooseWhatExists) {
 }
 
 TEST(GxCombo, RemovingTheChosenItemByTextChoosesTheFirst) {
-    Fenetre f;
+    FenetreCombo f;
     f.c->StringToCbo(QStringLiteral("Base;Velo;Course;"));
     f.c->setText(QStringLiteral("Velo"));
     f.c->RemoveItem(QStringLiteral("VELO"));
@@ -305,7 +305,7 @@ TEST(GxCombo, KeysAreUniqueAndADuplicateReachesTheCaller) {
 }
 
 TEST(GxCombo, SwatchModeOpensToThreeRowsAndChoosesThePointedSwatch) {
-    Fenetre f;
+    FenetreCombo f;
     std::array<int32_t, 10> couleurs{};
     for (int i = 1; i <= 9; ++i)
         couleurs[size_t(i)] = LongDepuisCouleur(RGB(20 * i, 0, 255 - 20 * i));
@@ -351,7 +351,7 @@ TEST(GxCombo, SwatchModeOpensToThreeRowsAndChoosesThePointedSwatch) {
 }
 
 TEST(GxCombo, EmptyAndTinyCombosStayUsable) {
-    Fenetre f;
+    FenetreCombo f;
     clique(f.c->fleche(), {3, 3});
     EXPECT_EQ(f.c->liste()->height(), 1);
     bouge(f.c->liste(), {40, 0});

@@ -13,11 +13,11 @@
 namespace {
 // A vertical bar of 20 × 240 pixels: arrows a = 20, track T = 200, visible
 // length V = 238; steps of 20 pixels.
-struct Fenetre {
+struct FenetreDefilement {
     QWidget parent;
     GxScrollBar* b;
     std::vector<int> valeurs; // Value at every change event
-    explicit Fenetre(QSize taille = {20, 240}, int type = 0) : b(new GxScrollBar(&parent)) {
+    explicit FenetreDefilement(QSize taille = {20, 240}, int type = 0) : b(new GxScrollBar(&parent)) {
         parent.resize(400, 300);
         b->setTypeScrollBar(type);
         b->setGeometry(10, 10, taille.width(), taille.height());
@@ -29,7 +29,7 @@ struct Fenetre {
 } // namespace
 
 TEST(GxScrollBar, StepArithmeticOfAVerticalBar) {
-    Fenetre f;
+    FenetreDefilement f;
     EXPECT_EQ(f.b->tailleFleche(), 20);
     EXPECT_EQ(f.b->longueurPiste(), 200);
     EXPECT_EQ(f.b->longueurVisible(), 238);
@@ -68,7 +68,7 @@ TEST(GxScrollBar, StepArithmeticOfAVerticalBar) {
 }
 
 TEST(GxScrollBar, ValueIsAWholeNumberOfStepsExceptAtTheEnd) {
-    Fenetre f;
+    FenetreDefilement f;
     f.b->setNbPas(30);
     f.b->MoveScrollBar(GxScrollBar::VersPas, 5); // p = 10
     EXPECT_EQ(f.b->Value(), 100);
@@ -97,7 +97,7 @@ TEST(GxScrollBar, ValueIsAWholeNumberOfStepsExceptAtTheEnd) {
 }
 
 TEST(GxScrollBar, WheelAndTrackMoveByStepsAndPages) {
-    Fenetre f;
+    FenetreDefilement f;
     f.b->setNbPas(30);
     molette(f.b, {10, 100}, -120); // towards the user: towards the end
     EXPECT_EQ(f.b->Value(), 20);
@@ -121,7 +121,7 @@ TEST(GxScrollBar, WheelAndTrackMoveByStepsAndPages) {
 
 TEST(GxScrollBar, HeldArrowRepeatsUntilReleased) {
     setPauseScale(0.2);
-    Fenetre f;
+    FenetreDefilement f;
     f.b->setNbPas(60);
     appuie(f.b->secondeFleche(), {10, 10});
     EXPECT_EQ(f.b->Value(), 20) << "one step at once";
@@ -149,7 +149,7 @@ TEST(GxScrollBar, HeldArrowRepeatsUntilReleased) {
 }
 
 TEST(GxScrollBar, ContentThatFitsDisablesTheBar) {
-    Fenetre f;
+    FenetreDefilement f;
     f.b->setNbPas(11); // 11 ≤ 238 div 20
     EXPECT_FALSE(f.b->Enabled());
     EXPECT_FALSE(f.b->curseur()->isEnabled());
@@ -168,7 +168,7 @@ TEST(GxScrollBar, ContentThatFitsDisablesTheBar) {
 }
 
 TEST(GxScrollBar, HorizontalBarCountsTwentyPixelsAStepAndClampsItsThumb) {
-    Fenetre f({200, 20}, 1);
+    FenetreDefilement f({200, 20}, 1);
     EXPECT_EQ(f.b->longueurPiste(), 160);
     f.b->setNbPas(3);
     EXPECT_TRUE(f.b->Enabled());
@@ -197,7 +197,7 @@ TEST(GxScrollBar, HorizontalBarCountsTwentyPixelsAStepAndClampsItsThumb) {
 }
 
 TEST(GxScrollBar, BadInputKeepsTheBarUsable) {
-    Fenetre f;
+    FenetreDefilement f;
     f.b->setPas(0);
     f.b->setNbPas(INT_MAX);
     EXPECT_TRUE(f.b->Enabled());

@@ -12,7 +12,7 @@
 #include <vector>
 
 namespace {
-const QString words = " dans la fonction GestionDB du Module modGestionDB (ligne ";
+const QString motsGestionDB = " dans la fonction GestionDB du Module modGestionDB (ligne ";
 
 // Rounds of each race: 20 in the suite; STRIVON_RACE_ROUNDS=200 for a longer run.
 int rounds() {
@@ -111,7 +111,7 @@ TEST_F(CreationRaceTest, AnOpenerThatWaitsTooLongIsToldWhyAndLeavesNothing) {
     EXPECT_EQ(messages.last().text,
               "ERR-004.001 (5) La base de données Strivon est en cours de création par un autre "
               "programme ; réessayez plus tard" +
-                  words + "15)");
+                  motsGestionDB + "15)");
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{"Strivon.db.verrou"});
 
     // Once the other program is done, the database opens.

@@ -12,7 +12,7 @@
 
 namespace {
 
-QString lancer(const QString& program, const QStringList& args, int* code = nullptr) {
+QString lancerPaquet(const QString& program, const QStringList& args, int* code = nullptr) {
     QProcess process;
     process.start(program, args);
     if (!process.waitForFinished(120000)) {
@@ -40,15 +40,15 @@ TEST(DebianPackage, ControlFieldsScriptsAndFiles) {
     QTemporaryDir dir;
     int code = -1;
     const QString log =
-        lancer("cpack",
+        lancerPaquet("cpack",
                {"-G", "DEB", "-B", dir.path(), "--config", STRIVON_BINARY_DIR "/CPackConfig.cmake"},
                &code);
     ASSERT_EQ(code, 0) << log.toStdString();
-    const QString arch = lancer("dpkg", {"--print-architecture"}).trimmed();
+    const QString arch = lancerPaquet("dpkg", {"--print-architecture"}).trimmed();
     const QString deb = dir.filePath("strivon_1.0.15_" + arch + ".deb");
     ASSERT_TRUE(QFileInfo::exists(deb)) << QDir(dir.path()).entryList().join(' ').toStdString();
 
-    const QString control = lancer(dpkgDeb, {"-f", deb});
+    const QString control = lancerPaquet(dpkgDeb, {"-f", deb});
     EXPECT_EQ(champ(control, "Package"), "strivon");
     EXPECT_EQ(champ(control, "Version"), "1.0.15");
     EXPECT_EQ(champ(control, "Architecture"), arch);
@@ -64,7 +64,7 @@ TEST(DebianPackage, ControlFieldsScriptsAndFiles) {
 
     // The maintainer scripts reload the udev rules when udevadm is there.
     const QString scripts = dir.filePath("control");
-    ASSERT_EQ(lancer(dpkgDeb, {"-e", deb, scripts}, &code), QString());
+    ASSERT_EQ(lancerPaquet(dpkgDeb, {"-e", deb, scripts}, &code), QString());
     for (const char* name : {"postinst", "postrm"}) {
         const QFileInfo script(scripts + '/' + name);
         EXPECT_TRUE(script.isExecutable()) << name;
@@ -73,13 +73,13 @@ TEST(DebianPackage, ControlFieldsScriptsAndFiles) {
         const QByteArray text = file.readAll();
         EXPECT_TRUE(text.contains("command -v udevadm")) << name;
         EXPECT_TRUE(text.contains("udevadm control --reload-rules")) << name;
-        lancer("sh", {"-n", script.filePath()}, &code);
+        lancerPaquet("sh", {"-n", script.filePath()}, &code);
         EXPECT_EQ(code, 0) << name;
     }
 
     // Exactly the program's files, under /usr.
     QStringList files;
-    for (const QString& line : lancer(dpkgDeb, {"-c", deb}).split('\n'))
+    for (const QString& line : lancerPaquet(dpkgDeb, {"-c", deb}).split('\n'))
         if (line.startsWith('-'))
             files += line.section(' ', -1);
     files.sort();

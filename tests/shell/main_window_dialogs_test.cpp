@@ -22,7 +22,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-Performance performance(int jour) {
+Performance performanceDuJour(int jour) {
     Performance p;
     p.DatePerf = DateHeure(2012, 5, jour, 8, 3, 9);
     p.Temps = 11856;
@@ -83,7 +83,7 @@ struct WindowDialogs : ::testing::Test {
 } // namespace
 
 TEST_F(WindowDialogs, ImporterStoresTheChosenRowSelectsItAndMarksIt) {
-    w->tabPerf = {performance(7), performance(8), performance(9)};
+    w->tabPerf = {performanceDuJour(7), performanceDuJour(8), performanceDuJour(9)};
     w->AddGridGPS(w->tabPerf);
     EXPECT_EQ(marque(1), "0");
     EXPECT_EQ(marque(2), "0");
@@ -155,12 +155,12 @@ TEST_F(WindowDialogs, ImporterStoresTheChosenRowSelectsItAndMarksIt) {
 }
 
 TEST_F(WindowDialogs, MarksFollowTheListAndTheOpenDatabase) {
-    const Performance p = performance(7);
+    const Performance p = performanceDuJour(7);
     Qualification q;
     q.KeySport = 1;
     q.KeyLieu = 1;
     ASSERT_GT(ImportBDD(*w->Db(), p, q, messages), 0);
-    w->tabPerf = {performance(6), p};
+    w->tabPerf = {performanceDuJour(6), p};
     w->AddGridGPS(w->tabPerf); // as a transfer or "Ouvrir" fills it
     EXPECT_EQ(marque(1), "0");
     EXPECT_EQ(marque(2), gris());
@@ -195,7 +195,7 @@ TEST_F(WindowDialogs, ModifierChangesTheStoredRowAndItsListRow) {
     q.Commentaire = "Avant";
     q.FCMoy = "140";
     q.KCal = "500";
-    const int64_t cle = ImportBDD(*w->Db(), performance(7), q, messages);
+    const int64_t cle = ImportBDD(*w->Db(), performanceDuJour(7), q, messages);
     ASSERT_GT(cle, 0);
     messages.clear();
     w->ChargeListe(int(cle));

@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 
 namespace {
-QString fixture(const char* nom) {
+QString fixtureFichier(const char* nom) {
     return QStringLiteral(STRIVON_TEST_FIXTURES "/trackfiles/") + QLatin1String(nom);
 }
 
@@ -179,7 +179,7 @@ TEST_F(Import, GridRowsTxtKeepsEachRowsWaypointsWithItsPerformance) {
 // --- Files of other programs ---
 
 TEST_F(Import, GarminGpx11WithMarkExtensionsAndSegments) {
-    ASSERT_TRUE(lire(3, fixture("garmin_gpx11.gpx"))) << messages.texts().toStdString();
+    ASSERT_TRUE(lire(3, fixtureFichier("garmin_gpx11.gpx"))) << messages.texts().toStdString();
     ASSERT_EQ(tabPerf.size(), 1u);
     const Performance& p = tabPerf[0];
     // No track name: dated by its first point, 08:20:30 UTC being 10:20:30 in Paris.
@@ -194,7 +194,7 @@ TEST_F(Import, GarminGpx11WithMarkExtensionsAndSegments) {
 }
 
 TEST_F(Import, PrefixedGpxWithRouteAndWaypoints) {
-    ASSERT_TRUE(lire(3, fixture("prefixed_route.gpx"))) << messages.texts().toStdString();
+    ASSERT_TRUE(lire(3, fixtureFichier("prefixed_route.gpx"))) << messages.texts().toStdString();
     ASSERT_EQ(tabPerf.size(), 1u);
     const Performance& p = tabPerf[0];
     EXPECT_EQ(p.DatePerf, DateHeure(2010, 7, 14, 9, 0, 0));
@@ -208,7 +208,7 @@ TEST_F(Import, PrefixedGpxWithRouteAndWaypoints) {
 }
 
 TEST_F(Import, HeartRateTrackGivesTheDuration) {
-    ASSERT_TRUE(lire(3, fixture("heartrate.gpx")));
+    ASSERT_TRUE(lire(3, fixtureFichier("heartrate.gpx")));
     ASSERT_EQ(tabPerf.size(), 1u);
     EXPECT_EQ(tabPerf[0].DatePerf, DateHeure(2008, 5, 17, 10, 20, 30));
     EXPECT_EQ(tabPerf[0].Temps, 21150) << "08:20:30 to 08:55:45";
@@ -275,7 +275,7 @@ TEST_F(Import, GpxInWindows1252OrUtf16) {
 }
 
 TEST_F(Import, Kml22WithGxTrackAndPointPlacemarks) {
-    ASSERT_TRUE(lire(2, fixture("gx_track.kml"))) << messages.texts().toStdString();
+    ASSERT_TRUE(lire(2, fixtureFichier("gx_track.kml"))) << messages.texts().toStdString();
     ASSERT_EQ(tabPerf.size(), 1u);
     const Performance& p = tabPerf[0];
     EXPECT_EQ(p.DatePerf, DateHeure(2008, 5, 17, 10, 20, 30));
@@ -302,7 +302,7 @@ TEST_F(Import, KmlPointBesideATrackInOnePlacemarkIsNoWaypoint) {
 }
 
 TEST_F(Import, KmlCoordinatesOnOneLineSeparatedByBlanks) {
-    ASSERT_TRUE(lire(2, fixture("one_line.kml")));
+    ASSERT_TRUE(lire(2, fixtureFichier("one_line.kml")));
     ASSERT_EQ(tabPerf.size(), 1u);
     EXPECT_EQ(tabPerf[0].DatePerf, DateHeure(2009, 6, 1, 7, 0, 0));
     EXPECT_EQ(rangs(tabPerf[0].tabGPS), (Rangs{{4500000, 550000, 210, 0},
@@ -327,7 +327,7 @@ TEST_F(Import, KmlDatesFromNameDescriptionOrNow) {
 }
 
 TEST_F(Import, Windows1252TxtWithNamedAndNoneWaypoints) {
-    ASSERT_TRUE(lire(1, fixture("windows1252.txt")));
+    ASSERT_TRUE(lire(1, fixtureFichier("windows1252.txt")));
     ASSERT_EQ(tabPerf.size(), 1u);
     const Performance& p = tabPerf[0];
     EXPECT_EQ(p.VitMax, Currency::fromRaw(455000));
@@ -379,7 +379,7 @@ TEST_F(Import, CsvOfOtherShapes) {
 // --- Wait panel and Stop ---
 
 TEST_F(Import, KmlProgressThenStopLeavesTheListAsItWas) {
-    const QString chemin = fixture("one_line.kml");
+    const QString chemin = fixtureFichier("one_line.kml");
     ASSERT_TRUE(lire(2, chemin));
     EXPECT_EQ(progress.titles(), QStringList{"Décodage du fichier KML"});
     EXPECT_EQ(progress.infos(), (QStringList{"1/4", "2/4", "3/4", "4/4"}));
@@ -457,7 +457,7 @@ TEST_F(Import, MissingFileAndUnknownFormat) {
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text,
               "ERR-001.109 (53) Fichier introuvable dans Feuille frmMain.DecodeData (ligne 10)");
-    EXPECT_FALSE(lire(7, fixture("one_line.kml")));
+    EXPECT_FALSE(lire(7, fixtureFichier("one_line.kml")));
     EXPECT_EQ(messages.last().text, "ERR-001.118 Type d'import [7]introuvable");
     EXPECT_EQ(messages.last().icon, Messages::Icon::Warning);
     EXPECT_TRUE(listeInchangee());
@@ -467,7 +467,7 @@ TEST_F(Import, OnlyPlainFilesAreOpened) {
     const QString fifo = dossier.filePath("fifo.gpx");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString lien = dossier.filePath("lien.kml");
-    ASSERT_TRUE(QFile::link(fixture("one_line.kml"), lien));
+    ASSERT_TRUE(QFile::link(fixtureFichier("one_line.kml"), lien));
     const QString dossierGpx = dossier.filePath("dossier.gpx");
     ASSERT_TRUE(QDir().mkdir(dossierGpx));
     const struct {
@@ -619,7 +619,7 @@ TEST_F(Import, GpxOfWaypointsOnlyGivesItsWaypoints) {
     EXPECT_EQ(env.nomsWaypoints, (QStringList{"", "Col"}));
 
     // The next reading starts without them.
-    ASSERT_TRUE(lire(2, fixture("one_line.kml")));
+    ASSERT_TRUE(lire(2, fixtureFichier("one_line.kml")));
     EXPECT_EQ(env.waypoints.rows(), 0);
     EXPECT_TRUE(env.nomsWaypoints.isEmpty());
 }

@@ -16,7 +16,7 @@ namespace {
 // 17 May 2008 10:20:30, 00:19:45 6', 5 km, 45.67 km/h at most; a point at
 // 45.12345 N 5.5 E 210 m and one at 0.5 S 5.0001 W 3 m below the sea; waypoint
 // number 12, value 7.
-Performance exemple() {
+Performance exempleExport() {
     Performance p;
     p.DatePerf = DateHeure(2008, 5, 17, 10, 20, 30);
     p.Temps = 11856;
@@ -48,7 +48,7 @@ QByteArray lignes(std::initializer_list<const char*> texte) {
 struct Export : ::testing::Test {
     MessagesRecorder messages;
     ExportEnv env{messages};
-    Performance perf = exemple();
+    Performance perf = exempleExport();
     QString cheminImport = QStringLiteral("/nulle/part/");
     QTemporaryDir dossier;
 

@@ -19,7 +19,7 @@
 #include <cmath>
 
 namespace {
-constexpr QRgb kFond = 0xffc0c0ffu; // the plane's plain background
+constexpr QRgb kFondPlan = 0xffc0c0ffu; // the plane's plain background
 
 struct Point {
     double lat, lon;
@@ -50,7 +50,7 @@ int pixelsDeFond(const QImage& img, const QRect& r) {
     int n = 0;
     for (int y = r.top(); y <= r.bottom(); ++y)
         for (int x = r.left(); x <= r.right(); ++x)
-            n += px(img, x, y) == kFond;
+            n += px(img, x, y) == kFondPlan;
     return n;
 }
 
@@ -206,10 +206,10 @@ TEST_F(RenduCarte, TheCreditIsDrawnWholeInsideThePlane) {
     }
     // Without tiles, no credit.
     const QImage sans = rendre(piste, "200x100", 1);
-    EXPECT_EQ(px(sans, plan(100).right(), plan(100).bottom()), kFond);
+    EXPECT_EQ(px(sans, plan(100).right(), plan(100).bottom()), kFondPlan);
     sources(base + "/404/{z}/{x}/{y}.png", QStringLiteral("poMap"));
     const QImage echec = rendre(piste, "200x100", 3);
-    EXPECT_EQ(px(echec, plan(100).right(), plan(100).bottom()), kFond);
+    EXPECT_EQ(px(echec, plan(100).right(), plan(100).bottom()), kFondPlan);
 }
 
 TEST_F(RenduCarte, ATrackAcrossTheDateLineIsDrawnWhereItIs) {
@@ -223,8 +223,8 @@ TEST_F(RenduCarte, ATrackAcrossTheDateLineIsDrawnWhereItIs) {
     for (const int y : {190, 100, 10})
         EXPECT_TRUE(rougeProche(img, z.left() + Arrondi(4 + (200 - y) * 0.956), z.top() + y)) << y;
     // Not a line across the plane's middle.
-    EXPECT_EQ(px(img, z.left() + 3, z.top() + 100), kFond);
-    EXPECT_EQ(px(img, z.right() - 3, z.top() + 100), kFond);
+    EXPECT_EQ(px(img, z.left() + 3, z.top() + 100), kFondPlan);
+    EXPECT_EQ(px(img, z.right() - 3, z.top() + 100), kFondPlan);
 
     // With its map: tiles on both sides of the date line, asked by their
     // numbers in the world (0 ... 2^z - 1), none missing.
@@ -269,7 +269,7 @@ TEST_F(RenduCarte, ABackgroundThatCannotBeDrawnSaysWhyOnce) {
     sources(base + "/404/{z}/{x}/{y}.png");
     const QImage img = rendre(gpx({{45.6, 3.0}, {45.61, 3.0}}), "404x202", 5);
     EXPECT_EQ(stderrDernier.count(QStringLiteral("ERR-003")), 1) << stderrDernier.toStdString();
-    EXPECT_EQ(px(img, 3, 3), kFond);
+    EXPECT_EQ(px(img, 3, 3), kFondPlan);
 }
 
 // The profile of the picture: the area right of the plane, inside its frame.
@@ -299,10 +299,10 @@ TEST_F(RenduCarte, TracksBelowSeaLevelAndFlatTracksHaveTheirProfile) {
         basse.push_back({31.5 + i * 0.0005, 35.5, -46 + std::abs(10 - i) * 6 / 10});
     const QImage img = rendre(gpx(basse), "600x300", 1);
     const QRect p = profil(img, false);
-    EXPECT_NE(px(img, p.left(), p.top()), kFond);     // -40 m, the highest: filled to the top
-    EXPECT_EQ(px(img, p.left() + 5, p.top()), kFond); // -43 m: half way
-    EXPECT_NE(px(img, p.left() + 5, p.bottom()), kFond);
-    EXPECT_EQ(px(img, p.left() + 10, p.bottom()), kFond); // -46 m, the lowest
+    EXPECT_NE(px(img, p.left(), p.top()), kFondPlan);     // -40 m, the highest: filled to the top
+    EXPECT_EQ(px(img, p.left() + 5, p.top()), kFondPlan); // -43 m: half way
+    EXPECT_NE(px(img, p.left() + 5, p.bottom()), kFondPlan);
+    EXPECT_EQ(px(img, p.left() + 10, p.bottom()), kFondPlan); // -46 m, the lowest
 
     // A flat track at 250 m: a line across the middle, its altitude beside it.
     std::vector<Point> plate;
@@ -311,9 +311,9 @@ TEST_F(RenduCarte, TracksBelowSeaLevelAndFlatTracksHaveTheirProfile) {
     const QImage flat = rendre(gpx(plate), "600x300", 1, true);
     const QRect q = profil(flat, true);
     const int milieu = q.top() + q.height() / 2;
-    EXPECT_EQ(px(flat, q.left() + 5, milieu - 3), kFond);
-    EXPECT_NE(px(flat, q.left() + 5, milieu + 3), kFond);
-    EXPECT_NE(px(flat, q.left() + 5, q.bottom()), kFond);
+    EXPECT_EQ(px(flat, q.left() + 5, milieu - 3), kFondPlan);
+    EXPECT_NE(px(flat, q.left() + 5, milieu + 3), kFondPlan);
+    EXPECT_NE(px(flat, q.left() + 5, q.bottom()), kFondPlan);
     // The label sits left of the profile beside the line, not at its ends
     // (between the plane's frame, x = 299, and the profile's).
     const QRect gap(300, 0, q.left() - 1 - 300, 300);
@@ -330,8 +330,8 @@ TEST_F(RenduCarte, AWaypointWithoutAltitudeLeavesTheProfileAlone) {
     const QImage img = rendre(gpx(piste, {{45.52, 3.02}, {45.505, 3.003}}), "600x300", 1);
     const QRect p = profil(img, false);
     // The lowest point's column is empty down to the bottom row.
-    EXPECT_EQ(px(img, p.left(), p.bottom() - 2), kFond);
-    EXPECT_NE(px(img, p.left() + 30, p.bottom() - 2), kFond);
+    EXPECT_EQ(px(img, p.left(), p.bottom() - 2), kFondPlan);
+    EXPECT_NE(px(img, p.left() + 30, p.bottom() - 2), kFondPlan);
     // The waypoint still widens the plane: north-east of the track, its
     // square is drawn in the plane's upper right part.
     const QRect z = plan(img.height());

@@ -17,7 +17,7 @@
 #include <climits>
 
 namespace {
-constexpr QRgb kFond = RGB(192, 192, 255);
+constexpr QRgb kFondDessin = RGB(192, 192, 255);
 
 GpsTable piste(std::initializer_list<std::array<int32_t, 4>> points) {
     GpsTable t(4);
@@ -69,8 +69,8 @@ TEST_F(Vue, TrackOnThePlaneAtItsProjectedPixels) {
     const QImage& plan = vue.imagePlan();
     ASSERT_EQ(plan.size(), QSize(200, 200));
     EXPECT_EQ(GetPixel(plan, 100, 100), RGB(255, 0, 0));
-    EXPECT_EQ(GetPixel(plan, 100, 101), kFond);
-    EXPECT_EQ(GetPixel(plan, 100, 99), kFond);
+    EXPECT_EQ(GetPixel(plan, 100, 101), kFondDessin);
+    EXPECT_EQ(GetPixel(plan, 100, 99), kFondDessin);
     // On screen the plane sits inside its frame.
     const QImage ecran = vue.Image();
     EXPECT_EQ(GetPixel(ecran, 101, 101), RGB(255, 0, 0));
@@ -86,9 +86,9 @@ TEST_F(Vue, ProfileColumnsAndGradient) {
     EXPECT_EQ(vue.echelleProfil(), 10000);
     const QImage& profil = vue.imageProfil();
     ASSERT_EQ(profil.size(), QSize(3, 200));
-    EXPECT_EQ(GetPixel(profil, 0, 199), kFond);
-    EXPECT_EQ(GetPixel(profil, 1, 99), kFond);
-    EXPECT_NE(GetPixel(profil, 1, 100), kFond);
+    EXPECT_EQ(GetPixel(profil, 0, 199), kFondDessin);
+    EXPECT_EQ(GetPixel(profil, 1, 99), kFondDessin);
+    EXPECT_NE(GetPixel(profil, 1, 100), kFondDessin);
     EXPECT_EQ(GetPixel(profil, 2, 0), RGB(0, 0, 0));
     EXPECT_EQ(GetPixel(profil, 2, 199), RGB(255, 0, 0));
     // The track darkens towards the highest point: the last segment is black.
@@ -177,7 +177,7 @@ TEST_F(Vue, WaypointsAloneDrawNoProfile) {
     // The one waypoint, centred.
     EXPECT_EQ(p, QPoint(100, 100));
     EXPECT_EQ(GetPixel(vue.imagePlan(), p.x() - 4, p.y() + 4), RGB(0, 191, 255));
-    EXPECT_EQ(GetPixel(vue.imagePlan(), p.x() + 5, p.y()), kFond);
+    EXPECT_EQ(GetPixel(vue.imagePlan(), p.x() + 5, p.y()), kFondDessin);
 }
 
 TEST_F(Vue, AltitudeMarkersAtTheHighestPoint) {
@@ -247,10 +247,10 @@ TEST_F(Vue, ClsClearsTheAreasUntilThePointerBringsThemBack) {
     vue.setTabGPS(piste({{6000000, 0, 100, 0}, {6000000, 2000, 300, 0}}));
     vue.DrawTrajet();
     const QRgb avant = GetPixel(vue.Image(), 101, 101);
-    EXPECT_NE(avant, kFond);
+    EXPECT_NE(avant, kFondDessin);
     vue.Cls();
     EXPECT_FALSE(vue.Dessine());
-    EXPECT_EQ(GetPixel(vue.Image(), 101, 101), kFond);
+    EXPECT_EQ(GetPixel(vue.Image(), 101, 101), kFondDessin);
     ASSERT_TRUE(vue.PointeurProfil(1, 1));
     EXPECT_EQ(GetPixel(vue.Image(), 101, 101), avant);
 }
@@ -460,9 +460,9 @@ TEST_F(Vue, LabelsAtThePlaneEdgesMoveInward) {
     ASSERT_GE(w.x() - 5 + TailleTexte(PolicePoints(QStringLiteral("Tahoma"), 6), "007").width(),
               plan.width());
     EXPECT_EQ(largeurEncre(plan, QRect(w.x() - 40, w.y() + 5, 60, 20), encreNoire),
-              largeurEncreTexte(QStringLiteral("007"), kFond, RGB(0, 0, 0), encreNoire));
+              largeurEncreTexte(QStringLiteral("007"), kFondDessin, RGB(0, 0, 0), encreNoire));
     EXPECT_EQ(largeurEncre(plan, QRect(0, 0, plan.width(), 30), encreVerte),
-              largeurEncreTexte(QStringLiteral("20 m"), kFond, RGB(0, 255, 0), encreVerte));
+              largeurEncreTexte(QStringLiteral("20 m"), kFondDessin, RGB(0, 255, 0), encreVerte));
 }
 
 TEST_F(Vue, FlatAndBelowSeaLevelTracksHaveAProfileAndAPointer) {
@@ -472,8 +472,8 @@ TEST_F(Vue, FlatAndBelowSeaLevelTracksHaveAProfileAndAPointer) {
         piste({{6000000, 0, -46, 0}, {6000000, 1000, -43, 500}, {6000000, 2000, -40, 1000}}));
     vue.DrawTrajet();
     EXPECT_NE(vue.echelleProfil(), 0);
-    EXPECT_EQ(GetPixel(vue.imageProfil(), 1, 99), kFond);
-    EXPECT_NE(GetPixel(vue.imageProfil(), 1, 101), kFond);
+    EXPECT_EQ(GetPixel(vue.imageProfil(), 1, 99), kFondDessin);
+    EXPECT_NE(GetPixel(vue.imageProfil(), 1, 101), kFondDessin);
     // The track fades towards the highest point, marked by its chevron.
     EXPECT_EQ(GetPixel(vue.imagePlan(), 150, 101), RGB(0, 128, 16));
     EXPECT_TRUE(vue.PointeurProfil(2, 10));
@@ -482,8 +482,8 @@ TEST_F(Vue, FlatAndBelowSeaLevelTracksHaveAProfileAndAPointer) {
     bornes(0, 2000, 5999000, 6001000, 250, 250);
     vue.setTabGPS(piste({{6000000, 0, 250, 0}, {6000000, 2000, 250, 1000}}));
     vue.DrawTrajet();
-    EXPECT_EQ(GetPixel(vue.imageProfil(), 0, 98), kFond);
-    EXPECT_NE(GetPixel(vue.imageProfil(), 0, 101), kFond);
+    EXPECT_EQ(GetPixel(vue.imageProfil(), 0, 98), kFondDessin);
+    EXPECT_NE(GetPixel(vue.imageProfil(), 0, 101), kFondDessin);
     EXPECT_TRUE(vue.PointeurProfil(1, 10));
     // Without altitudes (all 0) there is still nothing.
     bornes(0, 2000, 5999000, 6001000, 0, 0);
@@ -506,7 +506,7 @@ TEST_F(Vue, ThePointerIsALineOnTheProfile) {
         EXPECT_EQ(GetPixel(ecran, z.x() + 1, z.y() + y), RGB(0, 0, 0)) << y;
     for (const int y : {105, 150, 199})
         EXPECT_EQ(GetPixel(ecran, z.x() + 1, z.y() + y), RGB(255, 255, 255)) << y;
-    EXPECT_EQ(GetPixel(ecran, z.x(), z.y() + 50), kFond);
+    EXPECT_EQ(GetPixel(ecran, z.x(), z.y() + 50), kFondDessin);
 }
 } // namespace
 
@@ -526,7 +526,7 @@ TEST(VueHauteDensite, PicturesAreMadeInDevicePixels) {
     // The same logical pixels as at ratio 1, each a 2 x 2 square.
     EXPECT_EQ(GetPixel(plan, 100, 100), RGB(255, 0, 0));
     EXPECT_EQ(plan.pixel(201, 201) | 0xff000000u, RGB(255, 0, 0));
-    EXPECT_EQ(GetPixel(plan, 100, 101), kFond);
+    EXPECT_EQ(GetPixel(plan, 100, 101), kFondDessin);
     const QImage ecran = vue.Image();
     EXPECT_EQ(ecran.size(), QSize(800, 404));
     EXPECT_EQ(ecran.pixel(203, 203) | 0xff000000u, RGB(255, 0, 0));

@@ -63,7 +63,7 @@ int32_t waitInBuffer(SerialLink& link, int32_t expected) {
     return n;
 }
 
-QByteArray bytes(std::initializer_list<int> values) {
+QByteArray octetsDe(std::initializer_list<int> values) {
     QByteArray out;
     for (int v : values)
         out.append(char(v));
@@ -71,13 +71,13 @@ QByteArray bytes(std::initializer_list<int> values) {
 }
 
 TEST(ByteText, EachByteAsItsDecimalValueAndOneBlank) {
-    EXPECT_EQ(ToByteText(bytes({128, 0, 18})), QByteArray("128 0 18 "));
-    EXPECT_EQ(ToByteText(bytes({255, 9, 10, 99, 100})), QByteArray("255 9 10 99 100 "));
+    EXPECT_EQ(ToByteText(octetsDe({128, 0, 18})), QByteArray("128 0 18 "));
+    EXPECT_EQ(ToByteText(octetsDe({255, 9, 10, 99, 100})), QByteArray("255 9 10 99 100 "));
     EXPECT_EQ(ToByteText({}), QByteArray());
-    EXPECT_EQ(FromByteText("128 0 18 "), bytes({128, 0, 18}));
-    EXPECT_EQ(FromByteText("7 255"), bytes({7, 255}));
+    EXPECT_EQ(FromByteText("128 0 18 "), octetsDe({128, 0, 18}));
+    EXPECT_EQ(FromByteText("7 255"), octetsDe({7, 255}));
     // A token that is no byte value reads as 0.
-    EXPECT_EQ(FromByteText("256 x1 12 "), bytes({0, 0, 12}));
+    EXPECT_EQ(FromByteText("256 x1 12 "), octetsDe({0, 0, 12}));
 }
 
 TEST(OpenFailure, TellsAMissingDeviceAHeldOneAndAMissingRightApart) {
@@ -108,19 +108,19 @@ TEST(Ras, WritesReadsAndClosesOnAPseudoTerminal) {
     EXPECT_TRUE(link.isOpen());
     EXPECT_EQ(link.ErrorNumber(), QString());
 
-    EXPECT_TRUE(link.WriteData(bytes({2, 0, 1, 133, 132})));
-    EXPECT_EQ(pty.read(5), bytes({2, 0, 1, 133, 132}));
+    EXPECT_TRUE(link.WriteData(octetsDe({2, 0, 1, 133, 132})));
+    EXPECT_EQ(pty.read(5), octetsDe({2, 0, 1, 133, 132}));
 
     EXPECT_EQ(link.InBuffer(), 0);
     EXPECT_EQ(link.ReadData(), QByteArray());
-    pty.write(bytes({128, 0, 18}));
+    pty.write(octetsDe({128, 0, 18}));
     EXPECT_EQ(waitInBuffer(link, 3), 3);
     EXPECT_EQ(link.ReadData(), QByteArray("128 0 18 "));
     EXPECT_EQ(link.InBuffer(), 0);
 
     link.FermePort();
     EXPECT_FALSE(link.isOpen());
-    EXPECT_FALSE(link.WriteData(bytes({1})));
+    EXPECT_FALSE(link.WriteData(octetsDe({1})));
 }
 
 TEST(Ras, ReopensAtAnotherSpeed) {
@@ -129,8 +129,8 @@ TEST(Ras, ReopensAtAnotherSpeed) {
     ASSERT_TRUE(link.ConnectPort(pty.slave, 4800));
     link.FermePort();
     ASSERT_TRUE(link.ConnectPort(pty.slave, 57600));
-    EXPECT_TRUE(link.WriteData(bytes({2, 0, 1, 120, 121})));
-    EXPECT_EQ(pty.read(5), bytes({2, 0, 1, 120, 121}));
+    EXPECT_TRUE(link.WriteData(octetsDe({2, 0, 1, 120, 121})));
+    EXPECT_EQ(pty.read(5), octetsDe({2, 0, 1, 120, 121}));
 }
 
 TEST(Ras, WriteBeforeOpeningFailsAndKeepsTheErrorTexts) {
@@ -140,7 +140,7 @@ TEST(Ras, WriteBeforeOpeningFailsAndKeepsTheErrorTexts) {
     EXPECT_EQ(number, QString("ERR-002.001(2)"));
     EXPECT_EQ(link.ErrorDescription(), QString(" Port /dev/strivon-absent introuvable"));
     EXPECT_FALSE(link.isOpen());
-    EXPECT_FALSE(link.WriteData(bytes({2, 0, 1, 133, 132})));
+    EXPECT_FALSE(link.WriteData(octetsDe({2, 0, 1, 133, 132})));
     EXPECT_EQ(link.ErrorNumber(), number);
     EXPECT_EQ(link.InBuffer(), 0);
 }
@@ -163,7 +163,7 @@ TEST(Ras, ADeviceThatGoesAwayClosesThePortWithAClearError) {
     Pty pty;
     RAS link;
     ASSERT_TRUE(link.ConnectPort(pty.slave, 57600));
-    pty.write(bytes({128, 0}));
+    pty.write(octetsDe({128, 0}));
     EXPECT_EQ(waitInBuffer(link, 2), 2);
     EXPECT_EQ(link.ReadData(), QByteArray("128 0 "));
     pty.closeMaster(); // the bridge is pulled out
@@ -180,7 +180,7 @@ TEST(Ras, ADeviceThatGoesAwayClosesThePortWithAClearError) {
     EXPECT_EQ(link.ErrorDescription(),
               " Port " + pty.slave + " déconnecté (montre ou câble débranché)");
     // Writing afterwards fails and keeps the reason.
-    EXPECT_FALSE(link.WriteData(bytes({2, 0, 1, 129, 128})));
+    EXPECT_FALSE(link.WriteData(octetsDe({2, 0, 1, 129, 128})));
     EXPECT_EQ(link.ErrorNumber(), QString("ERR-002.020(5)"));
 }
 
@@ -191,8 +191,8 @@ TEST(Ras, JournalLogsEveryByteWithARisingTimeStamp) {
     {
         RAS link(journal);
         ASSERT_TRUE(link.ConnectPort(pty.slave, 4800));
-        ASSERT_TRUE(link.WriteData(bytes({2, 0, 1, 133, 132})));
-        pty.write(bytes({128, 0, 18}));
+        ASSERT_TRUE(link.WriteData(octetsDe({2, 0, 1, 133, 132})));
+        pty.write(octetsDe({128, 0, 18}));
         ASSERT_EQ(waitInBuffer(link, 3), 3);
         link.ReadData();
     }
