@@ -3,7 +3,7 @@
 // exits. Timed from the parent, with the child's peak memory, on an empty
 // database and on 10 000 and 100 000 performances of 1 000 points each.
 //
-// The child is this executable run again with --fenetre DATA_FOLDER.
+// The child is this executable run again with --fenetre DATA_FOLDER ROWS.
 #include "bench/bench_support.h"
 #include "browser/gx_grid.h"
 #include "common/messages_recorder.h"
@@ -63,7 +63,10 @@ QString dossier(int n) {
     d = std::make_unique<QTemporaryDir>();
     MessagesRecorder messages;
     NullProgress progress;
-    const DatabasePtr db = GestionDB(QStringLiteral("Base"), d->path(), messages, progress);
+    // Where the program looks: $XDG_DATA_HOME/strivon.
+    QDir(d->path()).mkpath(QStringLiteral("strivon"));
+    const DatabasePtr db =
+        GestionDB(QStringLiteral("Base"), d->path() + QStringLiteral("/strivon"), messages, progress);
     db->execute(QStringLiteral("INSERT INTO SPORT VALUES(1,'Vélo')"));
     db->execute(QStringLiteral("INSERT INTO LIEU VALUES(1,'Lyon')"));
     db->execute(QStringLiteral("BEGIN"));
@@ -81,8 +84,9 @@ QString dossier(int n) {
     return d->path();
 }
 
-// The child: the window on that data folder, up and drawn, then the end.
-int fenetre(int argc, char** argv, const char* donnees) {
+// The child: the window on that data folder, up and drawn with its n rows,
+// then the end.
+int fenetre(int argc, char** argv, const char* donnees, int n) {
     setenv("XDG_DATA_HOME", donnees, 1);
     setenv("XDG_CONFIG_HOME", donnees, 1);
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
@@ -94,16 +98,18 @@ int fenetre(int argc, char** argv, const char* donnees) {
     frmMain w(store, messages);
     w.show();
     QApplication::processEvents();
-    return w.GxGrid1->NombreLigne() >= 0 ? 0 : 1;
+    return w.GxGrid1->NombreLigne() == n ? 0 : 1;
 }
 
 // One run of the child: wall time, and its peak resident memory (kB).
-bool lancer(const QString& donnees, double& secondes, long& memoireKo) {
+bool lancer(const QString& donnees, int n, double& secondes, long& memoireKo) {
     const auto debut = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
         const QByteArray d = donnees.toLocal8Bit();
-        execl(programme, programme, "--fenetre", d.constData(), static_cast<char*>(nullptr));
+        const QByteArray lignes = QByteArray::number(n);
+        execl(programme, programme, "--fenetre", d.constData(), lignes.constData(),
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     int statut = 0;
@@ -116,11 +122,12 @@ bool lancer(const QString& donnees, double& secondes, long& memoireKo) {
 }
 
 void BM_FenetreDemarree(benchmark::State& state) {
-    const QString donnees = dossier(int(state.range(0)));
+    const int n = int(state.range(0));
+    const QString donnees = dossier(n);
     long memoire = 0;
     for (auto _ : state) {
         double secondes = 0;
-        if (!lancer(donnees, secondes, memoire)) {
+        if (!lancer(donnees, n, secondes, memoire)) {
             state.SkipWithError("the window did not start");
             return;
         }
@@ -138,7 +145,7 @@ BENCHMARK(BM_FenetreDemarree)
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--fenetre") == 0)
-        return fenetre(argc, argv, argv[2]);
+    if (argc == 4 && std::strcmp(argv[1], "--fenetre") == 0)
+        return fenetre(argc, argv, argv[2], std::atoi(argv[3]));
     return RunBenchmarks(argc, argv);
 }

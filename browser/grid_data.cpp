@@ -8,6 +8,8 @@
 #include "database/recordset.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 void clsRows::init(int n) {
     if (n <= 0)
@@ -243,10 +245,24 @@ void GrilleDonnees::Charge(Database& db) {
                     continue;
                 const QString t = TexteChamp(rs, i);
                 r.setTexte(i, t);
+                // A numeric field's number as the engine gives it, rather than
+                // read back from its text (the same value: the text is its
+                // shortest exact form).
+                std::optional<double> nombre;
+                if (rs.fieldType(i) == Recordset::FieldType::Integer)
+                    nombre = double(rs.integer(i));
+                else if (rs.fieldType(i) == Recordset::FieldType::Float)
+                    nombre = rs.real(i);
+                if (nombre && !std::isfinite(*nombre))
+                    nombre.reset();
                 if (col.Filtered)
-                    distinctes[size_t(i)].ajoute(t);
-                if (FormatSomme(col.Format))
-                    cumuls[size_t(i)].ajoute(t);
+                    distinctes[size_t(i)].ajoute(t, nombre);
+                if (FormatSomme(col.Format)) {
+                    if (nombre)
+                        cumuls[size_t(i)].ajouteNombre(*nombre);
+                    else
+                        cumuls[size_t(i)].ajoute(t);
+                }
             }
             r.ajuste();
             if (enMemoire) {

@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <optional>
 #include <vector>
 
 // --- Order of values ---
@@ -26,7 +27,9 @@ struct CleValeur {
     qint64 instant = 0;
     QString texte;
 };
-CleValeur CleDeValeur(const QString& value);
+// The key of a cell's text; a cell whose number is already known (a numeric
+// field) gives it, and its text is not read again.
+CleValeur CleDeValeur(const QString& value, std::optional<double> nombre = std::nullopt);
 // Strict order of two keys; equal keys of different texts are told apart by
 // their texts, so that the order is total.
 bool PrecedeValeur(const CleValeur& a, const CleValeur& b);
@@ -34,8 +37,9 @@ bool PrecedeValeur(const CleValeur& a, const CleValeur& b);
 // The distinct values of one column, kept in order while a load offers them.
 class ValeursDistinctes {
 public:
-    // Adds a non-empty value not already listed (compared as whole texts).
-    void ajoute(const QString& value);
+    // Adds a non-empty value not already listed (compared as whole texts);
+    // its number when the caller already has it.
+    void ajoute(const QString& value, std::optional<double> nombre = std::nullopt);
     void vide();
     int taille() const { return int(m_vues.size()); }
     // "v1|v2|…|", each value followed by a bar.

@@ -128,6 +128,13 @@ void CumulColonne::ajoute(const QString& text) {
     ++nombre;
 }
 
+void CumulColonne::ajouteNombre(double value) {
+    if (!std::isfinite(value) || value == 0)
+        return;
+    somme += value;
+    ++nombre;
+}
+
 QString TexteTotal(int format, const CumulColonne& c) {
     using namespace FormatGrille;
     if (c.nombre == 0)

@@ -54,6 +54,8 @@ struct CumulColonne {
     double somme = 0;
     int nombre = 0;
     void ajoute(const QString& text);
+    // The same for a cell whose number is already known (a numeric field).
+    void ajouteNombre(double value);
 };
 
 // The totals line's text of a column of that format (empty for formats that

@@ -141,3 +141,8 @@ int64_t Recordset::integer(int i) const {
     fieldType(i); // checks the index and the current record
     return sqlite3_column_int64(raw(), i);
 }
+
+double Recordset::real(int i) const {
+    fieldType(i);
+    return sqlite3_column_double(raw(), i);
+}

@@ -45,6 +45,7 @@ public:
     // SQLite's text form of the value ("12", "12.5", "1523.0"); empty for NULL.
     QString text(int i) const;
     int64_t integer(int i) const;
+    double real(int i) const;
 
 private:
     void step();
