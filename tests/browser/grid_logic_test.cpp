@@ -3,12 +3,37 @@
 #include "browser/grid_data.h"
 #include "browser/main_list_columns.h"
 #include "browser_fixture.h"
+#include "common/runtime_error.h"
 #include "database/main_list.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 using namespace FormatGrille;
+
+// A row keeps its cells in one text: rewriting a cell in the middle, growing
+// or shrinking it, leaves the others whole; each non-empty, non-"0" write
+// counts; cells outside the row read empty and refuse a write.
+TEST(Rows, CellsRewrittenInAnyOrderKeepTheirNeighbours) {
+    clsRows r;
+    r.init(4);
+    for (const auto& [cellule, texte] : std::vector<std::pair<int, QString>>{
+             {0, "12"}, {1, "Vélo"}, {3, "fin"}, {1, "Course à pied"}, {2, "0"}, {1, ""},
+             {0, "7"}, {2, "Lyon"}})
+        r.setTexte(cellule, texte);
+    EXPECT_EQ(r.Texte(0), "7");
+    EXPECT_EQ(r.Texte(1), "");
+    EXPECT_EQ(r.Texte(2), "Lyon");
+    EXPECT_EQ(r.Texte(3), "fin");
+    EXPECT_EQ(r.Texte(4), "");
+    EXPECT_EQ(r.Texte(-1), "");
+    EXPECT_EQ((std::vector<int>{r.Nombre(0), r.Nombre(1), r.Nombre(2), r.Nombre(3)}),
+              (std::vector<int>{2, 2, 1, 1}));
+    EXPECT_THROW(r.setTexte(4, "x"), RuntimeError);
+    r.init(2);
+    EXPECT_EQ(r.Texte(0), "");
+    EXPECT_EQ(r.Nombre(0), 0);
+}
 
 TEST(GridFormat, CellTextsByFormat) {
     // French regional settings: decimal comma.

@@ -1,4 +1,5 @@
-// The main list statement on SQLite: its 19 fields and which rows it lists.
+// The main list statement on SQLite: its 19 fields and which rows it lists;
+// the list's own form of it, read from the list's index alone.
 #include "database_test_support.h"
 
 #include "database/main_list.h"
@@ -56,5 +57,20 @@ TEST_F(MainListTest, TheListAppendsItsOwnFilterAndSort) {
                 {qint64(20000)}))
         keys << row[0];
     EXPECT_EQ(keys, (QStringList{"2", "1"}));
+}
+// The list's statement gives the same rows without the track and waypoint
+// texts, in key order without a sort, and reads no record: every field it
+// needs is in the list's index (a field added to the list but not to the
+// index would bring back the reading of every track).
+TEST_F(MainListTest, TheListsFormReadsTheIndexAloneAndLeavesTheTextsOut) {
+    QList<QStringList> attendu = rowsOf(*db, RequetePrincipale() + " ORDER BY STRIVON.K_PRIMAIRE");
+    for (QStringList& ligne : attendu)
+        ligne[12] = ligne[13] = "<NULL>";
+    EXPECT_EQ(rowsOf(*db, RequeteListePrincipale()), attendu);
+
+    QStringList plan;
+    for (const QStringList& etape : rowsOf(*db, "EXPLAIN QUERY PLAN " + RequeteListePrincipale()))
+        plan << etape.last();
+    EXPECT_TRUE(plan.contains("SCAN STRIVON USING COVERING INDEX STRIVON_LISTE")) << plan.join('\n').toStdString();
 }
 } // namespace
