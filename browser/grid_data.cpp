@@ -8,7 +8,6 @@
 #include "database/recordset.h"
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 
 void clsRows::init(int n) {
@@ -55,12 +54,15 @@ clsColumns& GrilleDonnees::AddColumn(int index) {
         m_colonnes.resize(size_t(index) + 1);
     m_colonnes[size_t(index)] = clsColumns();
     m_cumuls.resize(m_colonnes.size());
+    if (size_t(index) < m_chainesAFaire.size())
+        m_chainesAFaire[size_t(index)] = false;
     return m_colonnes[size_t(index)];
 }
 
 void GrilleDonnees::RazColumn() {
     m_colonnes.clear();
     m_cumuls.clear();
+    m_chainesAFaire.clear();
 }
 
 void GrilleDonnees::AddItem(const QStringList& textes) {
@@ -225,7 +227,6 @@ void GrilleDonnees::Charge(Database& db) {
             throw RuntimeError::indiceHorsPlage();
         std::vector<clsRows> lignes;
         std::vector<CumulColonne> cumuls(static_cast<size_t>(n));
-        std::vector<ValeursDistinctes> distinctes(static_cast<size_t>(n));
         std::vector<std::vector<CleTri>> cles;
         QStringList noms;
         for (int i = 0; i < rs.fieldCount(); ++i)
@@ -245,21 +246,14 @@ void GrilleDonnees::Charge(Database& db) {
                     continue;
                 const QString t = TexteChamp(rs, i);
                 r.setTexte(i, t);
-                // A numeric field's number as the engine gives it, rather than
-                // read back from its text (the same value: the text is its
-                // shortest exact form).
-                std::optional<double> nombre;
-                if (rs.fieldType(i) == Recordset::FieldType::Integer)
-                    nombre = double(rs.integer(i));
-                else if (rs.fieldType(i) == Recordset::FieldType::Float)
-                    nombre = rs.real(i);
-                if (nombre && !std::isfinite(*nombre))
-                    nombre.reset();
-                if (col.Filtered)
-                    distinctes[size_t(i)].ajoute(t, nombre);
+                // A numeric field is summed from the engine's number rather
+                // than read back from its text (the same value: the text is
+                // its shortest exact form).
                 if (FormatSomme(col.Format)) {
-                    if (nombre)
-                        cumuls[size_t(i)].ajouteNombre(*nombre);
+                    if (rs.fieldType(i) == Recordset::FieldType::Integer)
+                        cumuls[size_t(i)].ajouteNombre(double(rs.integer(i)));
+                    else if (rs.fieldType(i) == Recordset::FieldType::Float)
+                        cumuls[size_t(i)].ajouteNombre(rs.real(i));
                     else
                         cumuls[size_t(i)].ajoute(t);
                 }
@@ -298,12 +292,15 @@ void GrilleDonnees::Charge(Database& db) {
         }
         m_lignes = std::move(lignes);
         m_cumuls = std::move(cumuls);
+        m_chainesAFaire.assign(size_t(n), false);
+        for (int i = 0; i < n; ++i)
+            m_chainesAFaire[size_t(i)] = m_colonnes[size_t(i)].Filtered;
         for (int i = 0; i < n; ++i) {
             clsColumns& col = m_colonnes[size_t(i)];
             if (i < noms.size())
                 col.TableColonne = noms[i];
             if (col.Filtered)
-                col.ChaineFiltre = distinctes[size_t(i)].chaine();
+                col.ChaineFiltre.clear();
         }
     } catch (const RuntimeError&) {
         m_requeteOrder.clear();
@@ -440,6 +437,18 @@ void GrilleDonnees::FiltreDonnee(int colonne, const QString& value) {
     for (int i = 0; i < NombreColonne(); ++i)
         if (!m_colonnes[size_t(i)].Condition.vide())
             m_filtres.emplace_back(i, m_colonnes[size_t(i)].Condition);
+}
+
+const QString& GrilleDonnees::ChaineFiltre(int colonne) {
+    clsColumns& col = m_colonnes.at(size_t(colonne));
+    if (size_t(colonne) < m_chainesAFaire.size() && m_chainesAFaire[size_t(colonne)]) {
+        ValeursDistinctes valeurs;
+        for (const clsRows& r : m_lignes)
+            valeurs.ajoute(r.Texte(colonne));
+        col.ChaineFiltre = valeurs.chaine();
+        m_chainesAFaire[size_t(colonne)] = false;
+    }
+    return col.ChaineFiltre;
 }
 
 bool GrilleDonnees::ColonneFiltree(int colonne) const {

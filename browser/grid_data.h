@@ -36,7 +36,7 @@ struct clsColumns {
     int WidthReel = 0;
     int MaxSize = 0;
     bool Filtered = false;
-    QString ChaineFiltre; // distinct values, each followed by "|"
+    QString ChaineFiltre; // distinct values, each followed by "|" (GrilleDonnees::ChaineFiltre)
     QString ChaineSQL;    // readable form of the column's filter, empty when none
     QString TableColonne; // database field name, from the statement's result
     bool ColorPicker = false;
@@ -167,6 +167,11 @@ public:
     void FiltreDonnee(int colonne, const QString& value);
     // True while the column takes part in the clause.
     bool ColonneFiltree(int colonne) const;
+    // The distinct values of a filtered column's loaded rows, "v1|v2|…|" in
+    // the filter pop-up's order, also kept in the column's ChaineFiltre.
+    // Gathered when first asked for after a load (when a pop-up opens), not
+    // by the load itself: most loads never open one.
+    const QString& ChaineFiltre(int colonne);
 
 private:
     // The sort list's entries that name a column of the statement.
@@ -178,6 +183,8 @@ private:
     std::vector<clsColumns> m_colonnes;
     std::vector<clsRows> m_lignes;
     std::vector<CumulColonne> m_cumuls;
+    // The filtered columns whose ChaineFiltre is still to gather from the rows.
+    std::vector<bool> m_chainesAFaire;
     QStringList m_textesTotal;
     QString m_base;
     QString m_liste;

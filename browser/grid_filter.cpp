@@ -34,10 +34,10 @@ QDateTime lireDate(const QString& text) {
 }
 } // namespace
 
-CleValeur CleDeValeur(const QString& value, std::optional<double> nombre) {
+CleValeur CleDeValeur(const QString& value) {
     CleValeur k;
     k.texte = value;
-    if (const std::optional<double> n = nombre ? nombre : NombreCellule(value)) {
+    if (const std::optional<double> n = NombreCellule(value)) {
         k.rang = 0;
         // Fixed point, four decimals.
         k.nombre = std::nearbyint(*n * 10000.0) / 10000.0;
@@ -64,14 +64,14 @@ bool PrecedeValeur(const CleValeur& a, const CleValeur& b) {
     return a.texte < b.texte;
 }
 
-void ValeursDistinctes::ajoute(const QString& value, std::optional<double> nombre) {
+void ValeursDistinctes::ajoute(const QString& value) {
     if (value.isEmpty())
         return;
     const qsizetype avant = m_vues.size();
     m_vues.insert(value);
     if (m_vues.size() == avant)
         return;
-    m_cles.push_back(CleDeValeur(value, nombre));
+    m_cles.push_back(CleDeValeur(value));
     m_range = false;
 }
 

@@ -12,7 +12,6 @@
 #include <QVariant>
 #include <QVariantList>
 
-#include <optional>
 #include <vector>
 
 // --- Order of values ---
@@ -27,9 +26,7 @@ struct CleValeur {
     qint64 instant = 0;
     QString texte;
 };
-// The key of a cell's text; a cell whose number is already known (a numeric
-// field) gives it, and its text is not read again.
-CleValeur CleDeValeur(const QString& value, std::optional<double> nombre = std::nullopt);
+CleValeur CleDeValeur(const QString& value);
 // Strict order of two keys; equal keys of different texts are told apart by
 // their texts, so that the order is total.
 bool PrecedeValeur(const CleValeur& a, const CleValeur& b);
@@ -37,9 +34,8 @@ bool PrecedeValeur(const CleValeur& a, const CleValeur& b);
 // The distinct values of one column, kept in order while a load offers them.
 class ValeursDistinctes {
 public:
-    // Adds a non-empty value not already listed (compared as whole texts);
-    // its number when the caller already has it.
-    void ajoute(const QString& value, std::optional<double> nombre = std::nullopt);
+    // Adds a non-empty value not already listed (compared as whole texts).
+    void ajoute(const QString& value);
     void vide();
     int taille() const { return int(m_vues.size()); }
     // "v1|v2|…|", each value followed by a bar.

@@ -683,6 +683,7 @@ void GxGrid::filtreEntete(int k) {
         return;
     if (m_menu->isHidden()) {
         const clsColumns& col = m_d.Columns(k);
+        m_d.ChaineFiltre(k); // the values the pop-up lists
         m_menu->setClsColumn(&m_d.Columns(k));
         m_menu->setMessages(m_messages);
         GxButton* b = m_entetes[size_t(k)];

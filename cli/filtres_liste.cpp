@@ -5,8 +5,10 @@
 namespace {
 // The stored value a text names: a value of the column's pop-up, as shown
 // there or as stored.
-bool valeurListee(const clsColumns& c, const QString& texte, QString& valeur) {
-    const QStringList valeurs = c.ChaineFiltre.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+bool valeurListee(GrilleDonnees& g, int colonne, const QString& texte, QString& valeur) {
+    const clsColumns& c = g.Columns(colonne);
+    const QStringList valeurs =
+        g.ChaineFiltre(colonne).split(QLatin1Char('|'), Qt::SkipEmptyParts);
     for (const QString& v : valeurs)
         if (v == texte || TexteFiltreAffiche(c.Format, v) == texte) {
             valeur = v;
@@ -67,7 +69,7 @@ bool AppliqueFiltres(GrilleDonnees& g, Database& db, const std::vector<FiltreDem
         cond.mode = f.entre ? ConditionFiltre::Entre : ConditionFiltre::Liste;
         for (const QString& t : f.valeurs) {
             QString v;
-            if (!valeurListee(c, t, v)) {
+            if (!valeurListee(g, f.colonne, t, v)) {
                 probleme = QStringLiteral("valeur absente de la colonne ") +
                            QString::number(f.colonne + 1) + " : " + t;
                 return false;

@@ -268,8 +268,8 @@ TEST_F(ChargementListe, LoadsSortsTotalsAndCollectsValues) {
     EXPECT_EQ(g.Texte(1, 9), "20.25");
     EXPECT_EQ(g.Texte(3, 16), "");
     EXPECT_EQ(g.Columns(2).TableColonne, "L_LIEU");
-    EXPECT_EQ(g.Columns(2).ChaineFiltre, "L'Isle|Lyon|paris|");
-    EXPECT_EQ(g.Columns(7).ChaineFiltre, "12345|36000|72000|");
+    EXPECT_EQ(g.ChaineFiltre(2), "L'Isle|Lyon|paris|");
+    EXPECT_EQ(g.ChaineFiltre(7), "12345|36000|72000|");
     EXPECT_EQ(g.TexteTotalColonne(1), "Total 3 lignes");
     EXPECT_EQ(g.TexteTotalColonne(9), "15,38 km/h"); // (10.5 + 20.25) / 2
     EXPECT_EQ(g.TexteTotalColonne(16), "142 pul/min");
@@ -287,7 +287,7 @@ TEST_F(ChargementListe, FiltersRunWithBoundValues) {
     g.Charge(*base.db);
     EXPECT_EQ(cles(), (QStringList{"1", "3"}));
     // The other columns now offer only what remains.
-    EXPECT_EQ(g.Columns(1).ChaineFiltre, "Course|Vélo|");
+    EXPECT_EQ(g.ChaineFiltre(1), "Course|Vélo|");
 
     g.Columns(2).Condition = {};
     g.Columns(7).Condition = {};
@@ -402,7 +402,7 @@ TEST(ListeLieux, PlacesInTheFrenchOrderInTheListAndItsFilter) {
         g->setRequeteOrder("3 ASC");
         g->Charge(*base.db);
         EXPECT_EQ(colonne(2), francais);
-        EXPECT_EQ(g->Columns(2).ChaineFiltre, francais.join('|') + '|');
+        EXPECT_EQ(g->ChaineFiltre(2), francais.join('|') + '|');
         g->setRequeteOrder("3 DESC");
         g->Charge(*base.db);
         EXPECT_EQ(colonne(2).first(), "Vienne");

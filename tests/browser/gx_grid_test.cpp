@@ -228,7 +228,7 @@ TEST_F(GrilleBase, FilterPopUpFiltersAndTousRemoves) {
     EXPECT_EQ(g.RequeteFiltre(), " WHERE  L_LIEU IN ('L''Isle','Lyon')");
     EXPECT_EQ(cles(), (QStringList{"1", "3"}));
     EXPECT_TRUE(lieu->FiltreOrange());
-    EXPECT_EQ(g.Columns(1).ChaineFiltre, "Course|Vélo|");
+    EXPECT_EQ(g.donnees().ChaineFiltre(1), "Course|Vélo|");
 
     // Range on the duration column.
     QTest::mouseMove(g.BoutonEntete(7), g.BoutonEntete(7)->filterZone().center());
