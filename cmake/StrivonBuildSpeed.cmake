@@ -5,7 +5,7 @@
 #   linker does not copy it into every executable;
 # - lld as the linker when it is installed (it links the test executables
 #   several times faster than the default linker);
-# - precompiled headers: strivon_precompile(<target> core|gui|widgets)
+# - precompiled headers: strivon_precompile(<target> core|widgets)
 #   gives a target the Qt and standard headers its sources use most.
 
 # The cache is shared by every clone of the project on the machine: paths
@@ -31,13 +31,24 @@ option(STRIVON_PCH "Precompiled headers" ON)
 set(STRIVON_PCH_CORE <QByteArray> <QDateTime> <QDir> <QFile> <QFileInfo> <QList> <QLocale>
     <QObject> <QString> <QStringList> <QVariant> <algorithm> <cmath> <cstdint> <functional>
     <memory> <optional> <vector>)
-set(STRIVON_PCH_GUI ${STRIVON_PCH_CORE} <QColor> <QFont> <QImage> <QPainter>)
-set(STRIVON_PCH_WIDGETS ${STRIVON_PCH_GUI} <QApplication> <QMouseEvent> <QWidget>)
+set(STRIVON_PCH_WIDGETS ${STRIVON_PCH_CORE} <QColor> <QFont> <QImage> <QPainter> <QApplication>
+    <QMouseEvent> <QWidget>)
 
+# The first target of a level builds its precompiled header; the others of
+# that level reuse it rather than build the same one again (each takes about
+# as long as ten small files). A target adds its own Qt modules and
+# definitions to those of the first, which leaves the header usable to GCC
+# (clang, stricter about definitions, builds one per target).
 function(strivon_precompile target level)
     if(NOT STRIVON_PCH)
         return()
     endif()
     string(TOUPPER ${level} level)
-    target_precompile_headers(${target} PRIVATE ${STRIVON_PCH_${level}})
+    get_property(owner GLOBAL PROPERTY STRIVON_PCH_OWNER_${level})
+    if(owner AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_precompile_headers(${target} REUSE_FROM ${owner})
+    else()
+        target_precompile_headers(${target} PRIVATE ${STRIVON_PCH_${level}})
+        set_property(GLOBAL PROPERTY STRIVON_PCH_OWNER_${level} ${target})
+    endif()
 endfunction()

@@ -1,4 +1,4 @@
-# strivon_library(<name> [PCH core|gui|widgets] [DEPS <targets>...])
+# strivon_library(<name> [PCH core|widgets] [DEPS <targets>...])
 # Builds every .cpp/.h of the calling folder into the static library <name>,
 # with the precompiled headers of that level (core by default).
 # A folder without sources yet gives an interface library, so the layout and its
