@@ -21,6 +21,15 @@ enum class Element {
     FcTrace,  // a heart-rate track
 };
 
+// <name>, <ele> and <time>: their whole content is their text, child
+// elements included.
+enum class Texte {
+    Aucun,
+    Nom,
+    Altitude,
+    Temps,
+};
+
 struct TraceLue {
     qint64 debut = 0; // position in the file, to find the heart-rate track after it
     QString nom;
@@ -72,8 +81,10 @@ private:
 
     void finElement();
     void debutElement(QStringView nom);
-    // <name>, <ele> and <time>: true when the element was one of them.
-    bool elementTexte(QStringView nom);
+    // The text of <name>, <ele> or <time> is gathered as the reader goes
+    // through its content, and used at its end.
+    void debutTexte(Texte texte);
+    void finTexte();
     Element debutTrace();
     void debutPoint();
     void debutWaypoint();
@@ -94,17 +105,43 @@ private:
     bool m_pointOuvert = false;
     int32_t m_pointLat = 0, m_pointLon = 0, m_pointAlt = 0;
     WaypointLu m_waypoint;
+    Texte m_texte = Texte::Aucun;
+    int m_profondeurTexte = 0; // elements open inside it, itself included
+    QString m_valeur;          // its text so far, the buffer kept from one to the next
+    bool m_valeurLue = false;  // some text was found: without any, a name is null
 };
 
 std::optional<PerformanceList> LectureGPX::lire() {
     m_env.ligne = 20;
     while (!m_xml.atEnd()) {
-        const QXmlStreamReader::TokenType jeton = m_xml.readNext();
-        if (jeton == QXmlStreamReader::EndElement)
-            finElement();
-        else if (jeton == QXmlStreamReader::StartElement)
-            debutElement(NomLocalXML(m_xml.qualifiedName()));
+        switch (m_xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (m_texte == Texte::Aucun)
+                debutElement(NomLocalXML(m_xml.qualifiedName()));
+            else
+                ++m_profondeurTexte;
+            break;
+        case QXmlStreamReader::EndElement:
+            if (m_texte == Texte::Aucun)
+                finElement();
+            else if (--m_profondeurTexte == 0)
+                finTexte();
+            break;
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::EntityReference:
+            if (m_texte != Texte::Aucun && !m_xml.text().isEmpty()) {
+                m_valeur.append(m_xml.text());
+                m_valeurLue = true;
+            }
+            break;
+        default:
+            break;
+        }
     }
+    // A file that breaks off inside a text element: the text read until then
+    // is used as at the element's end, and may be refused before the file.
+    if (m_texte != Texte::Aucun)
+        finTexte();
     if (m_xml.hasError())
         throw ErreurXML(m_xml);
     if (m_dansTrace && !m_trace.points.empty())
@@ -145,8 +182,18 @@ void LectureGPX::finElement() {
 }
 
 void LectureGPX::debutElement(QStringView nom) {
-    if (elementTexte(nom))
+    if (MemeNomXML(nom, QLatin1StringView("name"))) {
+        debutTexte(Texte::Nom);
         return;
+    }
+    if (MemeNomXML(nom, QLatin1StringView("ele"))) {
+        debutTexte(Texte::Altitude);
+        return;
+    }
+    if (MemeNomXML(nom, QLatin1StringView("time"))) {
+        debutTexte(Texte::Temps);
+        return;
+    }
     Element e = Element::Autre;
     if (MemeNomXML(nom, QLatin1StringView("gpx"))) {
         e = Element::Gpx;
@@ -171,39 +218,51 @@ void LectureGPX::debutElement(QStringView nom) {
     m_pile.push_back(e);
 }
 
-bool LectureGPX::elementTexte(QStringView nom) {
+void LectureGPX::debutTexte(Texte texte) {
+    m_texte = texte;
+    m_profondeurTexte = 1;
+    m_valeur.resize(0);
+    m_valeurLue = false;
+}
+
+// The element belongs to the element open around it: a track's first name,
+// a waypoint's name, a point's altitude and time, the file's time. Only the
+// texts kept are copied out of the buffer; a point's last time goes into the
+// room its previous one had.
+void LectureGPX::finTexte() {
+    const Texte texte = m_texte;
+    m_texte = Texte::Aucun;
+    const QStringView valeur = m_valeur;
     const Element p = parent();
-    if (MemeNomXML(nom, QLatin1StringView("name"))) {
-        const QString valeur = m_xml.readElementText(QXmlStreamReader::IncludeChildElements);
+    switch (texte) {
+    case Texte::Nom:
         if (p == Element::Trace && m_dansTrace && !m_trace.aNom) {
-            m_trace.nom = valeur;
+            m_trace.nom = m_valeurLue ? valeur.toString() : QString();
             m_trace.aNom = true;
         } else if (p == Element::Waypoint) {
-            m_waypoint.nom = valeur.trimmed();
+            m_waypoint.nom = m_valeurLue ? valeur.trimmed().toString() : QString();
         }
-        return true;
-    }
-    if (MemeNomXML(nom, QLatin1StringView("ele"))) {
-        const QString valeur = m_xml.readElementText(QXmlStreamReader::IncludeChildElements);
+        break;
+    case Texte::Altitude:
         if (p == Element::Point && m_pointOuvert) {
             m_env.ligne = 30;
             m_pointAlt = LitAltitude(valeur);
             m_env.ligne = 20;
         }
-        return true;
-    }
-    if (MemeNomXML(nom, QLatin1StringView("time"))) {
-        const QString valeur = m_xml.readElementText(QXmlStreamReader::IncludeChildElements);
+        break;
+    case Texte::Temps:
         if (p == Element::Point && m_dansTrace) {
+            const QStringView temps = valeur.trimmed();
             if (m_trace.premierTemps.isEmpty())
-                m_trace.premierTemps = valeur.trimmed();
-            m_trace.dernierTemps = valeur.trimmed();
+                m_trace.premierTemps = temps.toString();
+            m_trace.dernierTemps.setUnicode(temps.data(), temps.size());
         } else if ((p == Element::Metadata || p == Element::Gpx) && m_tempsDuFichier.isEmpty()) {
-            m_tempsDuFichier = valeur.trimmed();
+            m_tempsDuFichier = valeur.trimmed().toString();
         }
-        return true;
+        break;
+    case Texte::Aucun:
+        break;
     }
-    return false;
 }
 
 Element LectureGPX::debutTrace() {
