@@ -86,6 +86,7 @@ private:
     void debutTexte(Texte texte);
     void finTexte();
     Element debutTrace();
+    void coordonnees(int32_t& lat, int32_t& lon) const;
     void debutPoint();
     void debutWaypoint();
     void frequenceCardiaque();
@@ -181,39 +182,59 @@ void LectureGPX::finElement() {
     }
 }
 
+// Every element of the file comes here: the names are told apart by their
+// length first, so that most elements are compared with one name at most.
 void LectureGPX::debutElement(QStringView nom) {
-    if (MemeNomXML(nom, QLatin1StringView("name"))) {
-        debutTexte(Texte::Nom);
-        return;
-    }
-    if (MemeNomXML(nom, QLatin1StringView("ele"))) {
-        debutTexte(Texte::Altitude);
-        return;
-    }
-    if (MemeNomXML(nom, QLatin1StringView("time"))) {
-        debutTexte(Texte::Temps);
-        return;
-    }
     Element e = Element::Autre;
-    if (MemeNomXML(nom, QLatin1StringView("gpx"))) {
-        e = Element::Gpx;
-    } else if (MemeNomXML(nom, QLatin1StringView("metadata"))) {
-        e = Element::Metadata;
-    } else if (MemeNomXML(nom, QLatin1StringView("trk")) ||
-               MemeNomXML(nom, QLatin1StringView("rte"))) {
-        e = debutTrace();
-    } else if (MemeNomXML(nom, QLatin1StringView("trkpt")) ||
-               MemeNomXML(nom, QLatin1StringView("rtept"))) {
-        e = Element::Point;
-        debutPoint();
-    } else if (MemeNomXML(nom, QLatin1StringView("wpt"))) {
-        e = Element::Waypoint;
-        debutWaypoint();
-    } else if (MemeNomXML(nom, QLatin1StringView("heartRateTrack"))) {
-        e = Element::FcTrace;
-        m_fcs.push_back(FcLue{m_xml.characterOffset(), {}, {}});
-    } else if (MemeNomXML(nom, QLatin1StringView("heartRate")) && parent() == Element::FcTrace) {
-        frequenceCardiaque();
+    switch (nom.size()) {
+    case 3:
+        if (MemeNomXML(nom, QLatin1StringView("ele"))) {
+            debutTexte(Texte::Altitude);
+            return;
+        }
+        if (MemeNomXML(nom, QLatin1StringView("gpx"))) {
+            e = Element::Gpx;
+        } else if (MemeNomXML(nom, QLatin1StringView("trk")) ||
+                   MemeNomXML(nom, QLatin1StringView("rte"))) {
+            e = debutTrace();
+        } else if (MemeNomXML(nom, QLatin1StringView("wpt"))) {
+            e = Element::Waypoint;
+            debutWaypoint();
+        }
+        break;
+    case 4:
+        if (MemeNomXML(nom, QLatin1StringView("time"))) {
+            debutTexte(Texte::Temps);
+            return;
+        }
+        if (MemeNomXML(nom, QLatin1StringView("name"))) {
+            debutTexte(Texte::Nom);
+            return;
+        }
+        break;
+    case 5:
+        if (MemeNomXML(nom, QLatin1StringView("trkpt")) ||
+            MemeNomXML(nom, QLatin1StringView("rtept"))) {
+            e = Element::Point;
+            debutPoint();
+        }
+        break;
+    case 8:
+        if (MemeNomXML(nom, QLatin1StringView("metadata")))
+            e = Element::Metadata;
+        break;
+    case 9:
+        if (MemeNomXML(nom, QLatin1StringView("heartRate")) && parent() == Element::FcTrace)
+            frequenceCardiaque();
+        break;
+    case 14:
+        if (MemeNomXML(nom, QLatin1StringView("heartRateTrack"))) {
+            e = Element::FcTrace;
+            m_fcs.push_back(FcLue{m_xml.characterOffset(), {}, {}});
+        }
+        break;
+    default:
+        break;
     }
     m_pile.push_back(e);
 }
@@ -274,11 +295,30 @@ Element LectureGPX::debutTrace() {
     return Element::Trace;
 }
 
+// The latitude and longitude of a point or waypoint: the first attributes
+// of these names, whatever their case, found in one pass; a missing one is
+// refused as an empty one.
+void LectureGPX::coordonnees(int32_t& lat, int32_t& lon) const {
+    const QXmlStreamAttributes attributs = m_xml.attributes();
+    QStringView texteLat, texteLon;
+    bool aLat = false, aLon = false;
+    for (const QXmlStreamAttribute& a : attributs) {
+        const QStringView nom = NomLocalXML(a.qualifiedName());
+        if (!aLat && MemeNomXML(nom, QLatin1StringView("lat"))) {
+            texteLat = a.value();
+            aLat = true;
+        } else if (!aLon && MemeNomXML(nom, QLatin1StringView("lon"))) {
+            texteLon = a.value();
+            aLon = true;
+        }
+    }
+    lat = LitCoordonnee(texteLat);
+    lon = LitCoordonnee(texteLon);
+}
+
 void LectureGPX::debutPoint() {
     m_env.ligne = 30;
-    const QXmlStreamAttributes attributs = m_xml.attributes();
-    m_pointLat = LitCoordonnee(AttributXML(attributs, QLatin1StringView("lat")));
-    m_pointLon = LitCoordonnee(AttributXML(attributs, QLatin1StringView("lon")));
+    coordonnees(m_pointLat, m_pointLon);
     m_pointAlt = 0;
     m_pointOuvert = true;
     m_env.ligne = 20;
@@ -286,18 +326,18 @@ void LectureGPX::debutPoint() {
 
 void LectureGPX::debutWaypoint() {
     m_env.ligne = 50;
-    const QXmlStreamAttributes attributs = m_xml.attributes();
     m_waypoint = WaypointLu();
-    m_waypoint.lat = LitCoordonnee(AttributXML(attributs, QLatin1StringView("lat")));
-    m_waypoint.lon = LitCoordonnee(AttributXML(attributs, QLatin1StringView("lon")));
+    coordonnees(m_waypoint.lat, m_waypoint.lon);
     m_env.ligne = 20;
 }
 
 void LectureGPX::frequenceCardiaque() {
-    const QString temps = AttributXML(m_xml.attributes(), QLatin1StringView("time")).toString();
-    if (m_fcs.back().premier.isEmpty())
-        m_fcs.back().premier = temps;
-    m_fcs.back().dernier = temps;
+    const QXmlStreamAttributes attributs = m_xml.attributes();
+    const QStringView temps = AttributXML(attributs, QLatin1StringView("time"));
+    FcLue& fc = m_fcs.back();
+    if (fc.premier.isEmpty())
+        fc.premier = temps.toString();
+    fc.dernier.setUnicode(temps.data(), temps.size());
 }
 
 // One performance per track with points; the waypoints go to the last one,

@@ -293,6 +293,22 @@ TEST_F(Import, GpxTextsSplitByCommentsCdataEntitiesAndChildElements) {
     EXPECT_EQ(p.NomsWP, QStringList{"Col & refuge"});
 }
 
+TEST_F(Import, GpxNamesAndCoordinatesInAnyCaseOrderOrPrefix) {
+    // The first "lat" and "lon" attributes, whatever their case or prefix.
+    ASSERT_TRUE(lire(3, ecrire("casse.gpx", R"(<gpx><TRK><Name>2008-05-17:10:20:30</Name>
+<TrkSeg><TrkPt LON="2" x:Lat="1"><Ele>12</Ele><TIME>2008-05-17T08:20:30Z</TIME></TrkPt>
+<trkpt lat="1.01" LAT="9" lon="2" Lon="9"><ELE>14</ELE><x:time>2008-05-17T08:30:30Z</x:time>
+</trkpt></TrkSeg></TRK><WPT lOn="4" lAt="3"><NAME>Col</NAME></WPT></gpx>)")))
+        << messages.texts().toStdString();
+    ASSERT_EQ(tabPerf.size(), 1u);
+    const Performance& p = tabPerf[0];
+    EXPECT_EQ(p.DatePerf, DateHeure(2008, 5, 17, 10, 20, 30));
+    EXPECT_EQ(rangs(p.tabGPS), (Rangs{{100000, 200000, 12, 0}, {101000, 200000, 14, 1111}}));
+    EXPECT_EQ(p.Temps, 6000);
+    EXPECT_EQ(rangs(p.tabWP), (Rangs{{300000, 400000, 0, 0, 1}}));
+    EXPECT_EQ(p.NomsWP, QStringList{"Col"});
+}
+
 TEST_F(Import, Kml22WithGxTrackAndPointPlacemarks) {
     ASSERT_TRUE(lire(2, fixture("gx_track.kml"))) << messages.texts().toStdString();
     ASSERT_EQ(tabPerf.size(), 1u);
