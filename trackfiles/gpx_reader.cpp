@@ -114,7 +114,9 @@ private:
 
 std::optional<PerformanceList> LectureGPX::lire() {
     m_env.ligne = 20;
-    while (!m_xml.atEnd()) {
+    for (;;) {
+        if (m_texte == Texte::Aucun && m_xml.atEnd())
+            break;
         switch (m_xml.readNext()) {
         case QXmlStreamReader::StartElement:
             if (m_texte == Texte::Aucun)
@@ -135,14 +137,19 @@ std::optional<PerformanceList> LectureGPX::lire() {
                 m_valeurLue = true;
             }
             break;
+        case QXmlStreamReader::Invalid:
+            // An error inside a text element ends the elements open in it one
+            // at a time, each asking the XML reader once more (which, at a
+            // file that breaks off, looks for the rest again and may move the
+            // position it reports); the text read until then is used as at
+            // the element's end, and may be refused before the file.
+            if (m_texte != Texte::Aucun && --m_profondeurTexte == 0)
+                finTexte();
+            break;
         default:
             break;
         }
     }
-    // A file that breaks off inside a text element: the text read until then
-    // is used as at the element's end, and may be refused before the file.
-    if (m_texte != Texte::Aucun)
-        finTexte();
     if (m_xml.hasError())
         throw ErreurXML(m_xml);
     if (m_dansTrace && !m_trace.points.empty())

@@ -467,6 +467,12 @@ TEST_F(Import, FailuresShowTheMessageAndKeepTheList) {
         {3, "<gpx><trk><trkseg><trkpt lat='1' lon='2'><ele>12<!-- coup",
          "ERR-001.109 (5) Fichier XML incorrect ou incomplet à la ligne 1, colonne 57 dans "
          "Feuille frmMain.DecodeData (ligne 20)"},
+        // Broken off inside an element within <time>: the position is the one
+        // the XML reader gives once the elements open in <time> have each
+        // given up in turn.
+        {3, "<gpx><trk><trkseg><trkpt lat='1' lon='2'><time><b>x<!-- coup\n<",
+         "ERR-001.109 (5) Fichier XML incorrect ou incomplet à la ligne 1, colonne 0 dans "
+         "Feuille frmMain.DecodeData (ligne 20)"},
         {2, "<kml><Placemark><LineString><coordinates>1,2 x,y</coordinates>",
          "ERR-001.109 (13) Type incompatible dans Feuille frmMain.DecodeData (ligne 30)"},
         {4, "5.5, 45.1,\nbonjour\n",
