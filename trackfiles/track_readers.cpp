@@ -80,6 +80,8 @@ bool MemeNomXML(QStringView nom, QLatin1StringView attendu) {
     for (qsizetype i = 0; i < nom.size(); ++i) {
         const char16_t c = nom[i].unicode();
         const char16_t a = attendu[i].unicode();
+        if (c == a)
+            continue;
         if (c >= 0x80 || a >= 0x80)
             return nom.compare(attendu, Qt::CaseInsensitive) == 0;
         if (minusculeAscii(c) != minusculeAscii(a))
