@@ -60,7 +60,7 @@ bool CalculerDistances(Performance& perf, const QString& titre, LectureEnv& env)
 QStringView NomLocalXML(QStringView nom) {
     for (qsizetype i = nom.size(); i > 0; --i)
         if (nom[i - 1] == u':')
-            return nom.mid(i);
+            return nom.sliced(i);
     return nom;
 }
 
