@@ -1,8 +1,9 @@
 // Reading and writing track files of 100 000 points (GPX, KML, TXT), through
 // the routines the commands use: DecodeData from the file, ExportData to it;
-// the time and memory of reading a KML of 200 MB; and, beside each GPX, a
-// bare expat parse of the same file read the same way (the floor of any XML
-// reader, what xmlwf does), when the bench is built with expat.
+// the time and memory of reading a KML of 200 MB; and, beside each GPX, the
+// same file through the bare XML reader the GPX reader uses (its floor) and a
+// bare expat parse read the same way (the floor of any XML reader, what xmlwf
+// does), when the bench is built with expat.
 #include "bench/bench_support.h"
 #include "common/messages_recorder.h"
 #include "common/pause.h"
@@ -13,6 +14,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cstring>
@@ -229,6 +231,31 @@ void BM_LireGPX_Journal(benchmark::State& state) {
         benchmark::DoNotOptimize(liste);
     }
 }
+// The file read through the XML reader the GPX reader stands on, as the GPX
+// reader sets it up, its events taken and nothing else done: what no change
+// to the GPX reader itself can go below.
+void xmlSeul(benchmark::State& state, const QString& chemin) {
+    for (auto _ : state) {
+        QFile f(chemin);
+        if (!f.open(QIODevice::ReadOnly))
+            std::abort();
+        QXmlStreamReader xml(&f);
+        xml.setNamespaceProcessing(false);
+        while (!xml.atEnd())
+            xml.readNext();
+        if (xml.hasError())
+            state.SkipWithError("XML mal formé");
+    }
+    state.counters["octets/s"] = benchmark::Counter(
+        double(QFile(chemin).size()) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+void BM_XmlSeulGPX(benchmark::State& state) {
+    ecrire(3);
+    xmlSeul(state, fichier(3));
+}
+void BM_XmlSeulGPX_Garmin(benchmark::State& state) {
+    xmlSeul(state, fichierGarmin());
+}
 #ifdef STRIVON_BENCH_EXPAT
 // The file read whole and parsed by expat with no handler: well-formedness only.
 void expat(benchmark::State& state, const QString& chemin) {
@@ -272,6 +299,8 @@ void BM_Ecrire(benchmark::State& state) {
 BENCHMARK(BM_LireGPX)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LireGPX_ServedProgress)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LireGPX_Garmin)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlSeulGPX)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlSeulGPX_Garmin)->Unit(benchmark::kMillisecond);
 #ifdef STRIVON_BENCH_EXPAT
 BENCHMARK(BM_ExpatGPX)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExpatGPX_Garmin)->Unit(benchmark::kMillisecond);

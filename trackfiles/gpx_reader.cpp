@@ -21,6 +21,15 @@ enum class Element {
     FcTrace,  // a heart-rate track
 };
 
+// <name>, <ele> and <time>: their whole content is their text, child
+// elements included.
+enum class Texte {
+    Aucun,
+    Nom,
+    Altitude,
+    Temps,
+};
+
 struct TraceLue {
     qint64 debut = 0; // position in the file, to find the heart-rate track after it
     QString nom;
@@ -72,9 +81,12 @@ private:
 
     void finElement();
     void debutElement(QStringView nom);
-    // <name>, <ele> and <time>: true when the element was one of them.
-    bool elementTexte(QStringView nom);
+    // The text of <name>, <ele> or <time> is gathered as the reader goes
+    // through its content, and used at its end.
+    void debutTexte(Texte texte);
+    void finTexte();
     Element debutTrace();
+    void coordonnees(int32_t& lat, int32_t& lon) const;
     void debutPoint();
     void debutWaypoint();
     void frequenceCardiaque();
@@ -94,16 +106,49 @@ private:
     bool m_pointOuvert = false;
     int32_t m_pointLat = 0, m_pointLon = 0, m_pointAlt = 0;
     WaypointLu m_waypoint;
+    Texte m_texte = Texte::Aucun;
+    int m_profondeurTexte = 0; // elements open inside it, itself included
+    QString m_valeur;          // its text so far, the buffer kept from one to the next
+    bool m_valeurLue = false;  // some text was found: without any, a name is null
 };
 
 std::optional<PerformanceList> LectureGPX::lire() {
     m_env.ligne = 20;
-    while (!m_xml.atEnd()) {
-        const QXmlStreamReader::TokenType jeton = m_xml.readNext();
-        if (jeton == QXmlStreamReader::EndElement)
-            finElement();
-        else if (jeton == QXmlStreamReader::StartElement)
-            debutElement(NomLocalXML(m_xml.qualifiedName()));
+    for (;;) {
+        if (m_texte == Texte::Aucun && m_xml.atEnd())
+            break;
+        switch (m_xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (m_texte == Texte::Aucun)
+                debutElement(NomLocalXML(m_xml.qualifiedName()));
+            else
+                ++m_profondeurTexte;
+            break;
+        case QXmlStreamReader::EndElement:
+            if (m_texte == Texte::Aucun)
+                finElement();
+            else if (--m_profondeurTexte == 0)
+                finTexte();
+            break;
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::EntityReference:
+            if (m_texte != Texte::Aucun && !m_xml.text().isEmpty()) {
+                m_valeur.append(m_xml.text());
+                m_valeurLue = true;
+            }
+            break;
+        case QXmlStreamReader::Invalid:
+            // An error inside a text element ends the elements open in it one
+            // at a time, each asking the XML reader once more (which, at a
+            // file that breaks off, looks for the rest again and may move the
+            // position it reports); the text read until then is used as at
+            // the element's end, and may be refused before the file.
+            if (m_texte != Texte::Aucun && --m_profondeurTexte == 0)
+                finTexte();
+            break;
+        default:
+            break;
+        }
     }
     if (m_xml.hasError())
         throw ErreurXML(m_xml);
@@ -144,66 +189,108 @@ void LectureGPX::finElement() {
     }
 }
 
+// Every element of the file comes here: the names are told apart by their
+// length first, so that most elements are compared with one name at most.
 void LectureGPX::debutElement(QStringView nom) {
-    if (elementTexte(nom))
-        return;
     Element e = Element::Autre;
-    if (MemeNomXML(nom, QLatin1StringView("gpx"))) {
-        e = Element::Gpx;
-    } else if (MemeNomXML(nom, QLatin1StringView("metadata"))) {
-        e = Element::Metadata;
-    } else if (MemeNomXML(nom, QLatin1StringView("trk")) ||
-               MemeNomXML(nom, QLatin1StringView("rte"))) {
-        e = debutTrace();
-    } else if (MemeNomXML(nom, QLatin1StringView("trkpt")) ||
-               MemeNomXML(nom, QLatin1StringView("rtept"))) {
-        e = Element::Point;
-        debutPoint();
-    } else if (MemeNomXML(nom, QLatin1StringView("wpt"))) {
-        e = Element::Waypoint;
-        debutWaypoint();
-    } else if (MemeNomXML(nom, QLatin1StringView("heartRateTrack"))) {
-        e = Element::FcTrace;
-        m_fcs.push_back(FcLue{m_xml.characterOffset(), {}, {}});
-    } else if (MemeNomXML(nom, QLatin1StringView("heartRate")) && parent() == Element::FcTrace) {
-        frequenceCardiaque();
+    switch (nom.size()) {
+    case 3:
+        if (MemeNomXML(nom, QLatin1StringView("ele"))) {
+            debutTexte(Texte::Altitude);
+            return;
+        }
+        if (MemeNomXML(nom, QLatin1StringView("gpx"))) {
+            e = Element::Gpx;
+        } else if (MemeNomXML(nom, QLatin1StringView("trk")) ||
+                   MemeNomXML(nom, QLatin1StringView("rte"))) {
+            e = debutTrace();
+        } else if (MemeNomXML(nom, QLatin1StringView("wpt"))) {
+            e = Element::Waypoint;
+            debutWaypoint();
+        }
+        break;
+    case 4:
+        if (MemeNomXML(nom, QLatin1StringView("time"))) {
+            debutTexte(Texte::Temps);
+            return;
+        }
+        if (MemeNomXML(nom, QLatin1StringView("name"))) {
+            debutTexte(Texte::Nom);
+            return;
+        }
+        break;
+    case 5:
+        if (MemeNomXML(nom, QLatin1StringView("trkpt")) ||
+            MemeNomXML(nom, QLatin1StringView("rtept"))) {
+            e = Element::Point;
+            debutPoint();
+        }
+        break;
+    case 8:
+        if (MemeNomXML(nom, QLatin1StringView("metadata")))
+            e = Element::Metadata;
+        break;
+    case 9:
+        if (MemeNomXML(nom, QLatin1StringView("heartRate")) && parent() == Element::FcTrace)
+            frequenceCardiaque();
+        break;
+    case 14:
+        if (MemeNomXML(nom, QLatin1StringView("heartRateTrack"))) {
+            e = Element::FcTrace;
+            m_fcs.push_back(FcLue{m_xml.characterOffset(), {}, {}});
+        }
+        break;
+    default:
+        break;
     }
     m_pile.push_back(e);
 }
 
-bool LectureGPX::elementTexte(QStringView nom) {
+void LectureGPX::debutTexte(Texte texte) {
+    m_texte = texte;
+    m_profondeurTexte = 1;
+    m_valeur.resize(0);
+    m_valeurLue = false;
+}
+
+// The element belongs to the element open around it: a track's first name,
+// a waypoint's name, a point's altitude and time, the file's time. Only the
+// texts kept are copied out of the buffer; a point's last time goes into the
+// room its previous one had.
+void LectureGPX::finTexte() {
+    const Texte texte = m_texte;
+    m_texte = Texte::Aucun;
+    const QStringView valeur = m_valeur;
     const Element p = parent();
-    if (MemeNomXML(nom, QLatin1StringView("name"))) {
-        const QString valeur = m_xml.readElementText(QXmlStreamReader::IncludeChildElements);
+    switch (texte) {
+    case Texte::Nom:
         if (p == Element::Trace && m_dansTrace && !m_trace.aNom) {
-            m_trace.nom = valeur;
+            m_trace.nom = m_valeurLue ? valeur.toString() : QString();
             m_trace.aNom = true;
         } else if (p == Element::Waypoint) {
-            m_waypoint.nom = valeur.trimmed();
+            m_waypoint.nom = m_valeurLue ? valeur.trimmed().toString() : QString();
         }
-        return true;
-    }
-    if (MemeNomXML(nom, QLatin1StringView("ele"))) {
-        const QString valeur = m_xml.readElementText(QXmlStreamReader::IncludeChildElements);
+        break;
+    case Texte::Altitude:
         if (p == Element::Point && m_pointOuvert) {
             m_env.ligne = 30;
             m_pointAlt = LitAltitude(valeur);
             m_env.ligne = 20;
         }
-        return true;
-    }
-    if (MemeNomXML(nom, QLatin1StringView("time"))) {
-        const QString valeur = m_xml.readElementText(QXmlStreamReader::IncludeChildElements);
+        break;
+    case Texte::Temps:
         if (p == Element::Point && m_dansTrace) {
+            const QStringView temps = valeur.trimmed();
             if (m_trace.premierTemps.isEmpty())
-                m_trace.premierTemps = valeur.trimmed();
-            m_trace.dernierTemps = valeur.trimmed();
+                m_trace.premierTemps = temps.toString();
+            m_trace.dernierTemps.setUnicode(temps.data(), temps.size());
         } else if ((p == Element::Metadata || p == Element::Gpx) && m_tempsDuFichier.isEmpty()) {
-            m_tempsDuFichier = valeur.trimmed();
+            m_tempsDuFichier = valeur.trimmed().toString();
         }
-        return true;
+        break;
+    case Texte::Aucun:
+        break;
     }
-    return false;
 }
 
 Element LectureGPX::debutTrace() {
@@ -215,11 +302,30 @@ Element LectureGPX::debutTrace() {
     return Element::Trace;
 }
 
+// The latitude and longitude of a point or waypoint: the first attributes
+// of these names, whatever their case, found in one pass; a missing one is
+// refused as an empty one.
+void LectureGPX::coordonnees(int32_t& lat, int32_t& lon) const {
+    const QXmlStreamAttributes attributs = m_xml.attributes();
+    QStringView texteLat, texteLon;
+    bool aLat = false, aLon = false;
+    for (const QXmlStreamAttribute& a : attributs) {
+        const QStringView nom = NomLocalXML(a.qualifiedName());
+        if (!aLat && MemeNomXML(nom, QLatin1StringView("lat"))) {
+            texteLat = a.value();
+            aLat = true;
+        } else if (!aLon && MemeNomXML(nom, QLatin1StringView("lon"))) {
+            texteLon = a.value();
+            aLon = true;
+        }
+    }
+    lat = LitCoordonnee(texteLat);
+    lon = LitCoordonnee(texteLon);
+}
+
 void LectureGPX::debutPoint() {
     m_env.ligne = 30;
-    const QXmlStreamAttributes attributs = m_xml.attributes();
-    m_pointLat = LitCoordonnee(AttributXML(attributs, QLatin1StringView("lat")));
-    m_pointLon = LitCoordonnee(AttributXML(attributs, QLatin1StringView("lon")));
+    coordonnees(m_pointLat, m_pointLon);
     m_pointAlt = 0;
     m_pointOuvert = true;
     m_env.ligne = 20;
@@ -227,18 +333,18 @@ void LectureGPX::debutPoint() {
 
 void LectureGPX::debutWaypoint() {
     m_env.ligne = 50;
-    const QXmlStreamAttributes attributs = m_xml.attributes();
     m_waypoint = WaypointLu();
-    m_waypoint.lat = LitCoordonnee(AttributXML(attributs, QLatin1StringView("lat")));
-    m_waypoint.lon = LitCoordonnee(AttributXML(attributs, QLatin1StringView("lon")));
+    coordonnees(m_waypoint.lat, m_waypoint.lon);
     m_env.ligne = 20;
 }
 
 void LectureGPX::frequenceCardiaque() {
-    const QString temps = AttributXML(m_xml.attributes(), QLatin1StringView("time")).toString();
-    if (m_fcs.back().premier.isEmpty())
-        m_fcs.back().premier = temps;
-    m_fcs.back().dernier = temps;
+    const QXmlStreamAttributes attributs = m_xml.attributes();
+    const QStringView temps = AttributXML(attributs, QLatin1StringView("time"));
+    FcLue& fc = m_fcs.back();
+    if (fc.premier.isEmpty())
+        fc.premier = temps.toString();
+    fc.dernier.setUnicode(temps.data(), temps.size());
 }
 
 // One performance per track with points; the waypoints go to the last one,

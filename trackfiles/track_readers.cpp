@@ -56,13 +56,38 @@ bool CalculerDistances(Performance& perf, const QString& titre, LectureEnv& env)
     return true;
 }
 
+// Called for every element of a file: a plain walk over a short name.
 QStringView NomLocalXML(QStringView nom) {
-    const qsizetype deuxPoints = nom.lastIndexOf(u':');
-    return deuxPoints < 0 ? nom : nom.mid(deuxPoints + 1);
+    for (qsizetype i = nom.size(); i > 0; --i)
+        if (nom[i - 1] == u':')
+            return nom.sliced(i);
+    return nom;
 }
 
+namespace {
+char16_t minusculeAscii(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+} // namespace
+
+// Names are ASCII nearly always and compared as such, a character at a time;
+// past the first character outside ASCII the whole name goes through the
+// Unicode case folding ("heartRateTrac\u212A", with a Kelvin sign, is still
+// "heartRateTrack").
 bool MemeNomXML(QStringView nom, QLatin1StringView attendu) {
-    return nom.size() == attendu.size() && nom.compare(attendu, Qt::CaseInsensitive) == 0;
+    if (nom.size() != attendu.size())
+        return false;
+    for (qsizetype i = 0; i < nom.size(); ++i) {
+        const char16_t c = nom[i].unicode();
+        const char16_t a = attendu[i].unicode();
+        if (c == a)
+            continue;
+        if (c >= 0x80 || a >= 0x80)
+            return nom.compare(attendu, Qt::CaseInsensitive) == 0;
+        if (minusculeAscii(c) != minusculeAscii(a))
+            return false;
+    }
+    return true;
 }
 
 QStringView AttributXML(const QXmlStreamAttributes& attributs, QLatin1StringView nom) {

@@ -25,7 +25,7 @@ QStringView sansBlancs(QStringView text) {
         ++begin;
     while (end > begin && estBlanc(text[end - 1]))
         --end;
-    return text.mid(begin, end - begin);
+    return text.sliced(begin, end - begin);
 }
 
 // Reads "NN" from text at position pos; -1 when there are not n digits.

@@ -274,6 +274,41 @@ TEST_F(Import, GpxInWindows1252OrUtf16) {
     EXPECT_EQ(tabPerf[0].NomsWP, QStringList{QString::fromUtf8("Crête")});
 }
 
+TEST_F(Import, GpxTextsSplitByCommentsCdataEntitiesAndChildElements) {
+    // The text of <name>, <ele> and <time> is all the text inside them, child
+    // elements included: an element inside one is no element of the track.
+    ASSERT_TRUE(lire(3, ecrire("textes.gpx", R"(<gpx><trk>
+<name>2008-05-17<!-- c -->:10:<![CDATA[20]]>:30</name><trkseg>
+<trkpt lat="1" lon="2"><ele>2<b>1</b>0</ele><time>2008-05-17T08:20:30Z</time>
+<name>x<trkpt lat="9" lon="9"/></name></trkpt>
+<trkpt lat="1.01" lon="2"><ele> <![CDATA[215]]>.7</ele>
+<time>2008-05-17T08:<!---->30&#x3A;30Z</time></trkpt></trkseg></trk>
+<wpt lat="3" lon="4"><name> Col &amp; <i>refuge</i> </name></wpt></gpx>)")))
+        << messages.texts().toStdString();
+    ASSERT_EQ(tabPerf.size(), 1u);
+    const Performance& p = tabPerf[0];
+    EXPECT_EQ(p.DatePerf, DateHeure(2008, 5, 17, 10, 20, 30));
+    EXPECT_EQ(rangs(p.tabGPS), (Rangs{{100000, 200000, 210, 0}, {101000, 200000, 215, 1111}}));
+    EXPECT_EQ(p.Temps, 6000);
+    EXPECT_EQ(p.NomsWP, QStringList{"Col & refuge"});
+}
+
+TEST_F(Import, GpxNamesAndCoordinatesInAnyCaseOrderOrPrefix) {
+    // The first "lat" and "lon" attributes, whatever their case or prefix.
+    ASSERT_TRUE(lire(3, ecrire("casse.gpx", R"(<gpx><TRK><Name>2008-05-17:10:20:30</Name>
+<TrkSeg><TrkPt LON="2" x:Lat="1"><Ele>12</Ele><TIME>2008-05-17T08:20:30Z</TIME></TrkPt>
+<trkpt lat="1.01" LAT="9" lon="2" Lon="9"><ELE>14</ELE><x:time>2008-05-17T08:30:30Z</x:time>
+</trkpt></TrkSeg></TRK><WPT lOn="4" lAt="3"><NAME>Col</NAME></WPT></gpx>)")))
+        << messages.texts().toStdString();
+    ASSERT_EQ(tabPerf.size(), 1u);
+    const Performance& p = tabPerf[0];
+    EXPECT_EQ(p.DatePerf, DateHeure(2008, 5, 17, 10, 20, 30));
+    EXPECT_EQ(rangs(p.tabGPS), (Rangs{{100000, 200000, 12, 0}, {101000, 200000, 14, 1111}}));
+    EXPECT_EQ(p.Temps, 6000);
+    EXPECT_EQ(rangs(p.tabWP), (Rangs{{300000, 400000, 0, 0, 1}}));
+    EXPECT_EQ(p.NomsWP, QStringList{"Col"});
+}
+
 TEST_F(Import, Kml22WithGxTrackAndPointPlacemarks) {
     ASSERT_TRUE(lire(2, fixtureFichier("gx_track.kml"))) << messages.texts().toStdString();
     ASSERT_EQ(tabPerf.size(), 1u);
@@ -425,6 +460,19 @@ TEST_F(Import, FailuresShowTheMessageAndKeepTheList) {
          "ERR-001.109 (13) Type incompatible dans Feuille frmMain.DecodeData (ligne 30)"},
         {3, "<gpx><trk><trkseg><trkpt lon='2'/></trkseg></trk></gpx>",
          "ERR-001.109 (13) Type incompatible dans Feuille frmMain.DecodeData (ligne 30)"},
+        // A file broken off inside <ele>: the altitude read before the break
+        // is refused before the file is.
+        {3, "<gpx><trk><trkseg><trkpt lat='1' lon='2'><ele>haut<!-- coup",
+         "ERR-001.109 (13) Type incompatible dans Feuille frmMain.DecodeData (ligne 30)"},
+        {3, "<gpx><trk><trkseg><trkpt lat='1' lon='2'><ele>12<!-- coup",
+         "ERR-001.109 (5) Fichier XML incorrect ou incomplet à la ligne 1, colonne 57 dans "
+         "Feuille frmMain.DecodeData (ligne 20)"},
+        // Broken off inside an element within <time>: the position is the one
+        // the XML reader gives once the elements open in <time> have each
+        // given up in turn.
+        {3, "<gpx><trk><trkseg><trkpt lat='1' lon='2'><time><b>x<!-- coup\n<",
+         "ERR-001.109 (5) Fichier XML incorrect ou incomplet à la ligne 1, colonne 0 dans "
+         "Feuille frmMain.DecodeData (ligne 20)"},
         {2, "<kml><Placemark><LineString><coordinates>1,2 x,y</coordinates>",
          "ERR-001.109 (13) Type incompatible dans Feuille frmMain.DecodeData (ligne 30)"},
         {4, "5.5, 45.1,\nbonjour\n",
