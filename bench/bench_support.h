@@ -1,12 +1,16 @@
 #pragma once
 // What the benchmarks share: a wait panel stand-in that serves the event loop
-// at every update as the real one does, and the benchmarks' mains.
+// at every update as the real one does, settings held in memory, a track
+// text of n points, and the benchmarks' mains.
 #include "common/pause.h"
 #include "common/progress.h"
+#include "common/settings_store.h"
 #include "controls/demarrage.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QMap>
+#include <QString>
 #include <benchmark/benchmark.h>
 
 class ServingProgress : public NullProgress {
@@ -20,6 +24,28 @@ public:
 private:
     QString m_infos;
 };
+
+// Settings read from and written to memory only.
+struct MemorySettings : SettingsStore {
+    QMap<QString, QString> values;
+    QVariant read(const QString& name) override { return values.value(name); }
+    bool write(const QString& name, const QVariant& value) override {
+        values[name] = value.toString();
+        return true;
+    }
+};
+
+// A stored track text of n points ("lat,lon,alt;" each), north-east by small steps.
+inline QString TexteTrace(int points) {
+    QString t;
+    t.reserve(points * 22);
+    for (int i = 0; i < points; ++i)
+        t += QStringLiteral("%1,%2,%3;")
+                 .arg(4500000 + i * 3)
+                 .arg(500000 + (i * 7) % 5000)
+                 .arg(200 + (i % 400));
+    return t;
+}
 
 // Runs the registered benchmarks inside an application object (event loop,
 // timers), prepared as the program prepares its own.

@@ -3,13 +3,11 @@
 #include "bench/bench_support.h"
 #include "browser/gx_grid.h"
 #include "common/messages_recorder.h"
-#include "common/settings_store.h"
 #include "database/database.h"
 #include "shell/main_window.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QMap>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -17,25 +15,7 @@
 #include <memory>
 
 namespace {
-struct Store : SettingsStore {
-    QMap<QString, QString> values;
-    QVariant read(const QString& name) override { return values.value(name); }
-    bool write(const QString& name, const QVariant& value) override {
-        values[name] = value.toString();
-        return true;
-    }
-};
-
-QString trace(int points) {
-    QString t;
-    t.reserve(points * 22);
-    for (int i = 0; i < points; ++i)
-        t += QStringLiteral("%1,%2,%3;")
-                 .arg(4500000 + i * 3)
-                 .arg(500000 + (i * 7) % 5000)
-                 .arg(200 + (i % 400));
-    return t;
-}
+using Store = MemorySettings;
 
 // A data folder whose database "Base" holds n performances of 100 points and
 // one (the first row) of 50 000 points.
@@ -55,7 +35,7 @@ struct Donnees {
         db.execute(QStringLiteral("INSERT INTO SPORT VALUES(1,'Vélo')"));
         db.execute(QStringLiteral("INSERT INTO LIEU VALUES(1,'Lyon')"));
         db.execute(QStringLiteral("BEGIN"));
-        const QString court = trace(100);
+        const QString court = TexteTrace(100);
         for (int i = 1; i <= n; ++i)
             db.execute(QStringLiteral("INSERT INTO STRIVON (K_PRIMAIRE,K_KEY_SPORT,K_KEY_LIEU,"
                                       "K_TEMPS,K_DISTANCE,K_VITMOY,K_VITMAX,K_DATE_PERF,K_GPS) "
@@ -63,7 +43,7 @@ struct Donnees {
                        {i, 36000 + i, 10000 + i,
                         QStringLiteral("2024-01-01 08:00:00")
                             .replace(0, 4, QString::number(1990 + i % 30)),
-                        i == 1 ? trace(50000) : court});
+                        i == 1 ? TexteTrace(50000) : court});
         db.execute(QStringLiteral("COMMIT"));
     }
 };

@@ -7,14 +7,12 @@
 #include "bench/bench_support.h"
 #include "browser/gx_grid.h"
 #include "common/messages_recorder.h"
-#include "common/settings_store.h"
 #include "database/database.h"
 #include "database/gestion_db.h"
 #include "shell/main_window.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QMap>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -32,26 +30,10 @@ namespace {
 // This executable, run again as the child.
 const char* const programme = "/proc/self/exe";
 
-struct Store : SettingsStore {
-    QMap<QString, QString> values{
-        {"BDDSel", "Base"}, {"strBDD", "Base;"}, {"DimLogiciel", "2"}};
-    QVariant read(const QString& name) override { return values.value(name); }
-    bool write(const QString& name, const QVariant& value) override {
-        values[name] = value.toString();
-        return true;
-    }
+// The program's first base, at the medium size.
+struct Store : MemorySettings {
+    Store() { values = {{"BDDSel", "Base"}, {"strBDD", "Base;"}, {"DimLogiciel", "2"}}; }
 };
-
-QString trace(int points) {
-    QString t;
-    t.reserve(points * 22);
-    for (int i = 0; i < points; ++i)
-        t += QStringLiteral("%1,%2,%3;")
-                 .arg(4500000 + i * 3)
-                 .arg(500000 + (i * 7) % 5000)
-                 .arg(200 + (i % 400));
-    return t;
-}
 
 // A data folder whose database "Base" holds n performances of 1 000 points,
 // made once per size for the whole run.
@@ -70,7 +52,7 @@ QString dossier(int n) {
     db->execute(QStringLiteral("INSERT INTO SPORT VALUES(1,'Vélo')"));
     db->execute(QStringLiteral("INSERT INTO LIEU VALUES(1,'Lyon')"));
     db->execute(QStringLiteral("BEGIN"));
-    const QString gps = trace(1000);
+    const QString gps = TexteTrace(1000);
     for (int i = 1; i <= n; ++i)
         db->execute(QStringLiteral("INSERT INTO STRIVON (K_PRIMAIRE,K_KEY_SPORT,K_KEY_LIEU,"
                                    "K_TEMPS,K_DISTANCE,K_VITMOY,K_VITMAX,K_DATE_PERF,K_GPS,"

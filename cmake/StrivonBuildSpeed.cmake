@@ -10,12 +10,14 @@
 
 # The cache is shared by every clone of the project on the machine: paths
 # below the source folder are hashed relative to it, and precompiled headers
-# are cached as ccache's manual asks.
+# are cached as ccache's manual asks. Without its inode cache and depend
+# mode, ccache would hash each 150 MB precompiled header again, or run the
+# preprocessor, for every file: a first build would take half as long again.
 find_program(STRIVON_CCACHE ccache)
 if(STRIVON_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
     set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}
         CCACHE_NOHASHDIR=1 CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-        ${STRIVON_CCACHE})
+        CCACHE_INODECACHE=1 CCACHE_DEPEND=1 ${STRIVON_CCACHE})
 endif()
 
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
