@@ -192,6 +192,12 @@ void BM_LireKML_200Mo(benchmark::State& state) {
     state.counters["pic/taille"] = pic * 1024 / taille;
 }
 
+// The file's bytes read per second, over the benchmark's iterations.
+void debit(benchmark::State& state, const QString& chemin) {
+    state.counters["octets/s"] = benchmark::Counter(
+        double(QFile(chemin).size()) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 template <typename ProgressType>
 void lire(benchmark::State& state, int format, const QString& chemin) {
     MessagesRecorder messages;
@@ -203,8 +209,7 @@ void lire(benchmark::State& state, int format, const QString& chemin) {
             state.SkipWithError("lecture impossible");
         benchmark::DoNotOptimize(liste);
     }
-    state.counters["octets/s"] = benchmark::Counter(
-        double(QFile(chemin).size()) * double(state.iterations()), benchmark::Counter::kIsRate);
+    debit(state, chemin);
 }
 
 void BM_LireGPX(benchmark::State& state) {
@@ -246,8 +251,7 @@ void xmlSeul(benchmark::State& state, const QString& chemin) {
         if (xml.hasError())
             state.SkipWithError("XML mal formé");
     }
-    state.counters["octets/s"] = benchmark::Counter(
-        double(QFile(chemin).size()) * double(state.iterations()), benchmark::Counter::kIsRate);
+    debit(state, chemin);
 }
 void BM_XmlSeulGPX(benchmark::State& state) {
     ecrire(3);
@@ -269,8 +273,7 @@ void expat(benchmark::State& state, const QString& chemin) {
             state.SkipWithError("XML mal formé");
         XML_ParserFree(p);
     }
-    state.counters["octets/s"] = benchmark::Counter(
-        double(QFile(chemin).size()) * double(state.iterations()), benchmark::Counter::kIsRate);
+    debit(state, chemin);
 }
 void BM_ExpatGPX(benchmark::State& state) {
     ecrire(3);

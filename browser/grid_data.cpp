@@ -293,14 +293,14 @@ void GrilleDonnees::Charge(Database& db) {
         m_lignes = std::move(lignes);
         m_cumuls = std::move(cumuls);
         m_chainesAFaire.assign(size_t(n), false);
-        for (int i = 0; i < n; ++i)
-            m_chainesAFaire[size_t(i)] = m_colonnes[size_t(i)].Filtered;
         for (int i = 0; i < n; ++i) {
             clsColumns& col = m_colonnes[size_t(i)];
             if (i < noms.size())
                 col.TableColonne = noms[i];
-            if (col.Filtered)
+            if (col.Filtered) {
                 col.ChaineFiltre.clear();
+                m_chainesAFaire[size_t(i)] = true;
+            }
         }
     } catch (const RuntimeError&) {
         m_requeteOrder.clear();

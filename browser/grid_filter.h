@@ -31,7 +31,7 @@ CleValeur CleDeValeur(const QString& value);
 // their texts, so that the order is total.
 bool PrecedeValeur(const CleValeur& a, const CleValeur& b);
 
-// The distinct values of one column, kept in order while a load offers them.
+// The distinct values of one column, put in order once all are offered.
 class ValeursDistinctes {
 public:
     // Adds a non-empty value not already listed (compared as whole texts).
