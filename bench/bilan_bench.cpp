@@ -4,11 +4,11 @@
 #include "bench/bench_support.h"
 
 #include "browser/bilan_graphique.h"
-#include "browser/bilan_sommes.h"
 #include "browser/bilan_tableau.h"
-#include "browser/grid_data.h"
 #include "browser/gx_grid.h"
-#include "browser/main_list_columns.h"
+#include "listing/bilan_sommes.h"
+#include "listing/grid_data.h"
+#include "listing/main_list_columns.h"
 
 #include <QDate>
 

@@ -4,11 +4,11 @@
 #include "bench/bench_support.h"
 
 #include "browser/gx_grid.h"
-#include "browser/main_list_columns.h"
 #include "common/messages_recorder.h"
 #include "controls/gx_scroll_bar.h"
 #include "database/gestion_db.h"
 #include "database/main_list.h"
+#include "listing/main_list_columns.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "browser/bilan_graphique.h"
 
 #include "browser/couleurs_grille.h"
-#include "browser/grid_format.h"
 #include "common/gx_lib.h"
 #include "common/shared_tables.h"
 #include "controls/graphics.h"
+#include "listing/grid_format.h"
 
 #include <algorithm>
 #include <cmath>

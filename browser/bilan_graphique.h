@@ -6,7 +6,7 @@
 // The layout is pure arithmetic on the Bilan and the text sizes it is given,
 // so that its pixels are known without a font; the drawing composes it on a
 // QImage with the program's primitives, colours and font.
-#include "browser/bilan_sommes.h"
+#include "listing/bilan_sommes.h"
 
 #include <QFont>
 #include <QImage>

@@ -1,8 +1,8 @@
 #include "browser/bilan_tableau.h"
 
-#include "browser/grid_data.h"
-#include "browser/grid_format.h"
 #include "browser/gx_grid.h"
+#include "listing/grid_data.h"
+#include "listing/grid_format.h"
 
 namespace {
 constexpr int Gauche = 0x40024;

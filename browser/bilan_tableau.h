@@ -6,7 +6,7 @@
 // show them through the same display formats; the totals line is computed
 // as the main list's totals band is, so that both read alike for the same
 // rows.
-#include "browser/bilan_sommes.h"
+#include "listing/bilan_sommes.h"
 
 #include <QString>
 #include <QStringList>

@@ -5,8 +5,8 @@
 // "Filtrer" (keep the rows holding one of the ticked values, or lying
 // between the two ticked values). Raises Filtered when the column's
 // condition changed.
-#include "browser/grid_data.h"
 #include "controls/gx_surface.h"
+#include "listing/grid_data.h"
 
 #include <vector>
 

@@ -8,9 +8,9 @@
 // Only the rows in view are painted, at the widget's pixel ratio, so a list
 // of 10 000 rows costs what one of 30 does. The data, sorting and filtering
 // rules live in GrilleDonnees (grid_data.h).
-#include "browser/grid_data.h"
 #include "controls/gx_surface.h"
 #include "database/database.h"
+#include "listing/grid_data.h"
 
 #include <QFont>
 

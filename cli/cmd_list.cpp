@@ -21,8 +21,6 @@
 //
 // Exit 0; 1 with the program's message on standard error when the database
 // cannot be opened or read; 2 with the usage for a wrong call.
-#include "browser/grid_data.h"
-#include "browser/main_list_columns.h"
 #include "cli/command.h"
 #include "cli/filtres_liste.h"
 #include "cli/output.h"
@@ -32,6 +30,8 @@
 #include "common/settings_store.h"
 #include "database/gestion_db.h"
 #include "database/main_list.h"
+#include "listing/grid_data.h"
+#include "listing/main_list_columns.h"
 
 namespace {
 int run(const QStringList& args) {

@@ -17,9 +17,6 @@
 // cannot be opened or read or the picture written; 2 with the usage for a
 // wrong call.
 #include "browser/bilan_graphique.h"
-#include "browser/bilan_sommes.h"
-#include "browser/grid_data.h"
-#include "browser/main_list_columns.h"
 #include "cli/command.h"
 #include "cli/filtres_liste.h"
 #include "cli/output.h"
@@ -29,6 +26,9 @@
 #include "common/settings_store.h"
 #include "database/gestion_db.h"
 #include "database/main_list.h"
+#include "listing/bilan_sommes.h"
+#include "listing/grid_data.h"
+#include "listing/main_list_columns.h"
 
 #include <QRegularExpression>
 

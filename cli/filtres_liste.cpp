@@ -1,6 +1,6 @@
 #include "cli/filtres_liste.h"
 
-#include "browser/grid_data.h"
+#include "listing/grid_data.h"
 
 namespace {
 // The stored value a text names: a value of the column's pop-up, as shown

@@ -1,7 +1,6 @@
 #include "shell/main_window.h"
 
 #include "browser/gx_grid.h"
-#include "browser/main_list_columns.h"
 #include "common/messages.h"
 #include "common/runtime_error.h"
 #include "controls/graphics.h"
@@ -13,6 +12,7 @@
 #include "controls/gx_label.h"
 #include "controls/gx_status_bar.h"
 #include "database/reference_tables.h"
+#include "listing/main_list_columns.h"
 #include "online/source_tuiles.h"
 #include "trackfiles/google_earth.h"
 #include "trackview/affiche_trajet.h"

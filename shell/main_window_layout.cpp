@@ -4,11 +4,11 @@
 // control's size runs again when the window is shown and at every resize,
 // when the sizes are the real ones.
 #include "browser/gx_grid.h"
-#include "browser/main_list_columns.h"
 #include "common/messages.h"
 #include "common/runtime_error.h"
 #include "controls/gx_button.h"
 #include "controls/gx_frame.h"
+#include "listing/main_list_columns.h"
 #include "shell/main_window.h"
 #include "shell/placement.h"
 #include "trackview/gx_trajet.h"

@@ -1,7 +1,6 @@
 // The main performance list: loading, the count, the selection that shows a
 // stored performance, and the commands whose dialogs come with their windows.
 #include "browser/gx_grid.h"
-#include "browser/main_list_columns.h"
 #include "common/data_folder.h"
 #include "common/date_time.h"
 #include "common/messages.h"
@@ -10,6 +9,7 @@
 #include "controls/gx_frame.h"
 #include "controls/gx_status_bar.h"
 #include "database/main_list.h"
+#include "listing/main_list_columns.h"
 #include "shell/frm_options.h"
 #include "shell/import_flow.h"
 #include "shell/list_selection.h"

@@ -2,14 +2,14 @@
 // table and totals line against the main list's totals band, the chart's
 // layout in pixels and as drawn, and the status line's texts.
 #include "browser/bilan_graphique.h"
-#include "browser/bilan_sommes.h"
 #include "browser/bilan_tableau.h"
 #include "browser/gx_bilan.h"
 #include "browser/gx_grid.h"
-#include "browser/main_list_columns.h"
 #include "browser_fixture.h"
 #include "controls/graphics.h"
 #include "database/main_list.h"
+#include "listing/bilan_sommes.h"
+#include "listing/main_list_columns.h"
 
 #include <QApplication>
 #include <QMouseEvent>

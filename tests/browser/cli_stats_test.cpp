@@ -2,14 +2,14 @@
 // lines per period (and sport), the totals line, the list's filters, wrong
 // calls, and the chart written as the dialog draws it.
 #include "browser/bilan_graphique.h"
-#include "browser/grid_data.h"
-#include "browser/main_list_columns.h"
 #include "common/data_folder.h"
 #include "common/messages_recorder.h"
 #include "common/progress_recorder.h"
 #include "common/settings_store.h"
 #include "controls/graphics.h"
 #include "database/gestion_db.h"
+#include "listing/grid_data.h"
+#include "listing/main_list_columns.h"
 #include "support/run_cli.h"
 
 #include <QFile>

@@ -3,12 +3,12 @@
 // the pop-up, and the resize handle.
 #include "browser/gx_filter_menu.h"
 #include "browser/gx_grid.h"
-#include "browser/main_list_columns.h"
 #include "browser_fixture.h"
 #include "controls/graphics.h"
 #include "controls/gx_button.h"
 #include "controls/gx_scroll_bar.h"
 #include "database/main_list.h"
+#include "listing/main_list_columns.h"
 
 #include <QApplication>
 #include <QSignalSpy>

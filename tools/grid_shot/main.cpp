@@ -5,13 +5,13 @@
 // ticked; with "tabs", the headers are tab-shaped.
 #include "browser/gx_filter_menu.h"
 #include "browser/gx_grid.h"
-#include "browser/main_list_columns.h"
 #include "common/messages_recorder.h"
 #include "common/progress_recorder.h"
 #include "controls/demarrage.h"
 #include "controls/gx_button.h"
 #include "database/gestion_db.h"
 #include "database/main_list.h"
+#include "listing/main_list_columns.h"
 
 #include <QApplication>
 #include <QPixmap>

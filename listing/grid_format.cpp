@@ -1,4 +1,4 @@
-#include "browser/grid_format.h"
+#include "listing/grid_format.h"
 
 #include "common/date_time.h"
 #include "common/gx_lib.h"

@@ -1,4 +1,4 @@
-#include "browser/requete_order.h"
+#include "listing/requete_order.h"
 
 #include <QStringList>
 

@@ -1,10 +1,10 @@
-#include "browser/grid_filter.h"
+#include "listing/grid_filter.h"
 
-#include "browser/grid_format.h"
 #include "common/date_time.h"
 #include "common/gx_lib.h"
 #include "common/ordre_francais.h"
 #include "common/runtime_error.h"
+#include "listing/grid_format.h"
 
 #include <QLocale>
 

@@ -1,10 +1,10 @@
 // The grid's logic apart from painting: display formats and totals, the sort
 // clause, the order of filter values, filter conditions, and loading.
-#include "browser/grid_data.h"
-#include "browser/main_list_columns.h"
-#include "browser_fixture.h"
+#include "browser/browser_fixture.h"
 #include "common/runtime_error.h"
 #include "database/main_list.h"
+#include "listing/grid_data.h"
+#include "listing/main_list_columns.h"
 
 #include <gtest/gtest.h>
 

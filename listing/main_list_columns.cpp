@@ -1,7 +1,7 @@
-#include "browser/main_list_columns.h"
+#include "listing/main_list_columns.h"
 
-#include "browser/grid_data.h"
-#include "browser/grid_format.h"
+#include "listing/grid_data.h"
+#include "listing/grid_format.h"
 
 namespace {
 constexpr int Gauche = 0x40024;

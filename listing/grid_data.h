@@ -2,9 +2,9 @@
 // The grid's data, apart from any painting: its columns, its rows, the
 // totals, the sort list and the filters, and the load of a statement.
 // GxGrid shows it; strivon-cli lists it.
-#include "browser/grid_filter.h"
-#include "browser/grid_format.h"
-#include "browser/requete_order.h"
+#include "listing/grid_filter.h"
+#include "listing/grid_format.h"
+#include "listing/requete_order.h"
 
 #include <QString>
 #include <QStringList>

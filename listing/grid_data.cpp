@@ -1,4 +1,4 @@
-#include "browser/grid_data.h"
+#include "listing/grid_data.h"
 
 #include "common/date_time.h"
 #include "common/ordre_francais.h"

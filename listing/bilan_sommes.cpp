@@ -1,8 +1,8 @@
-#include "browser/bilan_sommes.h"
+#include "listing/bilan_sommes.h"
 
-#include "browser/grid_data.h"
-#include "browser/grid_format.h"
 #include "common/ordre_francais.h"
+#include "listing/grid_data.h"
+#include "listing/grid_format.h"
 
 #include <QHash>
 
