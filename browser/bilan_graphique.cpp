@@ -88,6 +88,18 @@ bool etiquetee(PeriodeBilan d, const QDate& debut, int rang, int k) {
     }
     return true;
 }
+
+// Keeps, from left to right, the labels that leave a few blank pixels after
+// the one kept before them: a label pushed inside the picture at its right
+// edge would otherwise run into its neighbour.
+void ecarteEtiquettesQuiSeTouchent(std::vector<EtiquetteBilan>& etiquettes) {
+    constexpr int Blanc = 4;
+    std::vector<EtiquetteBilan> gardees;
+    for (EtiquetteBilan& e : etiquettes)
+        if (gardees.empty() || e.rect.left() > gardees.back().rect.right() + Blanc)
+            gardees.push_back(std::move(e));
+    etiquettes = std::move(gardees);
+}
 } // namespace
 
 MesureTexte MesurePolice(const QFont& font) {
@@ -202,6 +214,7 @@ MiseEnPageBilan MiseEnPageGraphique(const Bilan& b, const OptionsGraphiqueBilan&
                 place(p);
         if (page.etiquettes.empty())
             place(0);
+        ecarteEtiquettesQuiSeTouchent(page.etiquettes);
     }
     return page;
 }

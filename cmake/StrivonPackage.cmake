@@ -11,8 +11,9 @@ set(CPACK_PACKAGE_NAME strivon)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# The summary does not repeat the package's name (lintian).
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "Strivon GPS training watches: receive, store and show outings")
+    "desktop program of the Strivon 300, 500 and 700 GPS training watches")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -34,5 +35,19 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, qt6-translations-l10n, xdg-util
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
     ${CMAKE_CURRENT_LIST_DIR}/debian/postinst ${CMAKE_CURRENT_LIST_DIR}/debian/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+# The documents Debian wants of every package, in /usr/share/doc/strivon: the
+# licence in the machine-readable copyright format and the changelog,
+# compressed as dpkg expects.
+include(GNUInstallDirs)
+set(strivon_changelog ${PROJECT_BINARY_DIR}/debian/changelog)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/changelog ${strivon_changelog} COPYONLY)
+add_custom_command(OUTPUT ${strivon_changelog}.gz
+    COMMAND gzip -9nfk ${strivon_changelog}
+    DEPENDS ${strivon_changelog}
+    VERBATIM)
+add_custom_target(documents_paquet ALL DEPENDS ${strivon_changelog}.gz)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/copyright ${strivon_changelog}.gz
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/strivon)
 
 include(CPack)

@@ -103,7 +103,8 @@ write("private_profile", "sections",
 write("private_profile", "long_value", "[S]\nk=" + "v" * 320 + "\n")
 
 
-# Map tiles: small pictures in the formats a tile server sends.
+# Map tiles: pictures of a tile's size (256 pixels square; anything else is
+# refused before decoding) in the formats a tile server sends.
 def png(width, height, rows, colour_type=2):
     def chunk(kind, data):
         body = kind + data
@@ -111,23 +112,27 @@ def png(width, height, rows, colour_type=2):
     raw = b"".join(b"\0" + bytes(r) for r in rows)
     return (b"\x89PNG\r\n\x1a\n" +
             chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
+# A 24-bit BMP with only its first rows of pixels (readers fill in the rest).
 def bmp(width, height, pixels):
     row = (3 * width + 3) // 4 * 4
-    data = b"".join(bytes(pixels[y]) + b"\0" * (row - 3 * width) for y in range(height))
+    data = b"".join(bytes(p) + b"\0" * (row - len(p)) for p in pixels)
     header = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, row * height, 2835, 2835, 0, 0)
     return header + info + data
 
 
-write("tuile", "rgb.png", png(4, 3,
-                          [[c for x in range(4) for c in (x * 60, y * 80, 200)] for y in range(3)]))
-write("tuile", "gris.png", png(2, 2, [[0, 255], [128, 64]], colour_type=0))
-write("tuile", "pixel.gif", bytes.fromhex("47494638396101000100800000000000ffffff21f90401000000002c"
+write("tuile", "rgb.png", png(256, 256, [[c for x in range(256) for c in (x, y & 0xC0, 200)]
+                                         for y in range(256)]))
+write("tuile", "gris.png", png(256, 256, [[(x ^ y) & 255 for x in range(256)] for y in range(256)],
+                               colour_type=0))
+# Logical screen 256 x 256, one frame of one pixel.
+write("tuile", "pixel.gif", bytes.fromhex("47494638396100010001800000000000ffffff21f90401000000002c"
                                           "00000000010001000002024401003b"))
-write("tuile", "damier.bmp", bmp(2, 2, [[0, 0, 255, 255, 255, 255], [255, 0, 0, 0, 255, 0]]))
+write("tuile", "damier.bmp", bmp(256, 256, [[0, 0, 255, 255, 255, 255] * 128,
+                                            [255, 0, 0, 0, 255, 0] * 128]))
 
 # The settings file as the program writes it, and one edited by hand.
 write("reglages", "ecrit", "[General]\nCheminImport=/home/paul/traces\nRequeteOrder=\"7 DESC,2 ASC\"\n"

@@ -11,8 +11,8 @@ PACKAGES=(
     xvfb xauth fonts-dejavu-core fonts-wine qt6-translations-l10n
 )
 # Checks of the menu entry and the AppStream metadata, and the Debian package
-# (dpkg-shlibdeps, dpkg-deb).
-PACKAGES+=(desktop-file-utils appstream dpkg-dev)
+# (dpkg-shlibdeps, dpkg-deb, and the distribution's own checker).
+PACKAGES+=(desktop-file-utils appstream dpkg-dev lintian)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

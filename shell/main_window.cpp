@@ -19,6 +19,7 @@
 #include "trackview/gx_trajet.h"
 
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -43,7 +44,8 @@ constexpr int kComboWidth = 110;
 
 frmMain::frmMain(SettingsStore& store, Messages& messages, QWidget* parent)
     : QMainWindow(parent), m_store(store), m_messages(messages),
-      m_remiseGE(std::make_unique<RemiseGoogleEarth>(messages)) {
+      m_remiseGE(std::make_unique<RemiseGoogleEarth>(
+          messages, QString(), [](const QUrl& kml) { return QDesktopServices::openUrl(kml); })) {
     setMessagesGraphiques(&m_messages);
     m_dialogue.OwnForm = this;
     buildControls();

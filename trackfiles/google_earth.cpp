@@ -10,8 +10,12 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-RemiseGoogleEarth::RemiseGoogleEarth(Messages& messages, QString folder)
-    : m_messages(messages), m_dossier(std::move(folder)) {}
+const QString RemiseGoogleEarth::AucuneVisionneuse = QStringLiteral(
+    "Aucun programme ne sait ouvrir les fichiers KML : installez une visionneuse KML, comme "
+    "Google Earth Pro ou Marble, et le paquet xdg-utils");
+
+RemiseGoogleEarth::RemiseGoogleEarth(Messages& messages, QString folder, OuvreurFichier ouvrir)
+    : m_messages(messages), m_dossier(std::move(folder)), m_ouvrir(std::move(ouvrir)) {}
 
 RemiseGoogleEarth::~RemiseGoogleEarth() {
     SupprimerTemporaire();
@@ -32,7 +36,9 @@ QStringList RemiseGoogleEarth::CommandeVisionneuse(const QString& reglage) {
     if (commande.isEmpty()) {
         const QString googleEarth =
             QStandardPaths::findExecutable(QStringLiteral("google-earth-pro"));
-        return {googleEarth.isEmpty() ? QStringLiteral("xdg-open") : googleEarth};
+        if (googleEarth.isEmpty())
+            return {};
+        return {googleEarth};
     }
     const QFileInfo programme(commande);
     if (programme.isFile() && programme.isExecutable())
@@ -63,9 +69,16 @@ bool RemiseGoogleEarth::GoogleEarth(const Performance* perfCourante,
 
         ligne = 30;
         QStringList arguments = CommandeVisionneuse(visionneuseKML);
-        const QString programme = arguments.isEmpty() ? QString() : arguments.takeFirst();
+        if (arguments.isEmpty()) {
+            // The desktop's default program for KML, through its portal or
+            // xdg-open.
+            if (!m_ouvrir || !m_ouvrir(QUrl::fromLocalFile(chemin)))
+                throw RuntimeError{53, AucuneVisionneuse};
+            return true;
+        }
+        const QString programme = arguments.takeFirst();
         arguments.append(chemin);
-        if (programme.isEmpty() || !QProcess::startDetached(programme, arguments))
+        if (!QProcess::startDetached(programme, arguments))
             throw RuntimeError{53, "Fichier introuvable : " + programme};
         return true;
     } catch (const RuntimeError& e) {

@@ -36,10 +36,31 @@ bool EcrireTuileCache(const QString& path, const QByteArray& body) {
 }
 
 namespace {
-// No tile of a map server comes near these; a larger one is no tile.
+// No tile of a map server comes near this; a larger file is no tile.
 constexpr qint64 kTailleMaxTuile = 64 << 20;
-constexpr int kCoteMaxTuile = 2048; // pixels (tiles have 256, 512 at most)
 constexpr int kMemoireMaxTuileMo = 64;
+
+// The formats map servers send their tiles in.
+bool formatDeTuile(const QByteArray& format) {
+    return format == "png" || format == "jpeg" || format == "gif" || format == "bmp";
+}
+
+// Tiles are squares of 256 pixels, 512 from the high-density sources. (A BMP
+// drawn top down declares a negative height.)
+bool tailleDeTuile(QSize taille) {
+    const int largeur = std::abs(taille.width()), hauteur = std::abs(taille.height());
+    return largeur == hauteur && (largeur == 256 || largeur == 512);
+}
+
+// The size a GIF's header gives the whole picture (its "logical screen").
+// Qt's reader reports the first frame's size, yet fills the whole logical
+// screen when it decodes: both must be a tile's.
+QSize ecranGif(const QByteArray& body) {
+    if (body.size() < 10)
+        return {};
+    const auto mot = [&](int i) { return int(uchar(body[i])) | int(uchar(body[i + 1])) << 8; };
+    return {mot(6), mot(8)};
+}
 } // namespace
 
 QImage ImageTuile(const QByteArray& body) {
@@ -49,10 +70,12 @@ QImage ImageTuile(const QByteArray& body) {
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     // A few bytes may declare a picture of millions of rows: decoding it
-    // would hold the window for seconds and take hundreds of megabytes.
-    // (A BMP drawn top down declares a negative height.)
-    const QSize taille = reader.size();
-    if (std::abs(taille.width()) > kCoteMaxTuile || std::abs(taille.height()) > kCoteMaxTuile)
+    // would hold the window for seconds and take hundreds of megabytes. The
+    // declared size is checked before anything is decoded.
+    const QByteArray format = reader.format();
+    if (!formatDeTuile(format) || !tailleDeTuile(reader.size()))
+        return {};
+    if (format == "gif" && !tailleDeTuile(ecranGif(body)))
         return {};
     reader.setAllocationLimit(kMemoireMaxTuileMo);
     return reader.read();

@@ -25,8 +25,9 @@ QString CheminCache(const QString& name);
 bool EcrireTuileCache(const QString& path, const QByteArray& body);
 
 // The picture of a tile body as received; a null picture when the body is
-// none (an error page, a picture cut short) or declares a picture far larger
-// than a tile: the download keeps only pictures.
+// none (an error page, a picture cut short), is in a format tile servers do
+// not send (they send PNG, JPEG, GIF and BMP) or declares another size than a
+// tile's (a square of 256 or 512 pixels): the download keeps only tiles.
 QImage ImageTuile(const QByteArray& body);
 // The picture of a cached tile file: its bytes without the zero byte written
 // after them, decoded as ImageTuile does; a null picture when it is none.

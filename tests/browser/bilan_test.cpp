@@ -384,6 +384,44 @@ TEST(BilanGraphique, AxisUnitsAndLabelSteps) {
         EXPECT_GT(p2.etiquettes[i].rect.left(), p2.etiquettes[i - 1].rect.right() + 4);
 }
 
+TEST(BilanGraphique, LabelsAtThePicturesEdgeDoNotRunIntoTheirNeighbour) {
+    // From 2011-W52 to 2012-W52, 400 pixels wide: a label every 13 weeks, the
+    // last one (« S52 2012 ») pushed left to fit inside the picture, where it
+    // would run into « S39 2012 ».
+    const Bilan semaines = CalculeBilan(
+        liste({{"Vélo", "2011-12-26", "10", "1000", ""}, {"Vélo", "2012-12-24", "10", "1000", ""}}),
+        PeriodeBilan::Semaine, false);
+    ASSERT_EQ(semaines.periodes.size(), size_t(53));
+    const auto textes = [](const MiseEnPageBilan& page) {
+        QStringList t;
+        for (const EtiquetteBilan& e : page.etiquettes)
+            t << e.texte;
+        return t;
+    };
+    EXPECT_EQ(textes(MiseEnPageGraphique(semaines, {}, QSize(400, 200), fixe())),
+              (QStringList{"S52 2011", "S13 2012", "S26 2012", "S39 2012"}));
+
+    // At every width, of weeks and of months: labels inside the picture with
+    // blank pixels between them.
+    const Bilan mois = CalculeBilan(
+        liste({{"Vélo", "2022-01-10", "10", "1000", ""}, {"Vélo", "2024-01-10", "10", "1000", ""}}),
+        PeriodeBilan::Mois, false);
+    for (const Bilan* b : {&semaines, &mois})
+        for (int largeur = 150; largeur <= 700; largeur += 5) {
+            const MiseEnPageBilan page = MiseEnPageGraphique(*b, {}, QSize(largeur, 200), fixe());
+            ASSERT_FALSE(page.etiquettes.empty()) << largeur;
+            for (size_t i = 0; i < page.etiquettes.size(); ++i) {
+                const QRect& r = page.etiquettes[i].rect;
+                EXPECT_GE(r.left(), 0) << largeur;
+                EXPECT_LT(r.right(), largeur) << largeur;
+                if (i > 0) {
+                    EXPECT_GT(r.left(), page.etiquettes[i - 1].rect.right() + 4)
+                        << largeur << " " << textes(page).join('|').toStdString();
+                }
+            }
+        }
+}
+
 TEST(BilanGraphique, DrawnPixelsFollowTheLayout) {
     const Bilan b = CalculeBilan(troisMois(), PeriodeBilan::Mois, true);
     const QSize taille(500, 240);

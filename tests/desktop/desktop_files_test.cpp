@@ -83,7 +83,13 @@ TEST(DesktopFiles, TheMetadataNamesThisProgramItsReleaseAndItsPicture) {
     EXPECT_FALSE(e.value("summary/fr").isEmpty());
     EXPECT_FALSE(e.value("p").isEmpty());
     EXPECT_FALSE(e.value("p/fr").isEmpty());
-    EXPECT_FALSE(e.value("project_license").isEmpty());
+    // The program's licence, whose text is the project's LICENSE.
+    EXPECT_EQ(e.value("project_license"), "GPL-3.0-or-later");
+    QFile licence(kDesktop + "../LICENSE");
+    ASSERT_TRUE(licence.open(QIODevice::ReadOnly));
+    const QByteArray gpl = licence.readAll();
+    EXPECT_TRUE(gpl.simplified().startsWith("GNU GENERAL PUBLIC LICENSE Version 3, 29 June 2007"));
+    EXPECT_TRUE(gpl.contains("either version 3 of the License, or\n    (at your option) any later version."));
     EXPECT_TRUE(QFile::exists(kDesktop + e.value("launchable")));
     // The release is the program's own version.
     const CliResult version = RunCli({"version"});
@@ -105,7 +111,8 @@ TEST(DesktopFiles, CmakeInstallPutsTheRuleAndTheManualUnderThePrefix) {
     ASSERT_EQ(install.code, 0) << install.sortie.toStdString();
     for (const char* path :
          {"bin/strivon", "bin/strivon-cli", "lib/udev/rules.d/70-strivon.rules",
-          "share/man/man1/strivon-cli.1.gz", "share/applications/strivon.desktop",
+          "share/man/man1/strivon-cli.1.gz", "share/man/man1/strivon.1.gz",
+          "share/doc/strivon/copyright", "share/applications/strivon.desktop",
           "share/metainfo/example.strivon.Strivon300.metainfo.xml",
           "share/icons/hicolor/scalable/apps/strivon.svg",
           "share/icons/hicolor/48x48/apps/strivon.png"})

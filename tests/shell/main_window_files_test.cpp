@@ -8,6 +8,7 @@
 #include "support/qt_print.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include "browser/gx_grid.h"
 #include <gtest/gtest.h>
@@ -70,6 +71,46 @@ TEST(MainWindowFiles, NothingShownCannotBeHandedToTheViewer) {
     ASSERT_EQ(messages.count(), 1);
     EXPECT_TRUE(messages.last().text.startsWith("ERR-001.030 Il faut afficher un trajet"));
     EXPECT_FALSE(QFile::exists(CheminDonnees("temp.kml")));
+}
+
+// Without a viewer command the track goes to the desktop's default program
+// for KML (QDesktopServices); when there is none, as offscreen, the message
+// says what to install.
+TEST(MainWindowFiles, GoogleEarthWithoutAnyKmlViewerSaysWhatToInstall) {
+    if (QGuiApplication::platformName() != "offscreen")
+        GTEST_SKIP() << "a real desktop would open the file";
+    QTemporaryDir dir;
+    const QString gpx = dir.filePath("sortie.gpx");
+    {
+        QFile f(gpx);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(kGpx);
+    }
+    MemoryStore store;
+    MessagesRecorder messages;
+    frmMain w(store, messages);
+    ASSERT_TRUE(w.reglages().VisionneuseKML.isEmpty());
+    whenFileDialogShown([&](QFileDialog& d) {
+        d.selectNameFilter(d.nameFilters().value(2)); // GPX
+        d.selectFile(gpx);
+        static_cast<QDialog&>(d).accept();
+    });
+    w.cmdOuvrir_Click();
+    w.GxGridGPS->setRowSel(1);
+    ASSERT_EQ(w.PerfCourante.NbPoints, 2);
+
+    // No google-earth-pro on the PATH, nor xdg-open.
+    const QByteArray pathAvant = qgetenv("PATH");
+    qputenv("PATH", dir.path().toLocal8Bit());
+    w.cmdGoogleEarth_Click();
+    qputenv("PATH", pathAvant);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text,
+              "ERR-001.031 53 (Aucun programme ne sait ouvrir les fichiers KML : installez une "
+              "visionneuse KML, comme Google Earth Pro ou Marble, et le paquet xdg-utils) dans "
+              "la fonction GoogleEarth de la Feuille frmMain (ligne 30)");
+    EXPECT_EQ(messages.last().icon, Messages::Icon::Critical);
+    EXPECT_TRUE(QFile::exists(CheminDonnees("temp.kml"))) << "written before the hand-off";
 }
 
 namespace {

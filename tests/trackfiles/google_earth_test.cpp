@@ -110,16 +110,58 @@ TEST(GoogleEarth, NothingToStartIsReported) {
     EXPECT_EQ(messages.last().icon, Messages::Icon::Critical);
 }
 
-TEST(GoogleEarth, DefaultViewerIsGoogleEarthWhenInstalledElseXdgOpen) {
+TEST(GoogleEarth, DefaultViewerIsGoogleEarthWhenInstalledElseTheDesktopsWay) {
     QTemporaryDir bin;
     const QByteArray pathAvant = qgetenv("PATH");
     qputenv("PATH", bin.path().toLocal8Bit());
-    EXPECT_EQ(RemiseGoogleEarth::CommandeVisionneuse(""), QStringList{"xdg-open"});
+    EXPECT_EQ(RemiseGoogleEarth::CommandeVisionneuse(""), QStringList{});
     QFile ge(bin.path() + "/google-earth-pro");
     ge.open(QIODevice::WriteOnly);
     ge.write("#!/bin/sh\n");
     ge.close();
     ge.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
     EXPECT_EQ(RemiseGoogleEarth::CommandeVisionneuse("  "), QStringList{ge.fileName()});
+    qputenv("PATH", pathAvant);
+}
+
+// Without a viewer command, temp.kml goes to the desktop's default program;
+// when nothing can open it (no opener, or the opener fails) the message says
+// what to install, in the hand-off's own message.
+TEST(GoogleEarth, WithoutCommandTheDesktopOpensTheFileOrTheUserIsToldWhatToInstall) {
+    QTemporaryDir bin;
+    const QByteArray pathAvant = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit()); // no google-earth-pro, no xdg-open
+    const Performance perf = unPoint();
+    const QString attendu =
+        "ERR-001.031 53 (Aucun programme ne sait ouvrir les fichiers KML : installez une "
+        "visionneuse KML, comme Google Earth Pro ou Marble, et le paquet xdg-utils) dans la "
+        "fonction GoogleEarth de la Feuille frmMain (ligne 30)";
+
+    QList<QUrl> ouvertes;
+    bool ouvre = true;
+    const auto bureau = [&](const QUrl& url) {
+        ouvertes.append(url);
+        return ouvre;
+    };
+    MessagesRecorder messages;
+    QTemporaryDir dossier;
+    RemiseGoogleEarth remise(messages, dossier.path(), bureau);
+    EXPECT_TRUE(remise.GoogleEarth(&perf, ""));
+    EXPECT_TRUE(messages.empty()) << messages.texts().toStdString();
+    ASSERT_EQ(ouvertes, QList<QUrl>{QUrl::fromLocalFile(dossier.path() + "/temp.kml")});
+    QFile kml(dossier.path() + "/temp.kml");
+    ASSERT_TRUE(kml.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(kml.readAll().contains("\r\n5.50000,45.12345,210\r\n"));
+
+    ouvre = false;
+    EXPECT_FALSE(remise.GoogleEarth(&perf, ""));
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, attendu);
+    EXPECT_EQ(messages.last().icon, Messages::Icon::Critical);
+
+    RemiseGoogleEarth sansBureau(messages, dossier.path());
+    EXPECT_FALSE(sansBureau.GoogleEarth(&perf, ""));
+    ASSERT_EQ(messages.count(), 2);
+    EXPECT_EQ(messages.last().text, attendu);
     qputenv("PATH", pathAvant);
 }

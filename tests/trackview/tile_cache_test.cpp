@@ -3,6 +3,7 @@
 #include "trackview/tile_cache.h"
 
 #include <QBuffer>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -26,16 +27,69 @@ QByteArray bmp(int largeur, int hauteur, int octetsDeLignes) {
     return b;
 }
 
-// A body that declares a picture of millions of rows is no tile: refused
-// before any row is decoded.
-TEST(ImageTuile, APictureFarLargerThanATileIsRefused) {
-    EXPECT_FALSE(ImageTuile(bmp(2, 2, 16)).isNull());
-    EXPECT_EQ(ImageTuile(bmp(256, 256, 256 * 256 * 3)).size(), QSize(256, 256));
-    EXPECT_TRUE(ImageTuile(bmp(2, 16777214, 16)).isNull());
-    EXPECT_TRUE(ImageTuile(bmp(100000, 2, 16)).isNull());
-    EXPECT_TRUE(ImageTuile(bmp(32002, -256, 16)).isNull()); // drawn top down
-    EXPECT_EQ(ImageTuile(bmp(2, -2, 16)).size(), QSize(2, 2));
-    EXPECT_TRUE(ImageTuile("<html>Erreur 404</html>").isNull());
+// A picture of that size in that format, as Qt writes it.
+QByteArray imageEnFormat(int largeur, int hauteur, const char* format) {
+    QImage image(largeur, hauteur, QImage::Format_RGB32);
+    image.fill(qRgb(40, 90, 160));
+    QByteArray octets;
+    QBuffer buffer(&octets);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return octets;
+}
+
+// A one-pixel GIF whose header declares a picture of that size (its logical
+// screen), its one frame the given size.
+QByteArray gif(int ecranLargeur, int ecranHauteur, int cadreLargeur, int cadreHauteur) {
+    QByteArray b = QByteArray::fromBase64(
+        "R0lGODlh/wD//4AAAAYAAP///yH5BAEAAAAALAAAAAABAAEAAAICRAEAOw==");
+    const auto mot = [&](int i, int v) { qToLittleEndian<quint16>(quint16(v), b.data() + i); };
+    mot(6, ecranLargeur);
+    mot(8, ecranHauteur);
+    const int cadre = int(b.indexOf(',')); // the image descriptor
+    mot(cadre + 5, cadreLargeur);
+    mot(cadre + 7, cadreHauteur);
+    return b;
+}
+
+// Only a tile is decoded: a picture of a tile's size (a square of 256 or 512
+// pixels) in a format tile servers send. A body that declares anything else
+// is refused before any row is decoded.
+TEST(ImageTuile, OnlyAPictureOfATilesSizeAndFormatIsDecoded) {
+    struct Cas {
+        const char* quoi;
+        QByteArray corps;
+        QSize attendue; // empty: refused
+    };
+    const Cas cas[] = {
+        {"BMP 256", bmp(256, 256, 256 * 256 * 3), QSize(256, 256)},
+        {"BMP 256 drawn top down", bmp(256, -256, 256 * 256 * 3), QSize(256, 256)},
+        {"BMP 512 cut short", bmp(512, 512, 16), QSize(512, 512)},
+        {"PNG 256", imageEnFormat(256, 256, "PNG"), QSize(256, 256)},
+        {"JPEG 512", imageEnFormat(512, 512, "JPEG"), QSize(512, 512)},
+        {"GIF 256", gif(256, 256, 256, 256), QSize(256, 256)},
+        {"BMP 2", bmp(2, 2, 16), {}},
+        {"BMP 255 x 256", bmp(255, 256, 16), {}},
+        {"BMP 256 x 512", bmp(256, 512, 16), {}},
+        {"BMP of millions of rows", bmp(2, 16777214, 16), {}},
+        {"BMP 100000 wide", bmp(100000, 2, 16), {}},
+        {"BMP drawn top down, 32002 wide", bmp(32002, -256, 16), {}},
+        {"PNG 1024", imageEnFormat(1024, 1024, "PNG"), {}},
+        // A 43-byte GIF declaring 255 x 65535 pixels: Qt's reader says 255 x 1
+        // (its frame) and yet fills the whole 255 x 65535 when it decodes.
+        {"GIF 255 x 65535", gif(255, 65535, 1, 1), {}},
+        {"GIF 256 x 65535, one frame 256", gif(256, 65535, 256, 256), {}},
+        {"PPM 256", imageEnFormat(256, 256, "PPM"), {}},
+        {"XPM 256", imageEnFormat(256, 256, "XPM"), {}},
+        {"an error page", "<html>Erreur 404</html>", {}},
+    };
+    for (const Cas& c : cas) {
+        const QImage image = ImageTuile(c.corps);
+        if (c.attendue.isEmpty())
+            EXPECT_TRUE(image.isNull()) << c.quoi << ": " << image.width() << " x " << image.height();
+        else
+            EXPECT_EQ(image.size(), c.attendue) << c.quoi;
+    }
 }
 
 // The cache file holds the body and a zero byte; the picture read back is the
@@ -43,7 +97,8 @@ TEST(ImageTuile, APictureFarLargerThanATileIsRefused) {
 TEST(LireTuileCache, ReadsBackThePictureReceived) {
     QTemporaryDir dossier;
     const QString chemin = dossier.filePath("lo1la2z3.png");
-    for (const QByteArray& corps : {bmp(2, 2, 16), bmp(3, 1, 12), bmp(2, 2, 13)}) {
+    for (const QByteArray& corps :
+         {bmp(256, 256, 256 * 256 * 3), bmp(256, -256, 256 * 256 * 3), bmp(256, 256, 1001)}) {
         const QImage recue = ImageTuile(corps);
         ASSERT_FALSE(recue.isNull());
         ASSERT_TRUE(EcrireTuileCache(chemin, corps));
