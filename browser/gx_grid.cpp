@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 using namespace CouleursGrille;
@@ -24,6 +25,16 @@ constexpr QRgb ChoixBas = RGB(231, 242, 255);
 constexpr QRgb ChoixTexte = RGB(132, 132, 132);
 constexpr int HauteurPoignee = 9;
 constexpr int LargeurBarre = 20;
+
+// The grid's height for a wanted one: the nearest height in whole rows (a
+// multiple of the row height plus the handle and one pixel), within bounds.
+// Snapping rather than waiting for an exact pixel keeps every movement,
+// however fast the pointer goes.
+int HauteurEnLignes(int voulue, int ligne, int minimum, int maximum) {
+    const int base = HauteurPoignee + 1;
+    const int lignes = int(std::lround(double(voulue - base) / ligne));
+    return std::clamp(base + lignes * ligne, minimum, std::max(minimum, maximum));
+}
 } // namespace
 
 GxGrid::GxGrid(QWidget* parent) : GxSurface(parent) {
@@ -726,13 +737,12 @@ void GxGrid::poigneeAppui(int button) {
 void GxGrid::poigneeBouge(int, int yPoignee) {
     if (!m_redimEnCours)
         return;
-    int y = m_cmdSize->y() + yPoignee;
-    if ((y - HauteurPoignee - 1) % m_h != 0)
+    // The handle keeps the pointer while the button is held (the press grabs
+    // it), wherever the pointer goes.
+    const int y =
+        HauteurEnLignes(m_cmdSize->y() + yPoignee, m_h, m_hauteurMin, m_gridHeightMax);
+    if (y == height())
         return;
-    if ((height() == m_hauteurMin && y <= m_hauteurMin) ||
-        (height() == m_gridHeightMax && y >= m_gridHeightMax))
-        return;
-    y = std::clamp(y, m_hauteurMin, std::max(m_hauteurMin, m_gridHeightMax));
     resize(width(), y);
     m_cmdSize->move(0, height() - HauteurPoignee);
     barres();

@@ -155,6 +155,8 @@ signals:
                          bool p_blnVisible);
     void SizeMove();
     void SizeMoveStop();
+    // A row deleted by the "−" button, by the text of its key column.
+    void LigneSupprimee(const QString& cle);
 
 protected:
     void Dessine() override;

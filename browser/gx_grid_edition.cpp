@@ -294,10 +294,12 @@ void GxGrid::Supprimer() {
                                             QStringLiteral("Etes-vous sûr de vouloir supprimer cet "
                                                            "enregistrement ?")))
             return;
+        const QString texteCle = m_d.Texte(m_rowSel, m_key);
         SupprimeReference(*m_db, *m_table, cle);
         m_rowSel = 0;
         GetData();
         Redessine();
+        emit LigneSupprimee(texteCle);
     } catch (const RuntimeError& e) {
         signaleErreur(m_messages, e, ")");
     }

@@ -1,8 +1,8 @@
 // strivon-cli list [--db NAME] [--order "N ASC|DESC,…"] [--filter "COL=V1|V2|…"]…
 //                  [--between "COL=A|B"]… [--shown]
-// prints the main performance list of a database of the data folder (default
-// "Base"), opening it as the program does (a missing database is created, a
-// legacy .mdb copied into its .db).
+// prints the main performance list of a database of the data folder (by
+// default the one the window opened last), opening it as the program does (a
+// legacy .mdb is copied into its .db; a missing database is not created).
 //
 // One line per performance, in key order: the 19 fields of the main list
 // separated by one TAB, NULL as an empty field, numbers as SQLite holds them
@@ -21,21 +21,20 @@
 //
 // Exit 0; 1 with the program's message on standard error when the database
 // cannot be opened or read; 2 with the usage for a wrong call.
+#include "cli/base_lecture.h"
 #include "cli/command.h"
 #include "cli/filtres_liste.h"
 #include "cli/output.h"
 #include "common/data_folder.h"
-#include "common/progress.h"
 #include "common/settings.h"
 #include "common/settings_store.h"
-#include "database/gestion_db.h"
 #include "database/main_list.h"
 #include "listing/grid_data.h"
 #include "listing/main_list_columns.h"
 
 namespace {
 int run(const QStringList& args) {
-    QString name = QStringLiteral("Base");
+    QString argumentDb;
     QString order;
     bool shown = false;
     ArgumentsFiltre filtres;
@@ -43,7 +42,7 @@ int run(const QStringList& args) {
         const QString& a = args[i];
         const bool valeur = i + 1 < args.size();
         if (a == QLatin1String("--db") && valeur)
-            name = args[++i];
+            argumentDb = args[++i];
         else if (a == QLatin1String("--order") && valeur)
             order = args[++i];
         else if (a == QLatin1String("--filter") && valeur)
@@ -73,8 +72,8 @@ int run(const QStringList& args) {
     if (QString probleme; !LireFiltres(filtres, g, demandes, probleme))
         return UsageError(QStringLiteral("list"), probleme);
 
-    NullProgress progress;
-    const DatabasePtr db = GestionDB(name, DossierDonnees(), messages, progress);
+    const DatabasePtr db =
+        OuvreBaseExistante(BaseDemandee(argumentDb, reglages), DossierDonnees(), messages);
     if (!db)
         return 1;
     try {

@@ -1,4 +1,4 @@
-// strivon-cli stats --db NAME --by week|month|year [--sport] [--filter …]…
+// strivon-cli stats [--db NAME] --by week|month|year [--sport] [--filter …]…
 //                   [--between …]… [--png OUT.png [--size WxH]]
 // prints the "Bilan" of the main list of a database of the data folder (the
 // filters are those of "strivon-cli list"): one TAB-separated line per period
@@ -17,14 +17,13 @@
 // cannot be opened or read or the picture written; 2 with the usage for a
 // wrong call.
 #include "browser/bilan_graphique.h"
+#include "cli/base_lecture.h"
 #include "cli/command.h"
 #include "cli/filtres_liste.h"
 #include "cli/output.h"
 #include "common/data_folder.h"
-#include "common/progress.h"
 #include "common/settings.h"
 #include "common/settings_store.h"
-#include "database/gestion_db.h"
 #include "database/main_list.h"
 #include "listing/bilan_sommes.h"
 #include "listing/grid_data.h"
@@ -85,7 +84,7 @@ int run(const QStringList& args) {
             return UsageError(Nom, QStringLiteral("argument inattendu : ") + a);
         }
     }
-    if (base.isEmpty() || !decoupage || (avecTaille && png.isEmpty()))
+    if (!decoupage || (avecTaille && png.isEmpty()))
         return UsageError(Nom);
 
     StderrMessages messages(false);
@@ -98,8 +97,8 @@ int run(const QStringList& args) {
     if (QString probleme; !LireFiltres(filtres, g, demandes, probleme))
         return UsageError(Nom, probleme);
 
-    NullProgress progress;
-    const DatabasePtr db = GestionDB(base, DossierDonnees(), messages, progress);
+    const DatabasePtr db =
+        OuvreBaseExistante(BaseDemandee(base, reglages), DossierDonnees(), messages);
     if (!db)
         return 1;
     Bilan b;
@@ -135,7 +134,7 @@ int run(const QStringList& args) {
 
 const CommandRegistration
     registration({"stats",
-                  "stats --db NOM --by week|month|year [--sport] [--filter \"COL=V1|V2|...\"]... "
+                  "stats [--db NOM] --by week|month|year [--sport] [--filter \"COL=V1|V2|...\"]... "
                   "[--between \"COL=A|B\"]... [--png SORTIE.png [--size LxH]]",
                   run, true});
 } // namespace

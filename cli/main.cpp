@@ -9,6 +9,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -18,13 +19,19 @@ QList<Command>& registry() {
 }
 
 void printUsage() {
-    Err(QStringLiteral("usage:"));
+    Err(QStringLiteral("Usage :"));
     QList<Command> sorted = registry();
     std::sort(sorted.begin(), sorted.end(),
               [](const Command& a, const Command& b) { return a.name < b.name; });
     for (const Command& c : sorted)
         for (const QString& form : c.usage.split('\n'))
             Err("  strivon-cli " + form);
+}
+// Qt's own warnings (a missing XDG_RUNTIME_DIR under cron or ssh, say) are
+// not the program's messages: only --debug lets them through.
+void TaitQt(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        Err(text);
 }
 } // namespace
 
@@ -41,7 +48,7 @@ int UsageError(const QString& commandName, const QString& problem) {
         Err("strivon-cli: " + problem);
     for (const Command& c : registry())
         if (c.name == commandName) {
-            Err(QStringLiteral("usage:"));
+            Err(QStringLiteral("Usage :"));
             for (const QString& form : c.usage.split('\n'))
                 Err("  strivon-cli " + form);
             return 2;
@@ -51,6 +58,9 @@ int UsageError(const QString& commandName, const QString& problem) {
 }
 
 int main(int argc, char** argv) {
+    if (std::none_of(argv + 1, argv + argc,
+                     [](const char* a) { return std::strcmp(a, "--debug") == 0; }))
+        qInstallMessageHandler(TaitQt);
     bool gui = false;
     for (const Command& c : registry())
         gui = gui || (argc > 1 && c.gui && c.name == QLatin1String(argv[1]));

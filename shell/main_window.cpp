@@ -150,6 +150,7 @@ void frmMain::connectCommandes() {
     connect(GxGrid1, &GxGrid::RowColChange, this, &frmMain::GxGrid_RowColChange);
     connect(GxGrid1, &GxGrid::GridChange, this, &frmMain::GxGrid_GridChange);
     connect(GxGrid1, &GxGrid::MouseRight, this, &frmMain::GxGrid_MouseRight);
+    connect(GxGrid1, &GxGrid::LigneSupprimee, this, &frmMain::GxGrid_LigneSupprimee);
     connect(GxGrid1, &GxGrid::SizeMove, this,
             [this] { RedimFenetre(m_reglages.DimLogiciel, false, true); });
     connect(GxGrid1, &GxGrid::SizeMoveStop, this, [this] {

@@ -68,6 +68,7 @@ public:
     // from the GPS list).
     Performance PerfCourante;
     bool PerfDepuisListe = false;
+    QString ClePerfListe; // the main list's key of the performance shown from it
 
     // The open performance database (none when it could not be opened).
     const DatabasePtr& Db() const { return m_db; }
@@ -233,6 +234,7 @@ private:
     void GxGridWP_RowColChange(int row);
     void GxGrid_GridChange();
     void GxGrid_MouseRight(int col, int row);
+    void GxGrid_LigneSupprimee(const QString& cle);
     void GxGridGPS_MouseRight(int col, int row);
     void GxGridWP_MouseRight(int col, int row);
     void buildMenus();

@@ -170,8 +170,10 @@ void frmMain::construitListe() {
 }
 
 void frmMain::tailleListe() {
-    // The handle stops 30 pixels above "Détails", in whole rows.
-    GxGrid1->setGridHeightMax((fraDetails->y() - 30) / 20 * 20 - 10);
+    // The list may grow until its bottom is 30 pixels above "Détails", in
+    // whole rows of 20 (plus the handle's 10 pixels), measured from its top.
+    const int place = fraDetails->y() - 30 - GxGrid1->y();
+    GxGrid1->setGridHeightMax((place - 10) / 20 * 20 + 10);
     if (GxGrid1->NombreColonne() <= 3)
         return;
     const int lieu = LargeurColonneLieu(m_reglages, GxGrid1->width());

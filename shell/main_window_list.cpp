@@ -53,6 +53,21 @@ void frmMain::videVue() {
     GxTrajet1->DrawTrajet();
 }
 
+void frmMain::GxGrid_LigneSupprimee(const QString& cle) {
+    // The shown performance deleted: nothing of it stays on screen, and no
+    // command acts on it any more.
+    if (!PerfDepuisListe || cle != ClePerfListe)
+        return;
+    PerfCourante = Performance();
+    PerfDepuisListe = false;
+    ClePerfListe.clear();
+    videVue();
+    AddGPSWayPoints(WaypointTable(5), {}, false, true);
+    montreListeWP(false);
+    fraDetails->setText(QString());
+    fraCommentaire->setText(QString());
+}
+
 void frmMain::montreListeWP(bool visible) {
     if (GxGridWP->isVisibleTo(this) == visible)
         return;
@@ -85,6 +100,7 @@ void frmMain::GxGrid_RowColChange(int row) {
             // track: the commands must not act on the previous one.
             PerfCourante = p;
             PerfDepuisListe = true;
+            ClePerfListe = cells[0];
             videVue();
             AddGPSWayPoints(WaypointTable(5), {}, false, true);
             montreListeWP(false);
@@ -102,6 +118,7 @@ void frmMain::GxGrid_RowColChange(int row) {
         }
         line = 60;
         PerfDepuisListe = true;
+        ClePerfListe = cells[0];
         AffichePerf(p);
     } catch (const RuntimeError& e) {
         m_messages.critical(MessageErreurB(
@@ -177,6 +194,7 @@ void frmMain::cmdOptions_Click() {
         OptionsCopies{m_reglages, DebugStrivon, isMaximized()}, cboBDD, DossierDonnees(),
         m_messages, MontreDialogueOptions ? MontreDialogueOptions : [](frmOptions& f) { f.exec(); },
         this);
+    const int16_t planAvant = m_reglages.TrajetMap;
     const ApplicationOptions a = AppliqueOptions(m_reglages, DebugStrivon, isMaximized(), res);
     if (!res.IsOK)
         return;
@@ -195,11 +213,14 @@ void frmMain::cmdOptions_Click() {
     // The full layout already rebuilt the main list from the new settings.
     if (res.ChangeOptGrille && !a.RedimFenetre)
         ChangeOptGrille();
-    if (a.InstalleSourceCarte) {
+    if (a.InstalleSourceCarte)
         installeSourceCarte();
-        if (m_reglages.TrajetMap > 1 && PerfCourante.NbPoints > 0)
-            AfficheTrajet(*GxTrajet1, PerfCourante, m_reglages);
-    }
+    // Another background, or new tiles under a map: the shown track is drawn
+    // again at once.
+    const bool autreFond = m_reglages.TrajetMap != planAvant;
+    const bool autresTuiles = a.InstalleSourceCarte && m_reglages.TrajetMap > 1;
+    if ((autreFond || autresTuiles) && PerfCourante.NbPoints > 0)
+        AfficheTrajet(*GxTrajet1, PerfCourante, m_reglages);
     // Kept at once: a crash or a killed session does not lose them.
     EnregistreReglages();
 }

@@ -210,7 +210,9 @@ std::vector<int> GraduationsProfil(double k, int width) {
 }
 
 double KilometresEchelle(const Bornes& b) {
-    const double ew = Arrondi(CalcDistance(b.minLong, b.maxLong, 0, 0));
+    // East-west, a degree of longitude is shortened by the cosine of the
+    // latitude, as the projection draws it.
+    const double ew = Arrondi(CalcDistance(b.minLong, b.maxLong, 0, 0) * CosMiLatitude(b));
     const double ns = Arrondi(CalcDistance(0, 0, b.minLat, b.maxLat));
     return std::max(ew, ns) / 1000.0;
 }

@@ -102,8 +102,9 @@ std::vector<int> GraduationsPlan(double k, int length, bool depuisFin);
 // floor(k), at rounded(m x width / k) when k >= 4, else none.
 std::vector<int> GraduationsProfil(double k, int width);
 // The kilometres of the plane's scale: the larger of the east-west extent
-// measured along the equator and the north-south extent, each rounded to
-// whole metres, divided by 1000.
+// (along the equator, times the cosine of the middle latitude, as the
+// projection draws it) and the north-south extent, each rounded to whole
+// metres, divided by 1000.
 double KilometresEchelle(const Bornes& b);
 // Kilometres as the scales write them, "0.0": one decimal with the regional
 // separator and no grouping ("2000,5").

@@ -49,7 +49,7 @@ TEST_F(CliListOptions, OrderFollowsTheGridsClause) {
     for (const char* bad : {"1 ASC", "8 DESC; DROP TABLE STRIVON", "8 UP", "99 ASC", "K_TEMPS"}) {
         const CliResult r = RunCli({"list", "--order", bad});
         EXPECT_EQ(r.exitCode, 2) << bad;
-        EXPECT_TRUE(r.errText().contains("usage:")) << bad;
+        EXPECT_TRUE(r.errText().contains("Usage :")) << bad;
         EXPECT_TRUE(r.out.isEmpty());
     }
 }

@@ -76,7 +76,7 @@ TEST_F(CliStats, TheListsFiltersAndWrongCalls) {
         lignes(RunCli({"stats", "--db", "Base", "--by", "week", "--between", "8=18000|36000"})),
         (QStringList{"2024-W03\t2\t54000\t40000\t600", "Total\t2\t54000\t40000\t600"}));
     for (const QStringList& faux :
-         {QStringList{"--db", "Base"}, QStringList{"--by", "month"},
+         {QStringList{"--db", "Base"},
           QStringList{"--db", "Base", "--by", "day"},
           QStringList{"--db", "Base", "--by", "month", "--size", "600x200"},
           QStringList{"--db", "Base", "--by", "month", "--png", "x.png", "--size", "600"},
@@ -84,7 +84,7 @@ TEST_F(CliStats, TheListsFiltersAndWrongCalls) {
           QStringList{"--db", "Base", "--by", "month", "--between", "2=Vélo|Course"}}) {
         const CliResult r = RunCli(QStringList{"stats"} + faux);
         EXPECT_EQ(r.exitCode, 2) << faux.join(' ').toStdString();
-        EXPECT_TRUE(r.errText().contains("stats --db NOM --by week|month|year"))
+        EXPECT_TRUE(r.errText().contains("stats [--db NOM] --by week|month|year"))
             << r.errText().toStdString();
         EXPECT_TRUE(r.out.isEmpty());
     }

@@ -329,15 +329,18 @@ TEST_F(GrilleBase, ResizeHandleMovesInWholeRowsWithinBounds) {
     emit p->MouseDown(1, 0, 5, 3);
     // The wanted height is the handle's top plus the pointer's y in it.
     const auto vers = [&](int y) { emit p->MouseMove(1, 0, 5, y - p->y()); };
-    vers(300); // 300 - 9 - 1 is not a whole number of rows: ignored
-    EXPECT_EQ(g.height(), 300);
-    vers(250);
+    // Heights of whole rows are 10 + 20 k: the nearest one is taken.
+    vers(296);
+    EXPECT_EQ(g.height(), 290);
+    vers(299); // still nearest to 290: nothing moves
+    EXPECT_EQ(g.height(), 290);
+    vers(244);
     EXPECT_EQ(g.height(), 250);
     vers(2010); // far below: the maximum
     EXPECT_EQ(g.height(), 20 * 20 + 9 + 1);
     vers(-390); // far above: the minimum
     EXPECT_EQ(g.height(), g.HauteurMin());
-    EXPECT_EQ(bouge.count(), 3);
+    EXPECT_EQ(bouge.count(), 4);
     emit p->MouseUp(1, 0, 5, 3);
     EXPECT_EQ(fin.count(), 1);
     EXPECT_EQ(g.Poignee()->y() + 9, g.height());

@@ -110,7 +110,7 @@ TEST(CliDecode, WrongCallsExitTwoWithUsage) {
                                     QStringList{"nonesuch"}, QStringList{}}) {
         const CliResult r = RunCli(args);
         EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
-        EXPECT_TRUE(r.errText().contains("usage")) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.errText().contains("Usage :")) << args.join(' ').toStdString();
         EXPECT_TRUE(r.out.isEmpty());
     }
 }

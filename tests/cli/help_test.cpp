@@ -48,12 +48,12 @@ TEST(CliHelp, HelpListsEveryCommandAndEachCommandAnswersItsOwn) {
         const CliResult r = RunCli({it.key(), "--help"});
         EXPECT_EQ(r.exitCode, 0) << it.key().toStdString();
         EXPECT_EQ(r.outText(), "Usage :\n  " + it.value().join("\n  ") + '\n');
-        EXPECT_FALSE(r.errText().contains("usage")) << r.errText().toStdString();
+        EXPECT_FALSE(r.errText().contains("Usage")) << r.errText().toStdString();
         // An unknown option stays a wrong call, with the usage on standard error.
         const CliResult wrong = RunCli({it.key(), "--inconnue"});
         EXPECT_EQ(wrong.exitCode, 2) << it.key().toStdString();
         EXPECT_EQ(wrong.outText(), QString()) << it.key().toStdString();
-        EXPECT_TRUE(wrong.errText().contains("usage:\n  " + it.value().join("\n  ") + '\n'))
+        EXPECT_TRUE(wrong.errText().contains("Usage :\n  " + it.value().join("\n  ") + '\n'))
             << it.key().toStdString() << wrong.errText().toStdString();
     }
     // "--help" anywhere after the command, "-h" alone (elsewhere it could be a value).

@@ -56,11 +56,10 @@ TEST_F(CliListTest, PrintsTheMigratedRowsInKeyOrder) {
     EXPECT_TRUE(QFile::exists(dataFolder() + "/Strivon.db"));
 }
 
-TEST_F(CliListTest, ANewDatabaseIsCreatedEmptyAndTextsStayOnOneLine) {
-    EXPECT_EQ(run({"--db", "Velo"}), 0);
-    EXPECT_EQ(out, "");
+TEST_F(CliListTest, TextsStayOnOneLine) {
     {
-        const DatabasePtr db = Database::open(dataFolder() + "/StrivonVelo.db");
+        const DatabasePtr db = GestionDB("Velo", dataFolder(), messages, progress);
+        ASSERT_TRUE(db);
         db->execute("INSERT INTO SPORT VALUES(1, 'a\tb')");
         db->execute("INSERT INTO LIEU VALUES(1, 'c\\d')");
         db->execute("INSERT INTO STRIVON(K_PRIMAIRE, K_KEY_SPORT, K_KEY_LIEU, K_COMMENT) "

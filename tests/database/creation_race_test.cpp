@@ -28,16 +28,16 @@ protected:
         QString err;
     };
 
-    // Starts `openers` strivon-cli list --db name at the same time in a data
-    // folder of its own; returns when all have ended.
-    std::vector<Outcome> race(const QString& dataHome, const QString& name, int openers) {
+    // Starts `openers` strivon-cli with those arguments at the same time in a
+    // data folder of its own; returns when all have ended.
+    std::vector<Outcome> race(const QString& dataHome, const QStringList& arguments, int openers) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_DATA_HOME", dataHome);
         std::vector<std::unique_ptr<QProcess>> processes;
         for (int i = 0; i < openers; ++i) {
             auto& p = processes.emplace_back(std::make_unique<QProcess>());
             p->setProcessEnvironment(env);
-            p->start(QStringLiteral(STRIVON_BINARY_DIR "/cli/strivon-cli"), {"list", "--db", name});
+            p->start(QStringLiteral(STRIVON_BINARY_DIR "/cli/strivon-cli"), arguments);
         }
         std::vector<Outcome> outcomes;
         for (auto& p : processes) {
@@ -50,10 +50,17 @@ protected:
     }
 
     // Runs the races on the database of that name, from a legacy file when
-    // one is given: every opener must succeed and print the same list of
-    // `performances` lines, and the folder must then hold the complete file
-    // and nothing half-made.
+    // one is given: `list` when the database exists (every opener must print
+    // the same list of `performances` lines), `store` of a one-track file
+    // when it is new (each stores it or finds it stored). Every opener must
+    // succeed, and the folder must then hold the complete file and nothing
+    // half-made.
     void runRaces(const QString& name, const QString& legacyFixture, int performances) {
+        const QStringList arguments =
+            legacyFixture.isEmpty()
+                ? QStringList{"store", "--db", name, "--sport", "Vélo", "--lieu", "Lyon",
+                              "--format", "gpx", STRIVON_TEST_FIXTURES "/trackfiles/heartrate.gpx"}
+                : QStringList{"list", "--db", name};
         const QString base = NomBase(name);
         int broken = 0;
         for (int round = 0; round < rounds() && broken < 3; ++round) {
@@ -68,14 +75,16 @@ protected:
                 expectedFiles << base + ".mdb";
             }
             bool ok = true;
-            const std::vector<Outcome> outcomes = race(dataHome, name, 3);
+            const std::vector<Outcome> outcomes = race(dataHome, arguments, 3);
             for (const Outcome& o : outcomes) {
                 EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
                 EXPECT_EQ(o.err, "");
-                EXPECT_EQ(o.out.count('\n'), performances);
-                EXPECT_EQ(o.out, outcomes[0].out);
-                ok = ok && o.exitCode == 0 && o.err.isEmpty() &&
-                     o.out.count('\n') == performances && o.out == outcomes[0].out;
+                ok = ok && o.exitCode == 0 && o.err.isEmpty();
+                if (!legacyFixture.isEmpty()) {
+                    EXPECT_EQ(o.out.count('\n'), performances);
+                    EXPECT_EQ(o.out, outcomes[0].out);
+                    ok = ok && o.out.count('\n') == performances && o.out == outcomes[0].out;
+                }
             }
             const QStringList left = QDir(dataFolder).entryList(QDir::Files, QDir::Name);
             EXPECT_EQ(left, expectedFiles);
@@ -95,7 +104,7 @@ protected:
 };
 
 TEST_F(CreationRaceTest, OpenersOfANewDatabaseAllGetTheSameCompleteFile) {
-    runRaces("Velo", {}, 0);
+    runRaces("Velo", {}, 1);
 }
 
 TEST_F(CreationRaceTest, OpenersOfALegacyDatabaseAllGetTheSameCompleteCopy) {

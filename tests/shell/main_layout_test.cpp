@@ -17,15 +17,17 @@
 
 namespace {
 // Drags a control with the window system's mouse, as a hand would: a press in
-// its middle, moves of one pixel, a release.
-void glisse(QWidget* poignee, int dy) {
+// its middle, moves of `pas` pixels (the last one shorter), a release.
+void glisse(QWidget* poignee, int dy, int pas = 1) {
     QWindow* fenetre = poignee->window()->windowHandle();
     ASSERT_TRUE(fenetre);
     const QPoint depart = poignee->mapTo(poignee->window(), poignee->rect().center());
     QTest::mousePress(fenetre, Qt::LeftButton, {}, depart);
     const int sens = dy < 0 ? -1 : 1;
-    for (int i = 1; i <= std::abs(dy); ++i)
-        QTest::mouseMove(fenetre, depart + QPoint(0, sens * i));
+    for (int fait = 0; fait < std::abs(dy);) {
+        fait = std::min(std::abs(dy), fait + pas);
+        QTest::mouseMove(fenetre, depart + QPoint(0, sens * fait));
+    }
     QTest::mouseRelease(fenetre, Qt::LeftButton, {}, depart + QPoint(0, dy));
 }
 
@@ -42,8 +44,6 @@ void verifiePreset(int preset, QSize taille) {
     EXPECT_TRUE(messages.empty()) << messages.texts().toStdString();
     EXPECT_EQ(w.frameGeometry().size(), taille);
     GxGrid* liste = w.GxGrid1;
-    EXPECT_GT(liste->GridHeightMax(), liste->HauteurMin());
-    EXPECT_EQ(liste->GridHeightMax(), (w.fraDetails->y() - 30) / 20 * 20 - 10);
     // The list spans the client area less 4 pixels; the fixed columns take
     // 390 pixels and 60 are left over.
     EXPECT_EQ(liste->width(), w.width() - 4);
@@ -51,20 +51,31 @@ void verifiePreset(int preset, QSize taille) {
         EXPECT_EQ(liste->Columns(c).Width, (liste->width() - 390 - 60) / 3) << c;
     EXPECT_EQ(w.GxGridGPS->Columns(1).Width, w.GxGridGPS->width());
 
-    // The handle changes the height by whole rows of 20, between the
-    // smallest height and GridHeightMax; the lower controls follow.
+    // The list can be made taller from its first height, up to 30 pixels
+    // above "Détails", in whole rows of 20.
     const int h = liste->height();
-    glisse(liste->Poignee(), -40);
-    const int plusBas = liste->height();
-    EXPECT_LT(plusBas, h);
-    EXPECT_GE(plusBas, h - 40);
-    EXPECT_EQ((h - plusBas) % 20, 0);
-    EXPECT_EQ(w.GxTrajet1->y(), plusBas);
-    glisse(liste->Poignee(), 40);
-    EXPECT_GT(liste->height(), plusBas);
-    EXPECT_LE(liste->height(), plusBas + 40);
+    EXPECT_GT(liste->GridHeightMax(), h);
+    // However fast the pointer goes, the list follows it by whole rows,
+    // both ways, and comes back to where it was.
+    for (const int pas : {1, 7, 18, 40}) {
+        SCOPED_TRACE(pas);
+        glisse(liste->Poignee(), -40, pas);
+        EXPECT_EQ(liste->height(), h - 40);
+        EXPECT_EQ(w.GxTrajet1->y(), h - 40);
+        glisse(liste->Poignee(), 40, pas);
+        EXPECT_EQ(liste->height(), h);
+        EXPECT_EQ(w.GxTrajet1->y(), h);
+    }
+    // A quick drag of two moves, up then down.
+    glisse(liste->Poignee(), -37, 18);
+    EXPECT_EQ(liste->height(), h - 40);
+    glisse(liste->Poignee(), 37, 19);
+    EXPECT_EQ(liste->height(), h);
     glisse(liste->Poignee(), 400);
     EXPECT_EQ(liste->height(), liste->GridHeightMax());
+    const int bas = liste->y() + liste->height();
+    EXPECT_LE(bas, w.fraDetails->y() - 30);
+    EXPECT_GT(bas, w.fraDetails->y() - 30 - 20);
     glisse(liste->Poignee(), -liste->height());
     EXPECT_EQ(liste->height(), liste->HauteurMin());
     EXPECT_EQ(w.GxTrajet1->y(), liste->HauteurMin());

@@ -8,7 +8,10 @@
 #include "common/pause.h"
 #include "controls/graphics.h"
 #include "controls/gx_check_box.h"
+#include "controls/gx_combo.h"
+#include "controls/gx_frame.h"
 #include "memory_store.h"
+#include "shell/frm_options.h"
 #include "shell/main_window.h"
 #include "support/watch_simulator_process.h"
 #include "trackview/gx_trajet.h"
@@ -156,4 +159,36 @@ TEST_F(ListesFenetre, AnEmptyDatabaseShowsTheHelpLine) {
     EXPECT_EQ(g->TexteVide(), "");
     encre();
     EXPECT_EQ(grisPlein, 0);
+}
+
+TEST_F(ListesFenetre, DeletingTheShownPerformanceClearsTheView) {
+    frmMain w(store, messages);
+    w.show();
+    remplit(w, 2);
+    w.GxGrid1->setRowSel(1);
+    ASSERT_EQ(w.GxTrajet1->tabGPS().rows(), 2);
+    ASSERT_FALSE(w.fraDetails->Text().isEmpty());
+    w.fraCommentaire->setText("Sortie du matin");
+    messages.answerNext(true);
+    w.GxGrid1->Supprimer();
+    ASSERT_EQ(w.GxGrid1->NombreLigne(), 1);
+    EXPECT_EQ(w.GxTrajet1->tabGPS().rows(), 0);
+    EXPECT_EQ(w.GxTrajet1->tabWP().rows(), 0);
+    EXPECT_TRUE(w.fraDetails->Text().isEmpty());
+    EXPECT_TRUE(w.fraCommentaire->Text().isEmpty());
+}
+
+TEST_F(ListesFenetre, AnotherBackgroundInOptionsIsDrawnAtOnce) {
+    frmMain w(store, messages);
+    w.show();
+    remplit(w, 1);
+    w.GxGrid1->setRowSel(1);
+    ASSERT_EQ(w.GxTrajet1->TrajetPlan, 1);
+    w.MontreDialogueOptions = [](frmOptions& f) {
+        f.cboTrajetPlan->setItem(3); // "Rue (cache)"
+        f.Valider();
+    };
+    w.cmdOptions_Click();
+    EXPECT_EQ(w.GxTrajet1->TrajetPlan, 3);
+    EXPECT_EQ(w.GxTrajet1->tabGPS().rows(), 2);
 }

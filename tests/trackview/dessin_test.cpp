@@ -330,11 +330,11 @@ TEST_F(Vue, ATrackAcrossTheDateLineHasItsOwnBounds) {
     // The record's own track keeps its longitudes (the status bar reads them).
     EXPECT_EQ(p.tabGPS.value(2, 2), -17999500);
     EXPECT_EQ(vue.tabGPS().value(2, 2), 18000500);
-    // About two kilometres east-west, one north-south: the track in the
-    // middle of the plane, not across it.
+    // About two kilometres east-west at 17 S, one north-south: the track in
+    // the middle of the plane, not across it.
     EXPECT_NEAR(KilometresEchelle(
                     {vue.MinLongCurrent, vue.MaxLongCurrent, vue.MinLatCurrent, vue.MaxLatCurrent}),
-                2.22, 0.01);
+                2.125, 0.01);
     EXPECT_GT(vue.pixelsPoints()[1].x(), vue.pixelsPoints()[0].x());
     EXPECT_LT(vue.pixelsPoints()[1].x() - vue.pixelsPoints()[0].x(), 150);
 }

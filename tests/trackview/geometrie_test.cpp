@@ -134,8 +134,15 @@ TEST(Echelle, TicksFromFourKilometres) {
     // 25 km: every 3 km up to 24, at point positions of 250 columns.
     EXPECT_EQ(GraduationsProfil(25, 250), (std::vector<int>{30, 60, 90, 120, 150, 180, 210, 240}));
     EXPECT_TRUE(GraduationsProfil(3.9, 250).empty());
-    // One degree of longitude along the equator: 111 125.1 m -> 111.125 km.
-    EXPECT_DOUBLE_EQ(KilometresEchelle({0, 100000, 4000000, 4000000}), 111.125);
+    // One degree of longitude on the equator: 111 125.1 m -> 111.125 km.
+    EXPECT_DOUBLE_EQ(KilometresEchelle({0, 100000, 0, 0}), 111.125);
+    // East-west extents are measured at the track's latitude: 0.248 degrees
+    // at 70 N are 9.5 km (27.6 along the equator), 0.0095 degrees at 46 N
+    // 0.73 km; a north-south extent is the same everywhere.
+    EXPECT_EQ(TexteKilometres(KilometresEchelle({2000000, 2024800, 7000000, 7000000})), "9,4");
+    EXPECT_EQ(TexteKilometres(KilometresEchelle({600000, 600950, 4600000, 4600000})), "0,7");
+    EXPECT_DOUBLE_EQ(KilometresEchelle({0, 0, 4000000, 4100000}),
+                     KilometresEchelle({0, 0, 0, 100000}));
 }
 
 TEST(GeometrieCarte, ZoomLevels) {
