@@ -88,11 +88,9 @@ void GxTrajet::mouseDoubleClickEvent(QMouseEvent* event) {
 void GxTrajet::ChangeFond() {
     if (!Dessine())
         return;
-    ++TrajetPlan;
-    if ((!DecodageTuilesDisponible() && TrajetPlan > 2) || TrajetPlan > 5)
-        TrajetPlan = 1;
+    TrajetPlan = FondSuivant(TrajetPlan, DecodageTuilesDisponible());
     DrawTrajet();
-    emit ChangePlan(TrajetPlan);
+    emit ChangePlan(int(TrajetPlan));
 }
 
 void GxTrajet::mnuEnregistrerImage_Click() {

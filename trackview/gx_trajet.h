@@ -36,7 +36,7 @@ public:
 
 signals:
     void MouseMove(float X, float Y);
-    void ChangePlan(int p_intTrajetPlan);
+    void ChangePlan(int p_intTrajetPlan); // the new background, as "TrajetMap" numbers it
 
 protected:
     void aRepeindre() override;

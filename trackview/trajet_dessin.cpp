@@ -625,8 +625,8 @@ bool TrajetDessin::getGIFMap() {
     try {
         const bool ok = carte();
         if (ok && m_source) {
-            const int plan = TrajetPlan == 2 ? 3 : TrajetPlan;
-            m_credit = m_source->Attribution(FondCarte(plan));
+            m_credit = m_source->Attribution(TrajetPlan == FondCarte::Statique ? FondCarte::Rue
+                                                                               : TrajetPlan);
         }
         return ok;
     } catch (const RuntimeError& e) {
@@ -644,13 +644,13 @@ bool TrajetDessin::getGIFMap() {
 }
 
 bool TrajetDessin::carte() {
-    const int plan = TrajetPlan;
-    if (plan < 2 || plan > 5)
+    const FondCarte plan = TrajetPlan;
+    if (plan == FondCarte::Aucun)
         return false;
     const QRect z = zonePlan();
     if (z.width() <= 0 || z.height() <= 0)
         return false;
-    if (plan >= 3 && !DecodageTuilesDisponible()) {
+    if (plan != FondCarte::Statique && !DecodageTuilesDisponible()) {
         signaleFond(QStringLiteral("Pas de fond de carte : les images des tuiles (PNG) ne peuvent "
                                    "pas être lues sur ce système."));
         return false;
@@ -661,7 +661,7 @@ bool TrajetDessin::carte() {
             "Pas de fond de carte : tous les points du tracé sont au même endroit."));
         return false;
     }
-    if (plan == 2) {
+    if (plan == FondCarte::Statique) {
         const std::optional<CarteStatique> c = CalculeCarteStatique(b, z.width(), z.height());
         if (!c)
             return false;
@@ -689,7 +689,7 @@ bool TrajetDessin::carte() {
                              Arrondi(z.height() + u / 2.0));
         return true;
     }
-    const std::optional<Mosaique> m = CalculeMosaique(FondCarte(plan), b);
+    const std::optional<Mosaique> m = CalculeMosaique(plan, b);
     if (!m)
         return false;
     const std::optional<PlacementMosaique> pl = PlaceMosaique(
@@ -710,7 +710,7 @@ bool TrajetDessin::carte() {
             continue;
         const QString chemin = dossier + t.nom;
         if (!QFileInfo::exists(chemin)) {
-            manquantes.push_back({FondCarte(plan), t.tuile, t.cle, chemin});
+            manquantes.push_back({plan, t.tuile, t.cle, chemin});
             continue;
         }
         if (const auto it = m_tuiles.find(chemin); it != m_tuiles.end())

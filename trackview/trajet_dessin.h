@@ -36,7 +36,7 @@ public:
     int32_t MinLongCurrent = 0, MaxLongCurrent = 0;
     int32_t MinLatCurrent = 0, MaxLatCurrent = 0;
     int32_t MinAltCurrent = 0, MaxAltCurrent = 0;
-    int TrajetPlan = 1; // background 1-5
+    FondCarte TrajetPlan = FondCarte::Aucun;
     int TrajetCol = 1;  // 1-9 into TabCouleurTrajet
     bool TrajetStart = false;
     bool TrajetAltMax = false;
@@ -184,7 +184,7 @@ private:
     // The background of the last drawing: the decoded tiles by cache path,
     // and what is known of it while the track and background stay the same.
     struct CleFond {
-        int plan = 0;
+        FondCarte plan = FondCarte::Aucun;
         Bornes b;
         bool operator==(const CleFond& o) const {
             return plan == o.plan && b.minLong == o.b.minLong && b.maxLong == o.b.maxLong &&
