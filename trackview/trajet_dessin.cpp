@@ -661,34 +661,43 @@ bool TrajetDessin::carte() {
             "Pas de fond de carte : tous les points du tracé sont au même endroit."));
         return false;
     }
-    if (plan == FondCarte::Statique) {
-        const std::optional<CarteStatique> c = CalculeCarteStatique(b, z.width(), z.height());
-        if (!c)
-            return false;
-        if (!m_source) {
-            signaleSansSource();
-            return false;
-        }
-        // What failed for this track stays failed until it changes (the
-        // reason was given then); the source keeps the tiles it had.
-        if (m_echecFond)
-            return false;
-        const std::optional<QImage> img = m_source->RecupereCarteStatique(
-            c->latCentre, c->longCentre, c->zoomEntier, z.width(), z.height(), *m_progress);
-        m_progress->MAJProgressBar(-1);
-        if (m_redemande)
-            return false;
-        if (!img || img->isNull()) {
-            m_echecFond = true;
-            return false;
-        }
-        nouveauPlan();
-        const int u = c->agrandi;
-        DrawStretchedPicture(m_plan, *img, Arrondi(-u / 2.0), Arrondi(-u / 2.0), z.width() + u,
-                             z.height() + u, Arrondi(z.width() + u / 2.0),
-                             Arrondi(z.height() + u / 2.0));
-        return true;
+    if (plan == FondCarte::Statique)
+        return carteStatique(b, z);
+    return carteTuiles(plan, b, z);
+}
+
+// "Rue (dynamique)": one map picture of the plane's size, fetched each time.
+bool TrajetDessin::carteStatique(const Bornes& b, QRect z) {
+    const std::optional<CarteStatique> c = CalculeCarteStatique(b, z.width(), z.height());
+    if (!c)
+        return false;
+    if (!m_source) {
+        signaleSansSource();
+        return false;
     }
+    // What failed for this track stays failed until it changes (the
+    // reason was given then); the source keeps the tiles it had.
+    if (m_echecFond)
+        return false;
+    const std::optional<QImage> img = m_source->RecupereCarteStatique(
+        c->latCentre, c->longCentre, c->zoomEntier, z.width(), z.height(), *m_progress);
+    m_progress->MAJProgressBar(-1);
+    if (m_redemande)
+        return false;
+    if (!img || img->isNull()) {
+        m_echecFond = true;
+        return false;
+    }
+    nouveauPlan();
+    const int u = c->agrandi;
+    DrawStretchedPicture(m_plan, *img, Arrondi(-u / 2.0), Arrondi(-u / 2.0), z.width() + u,
+                         z.height() + u, Arrondi(z.width() + u / 2.0),
+                         Arrondi(z.height() + u / 2.0));
+    return true;
+}
+
+// The cached backgrounds: a mosaic of tiles, the missing ones fetched first.
+bool TrajetDessin::carteTuiles(FondCarte plan, const Bornes& b, QRect z) {
     const std::optional<Mosaique> m = CalculeMosaique(plan, b);
     if (!m)
         return false;

@@ -37,7 +37,7 @@ public:
     int32_t MinLatCurrent = 0, MaxLatCurrent = 0;
     int32_t MinAltCurrent = 0, MaxAltCurrent = 0;
     FondCarte TrajetPlan = FondCarte::Aucun;
-    int TrajetCol = 1;  // 1-9 into TabCouleurTrajet
+    int TrajetCol = 1; // 1-9 into TabCouleurTrajet
     bool TrajetStart = false;
     bool TrajetAltMax = false;
     bool TrajetAltMin = false;
@@ -142,6 +142,8 @@ private:
     void dessineUneFois();
     bool getGIFMap();
     bool carte();
+    bool carteStatique(const Bornes& b, QRect z);
+    bool carteTuiles(FondCarte plan, const Bornes& b, QRect z);
     bool DrawGoogleCarte(const Mosaique& m, const PlacementMosaique& pl,
                          const std::vector<TuileMosaique>& tuiles, const QString& dossier);
     void dessineCredit();
