@@ -119,7 +119,7 @@ void BM_RedessinCarteGardee(benchmark::State& state) {
     t.setValue(1, 2, 7002000);
     t.setValue(2, 2, 300200);
     vue.setTabGPS(t);
-    vue.TrajetPlan = 3;
+    vue.TrajetPlan = FondCarte::Rue;
     const auto m = CalculeMosaique(FondCarte::Rue, {300000, 300200, 7000000, 7002000});
     QImage tuile(256, 256, QImage::Format_RGB32);
     tuile.fill(Qt::darkGreen);

@@ -116,31 +116,38 @@ QRgb CouleurSport(int sport) {
     return RGB(c.r, c.g, c.b);
 }
 
-MiseEnPageBilan MiseEnPageGraphique(const Bilan& b, const OptionsGraphiqueBilan& o, QSize taille,
-                                    const MesureTexte& t) {
-    MiseEnPageBilan page;
-    const int W = taille.width(), H = taille.height(), hT = t.hauteur;
-
-    // The legend, in lines across the top.
-    int haut = Marge + hT / 2;
-    if (b.parSport && !b.sports.isEmpty()) {
-        int x = Marge, y = Marge / 2;
-        for (int s = 0; s < b.sports.size(); ++s) {
-            const QString nom = b.sports[s];
-            const int l = t.largeur(nom);
-            if (x > Marge && x + Pastille + 4 + l > W - Marge) {
-                x = Marge;
-                y += hT + 2;
-            }
-            page.legende.push_back({QRect(x, y + (hT - Pastille) / 2, Pastille, Pastille),
-                                    QRect(x + Pastille + 4, y, l, hT), nom, CouleurSport(s)});
-            x += Pastille + 4 + l + 12;
+namespace {
+// The legend, in lines across the top; returns the first row under it.
+int placeLegende(const Bilan& b, int W, const MesureTexte& t, MiseEnPageBilan& page) {
+    const int hT = t.hauteur;
+    if (!b.parSport || b.sports.isEmpty())
+        return Marge + hT / 2;
+    int x = Marge, y = Marge / 2;
+    for (int s = 0; s < b.sports.size(); ++s) {
+        const QString nom = b.sports[s];
+        const int l = t.largeur(nom);
+        if (x > Marge && x + Pastille + 4 + l > W - Marge) {
+            x = Marge;
+            y += hT + 2;
         }
-        haut = y + hT + Marge;
+        page.legende.push_back({QRect(x, y + (hT - Pastille) / 2, Pastille, Pastille),
+                                QRect(x + Pastille + 4, y, l, hT), nom, CouleurSport(s)});
+        x += Pastille + 4 + l + 12;
     }
+    return y + hT + Marge;
+}
 
-    // The value axis.
-    const double u = unite(o.mesure, o.nautique);
+// Rows from the zero line for a value in stored units (u of them to the
+// shown unit).
+int hauteurValeur(const MiseEnPageBilan& page, double u, double v) {
+    return int(std::lround(v / u / page.maximum * page.zone.height()));
+}
+
+// The value axis: its step and top value, its graduations, and the bars'
+// zone between the legend (haut) and the axis line (base) right of their
+// texts.
+void placeAxe(const Bilan& b, const OptionsGraphiqueBilan& o, double u, int haut, int base, int W,
+              const MesureTexte& t, MiseEnPageBilan& page) {
     int64_t plusGrand = 0;
     for (size_t p = 0; p < b.periodes.size(); ++p)
         plusGrand = std::max(plusGrand, ValeurMesure(b.periode(p), o.mesure));
@@ -154,17 +161,16 @@ MiseEnPageBilan MiseEnPageGraphique(const Bilan& b, const OptionsGraphiqueBilan&
         largeurTextes = std::max(largeurTextes, t.largeur(textes.back()));
     }
     const int gauche = Marge + largeurTextes + 6;
-    const int base = H - hT - Marge; // the axis line, just under the bars
     page.zone = QRect(gauche, haut, std::max(1, W - gauche - Marge - 2), std::max(1, base - haut));
-    const QRect& z = page.zone;
-    // Rows from the zero line for a value in stored units.
-    const auto hauteur = [&](double v) {
-        return int(std::lround(v / u / page.maximum * z.height()));
-    };
     for (int k = 0; k <= parts; ++k)
-        page.graduations.push_back({base - hauteur(k * page.pas * u), textes[size_t(k)]});
+        page.graduations.push_back(
+            {base - hauteurValeur(page, u, k * page.pas * u), textes[size_t(k)]});
+}
 
-    // The bars: period p takes the slot [x0, x1) of the zone's width.
+// The bars: period p takes the slot [x0, x1) of the zone's width.
+void placeBarres(const Bilan& b, const OptionsGraphiqueBilan& o, double u, int base,
+                 MiseEnPageBilan& page) {
+    const QRect& z = page.zone;
     const int n = int(b.periodes.size());
     for (int p = 0; p < n; ++p) {
         const int x0 = z.left() + int(int64_t(p) * z.width() / n);
@@ -179,43 +185,60 @@ MiseEnPageBilan MiseEnPageGraphique(const Bilan& b, const OptionsGraphiqueBilan&
             const int64_t v = ValeurMesure(b.sommes[size_t(p)][size_t(s)], o.mesure);
             if (v == 0)
                 continue;
-            const int bas = base - hauteur(double(cumul)),
-                      sommet = base - hauteur(double(cumul + v));
+            const int bas = base - hauteurValeur(page, u, double(cumul)),
+                      sommet = base - hauteurValeur(page, u, double(cumul + v));
             cumul += v;
             if (bas > sommet)
                 page.segments.push_back({p, s, QRect(gaucheBarre, sommet, largeur, bas - sommet)});
         }
     }
+}
 
-    // The periods' labels: the smallest step at which they do not touch.
-    if (n > 0) {
-        std::vector<QString> libelles;
-        int large = 0;
-        for (const QDate& d : b.periodes) {
-            libelles.push_back(LibellePeriode(b.decoupage, d));
-            large = std::max(large, t.largeur(libelles.back()));
-        }
-        const double fente = double(z.width()) / n;
-        const std::vector<int> pas = pasEtiquettes(b.decoupage);
-        int k = pas.back();
-        for (int essai : pas)
-            if (essai * fente >= large + 8) {
-                k = essai;
-                break;
-            }
-        const auto place = [&](int p) {
-            const QRect& c = page.colonnes[size_t(p)];
-            const int l = t.largeur(libelles[size_t(p)]);
-            const int x = std::clamp(c.left() + c.width() / 2 - l / 2, 1, std::max(1, W - l - 1));
-            page.etiquettes.push_back({p, QRect(x, base + 3, l, hT), libelles[size_t(p)]});
-        };
-        for (int p = 0; p < n; ++p)
-            if (etiquetee(b.decoupage, b.periodes[size_t(p)], p, k))
-                place(p);
-        if (page.etiquettes.empty())
-            place(0);
-        ecarteEtiquettesQuiSeTouchent(page.etiquettes);
+// The periods' labels under the axis line: the smallest step at which they
+// do not touch; the first period's at least.
+void placeEtiquettes(const Bilan& b, int base, int W, const MesureTexte& t, MiseEnPageBilan& page) {
+    const int n = int(b.periodes.size());
+    if (n == 0)
+        return;
+    std::vector<QString> libelles;
+    int large = 0;
+    for (const QDate& d : b.periodes) {
+        libelles.push_back(LibellePeriode(b.decoupage, d));
+        large = std::max(large, t.largeur(libelles.back()));
     }
+    const double fente = double(page.zone.width()) / n;
+    const std::vector<int> pas = pasEtiquettes(b.decoupage);
+    int k = pas.back();
+    for (int essai : pas)
+        if (essai * fente >= large + 8) {
+            k = essai;
+            break;
+        }
+    const auto place = [&](int p) {
+        const QRect& c = page.colonnes[size_t(p)];
+        const int l = t.largeur(libelles[size_t(p)]);
+        const int x = std::clamp(c.left() + c.width() / 2 - l / 2, 1, std::max(1, W - l - 1));
+        page.etiquettes.push_back({p, QRect(x, base + 3, l, t.hauteur), libelles[size_t(p)]});
+    };
+    for (int p = 0; p < n; ++p)
+        if (etiquetee(b.decoupage, b.periodes[size_t(p)], p, k))
+            place(p);
+    if (page.etiquettes.empty())
+        place(0);
+    ecarteEtiquettesQuiSeTouchent(page.etiquettes);
+}
+} // namespace
+
+MiseEnPageBilan MiseEnPageGraphique(const Bilan& b, const OptionsGraphiqueBilan& o, QSize taille,
+                                    const MesureTexte& t) {
+    MiseEnPageBilan page;
+    const int W = taille.width();
+    const int base = taille.height() - t.hauteur - Marge; // the axis line, just under the bars
+    const double u = unite(o.mesure, o.nautique);
+    const int haut = placeLegende(b, W, t, page);
+    placeAxe(b, o, u, haut, base, W, t, page);
+    placeBarres(b, o, u, base, page);
+    placeEtiquettes(b, base, W, t, page);
     return page;
 }
 

@@ -6,6 +6,7 @@
 #include "common/progress.h"
 #include "trackfiles/decode_data.h"
 #include "trackfiles/export_data.h"
+#include "trackfiles/track_format.h"
 
 namespace {
 int run(const QStringList& args) {
@@ -54,7 +55,9 @@ int run(const QStringList& args) {
     return ExportData(to, false, paths[1], false, false, exportEnv) ? 0 : 1;
 }
 
-const CommandRegistration registration(
-    {"convert", "convert --from txt|kml|gpx|csv --to txt|kml|gpx|csv ENTRÉE SORTIE [--index N]",
-     run});
+const CommandRegistration registration({"convert",
+                                        "convert --from " + NomsDesFormats(UsageFormat::Lecture) +
+                                            " --to " + NomsDesFormats(UsageFormat::Ecriture) +
+                                            " ENTRÉE SORTIE [--index N]",
+                                        run});
 } // namespace

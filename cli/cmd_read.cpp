@@ -10,7 +10,7 @@
 #include "cli/output.h"
 #include "common/progress.h"
 #include "trackfiles/decode_data.h"
-#include "trackfiles/track_writers.h"
+#include "trackfiles/track_format.h"
 
 namespace {
 int run(const QStringList& args) {
@@ -46,5 +46,6 @@ int run(const QStringList& args) {
     return 0;
 }
 
-const CommandRegistration registration({"read", "read --format txt|kml|gpx|csv FICHIER", run});
+const CommandRegistration registration(
+    {"read", "read --format " + NomsDesFormats(UsageFormat::Lecture) + " FICHIER", run});
 } // namespace

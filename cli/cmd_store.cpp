@@ -20,7 +20,7 @@
 #include "database/performance_store.h"
 #include "database/reference_tables.h"
 #include "trackfiles/decode_data.h"
-#include "trackfiles/track_writers.h"
+#include "trackfiles/track_format.h"
 #include "watch/decoders.h"
 
 #include <optional>
@@ -165,8 +165,10 @@ int run(const QStringList& args) {
 const CommandRegistration
     registration({"store",
                   "store --db NOM --sport S --lieu L [--souslieu SL] [--type T] [--comment C] "
-                  "--format txt|kml|gpx|csv FICHIER\n"
-                  "store --db NOM --sport S --lieu L [--souslieu SL] [--type T] [--comment C] "
-                  "--model 300|500|700 FICHIER_TRANSFERT",
+                  "--format " +
+                      NomsDesFormats(UsageFormat::Lecture) +
+                      " FICHIER\n"
+                      "store --db NOM --sport S --lieu L [--souslieu SL] [--type T] [--comment C] "
+                      "--model 300|500|700 FICHIER_TRANSFERT",
                   run});
 } // namespace

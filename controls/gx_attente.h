@@ -25,7 +25,6 @@ public:
     // Sets the title line and repaints the whole panel at once, with an empty
     // bar until the next progress update.
     void setTexteAttente(const QString& text) override;
-    QString TexteInfos() const { return m_infos; }
     // Drawn over the bar at the next progress update.
     void setTexteInfos(const QString& text) override;
     void setMax(int32_t value) override { m_max = value; }

@@ -11,6 +11,7 @@
 #include "fuzz/reference_profile.h"
 #include "trackfiles/file_text.h"
 #include "trackfiles/private_profile.h"
+#include "trackfiles/track_format.h"
 #include "trackfiles/track_readers.h"
 #include "watch/decoders.h"
 
@@ -327,7 +328,17 @@ void privateProfile(const uint8_t* data, size_t size) {
     }
 }
 
-const std::array<FuzzTarget, 10> kTargets{{
+// A file's first bytes always give one of the formats, and the bytes past
+// those looked at change nothing.
+void formatDuContenu(const uint8_t* data, size_t size) {
+    const QByteArray bytes = bytesOf(data, size);
+    const int format = FormatDuContenu(bytes);
+    check(TrouverFormat(format) != nullptr, "no format: " + std::to_string(format));
+    check(FormatDuContenu(bytes.first(std::min(bytes.size(), kDebutReconnu))) == format,
+          "the bytes past the first ones looked at change the format");
+}
+
+const std::array<FuzzTarget, 11> kTargets{{
     {"decode_buf", decodePerformances<DecodeBuf, 4>},
     {"decode_buf500", decodePerformances<DecodeBuf500, 9>},
     {"decode_waypoints", decodeWaypoints},
@@ -338,6 +349,7 @@ const std::array<FuzzTarget, 10> kTargets{{
     {"track_text", trackText},
     {"waypoint_text", waypointText},
     {"private_profile", privateProfile},
+    {"format_contenu", formatDuContenu},
 }};
 
 } // namespace

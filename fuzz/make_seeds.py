@@ -101,6 +101,10 @@ write("private_profile", "sections",
       "key=before\r\n[Main]\r\nName = \"quoted value\" \r\nname=second\r\n[ other ]\r\n"
       "A=1\r\n[main]\r\nName=third\r\n[unclosed\r\nx='y'\r\n")
 write("private_profile", "long_value", "[S]\nk=" + "v" * 320 + "\n")
+write("format_contenu", "gpx_after_comment",
+      "<?xml version='1.0'?>\n<!-- <kml> -->\n<!DOCTYPE gpx [<!ENTITY a '<kml>'>]><gpx>")
+write("format_contenu", "kml_utf16", "\ufeff<kml:kml xmlns:kml='x'>".encode("utf-16-le"))
+write("format_contenu", "txt", "\ufeff [Date]\r\n1=2009-01-02-03:04:05\r\n")
 
 
 # Map tiles: pictures of a tile's size (256 pixels square; anything else is

@@ -2,14 +2,14 @@
 
 #include "common/date_time.h"
 #include "common/runtime_error.h"
-#include "trackfiles/file_text.h"
+#include "trackfiles/track_format.h"
 #include "trackfiles/track_readers.h"
-#include "trackfiles/track_writers.h"
 
 #include <new>
 
 bool DecodeData(int format, const QString& fileName, PerformanceList& tabPerf, ImportEnv& env) {
-    if (format < FormatTXT || format > FormatCSV) {
+    const TrackFormat* f = TrouverFormat(format);
+    if (!f || !f->lire) {
         env.messages.warning("ERR-001.118 Type d'import [" + QString::number(format) +
                              "]introuvable");
         return false;
@@ -20,21 +20,7 @@ bool DecodeData(int format, const QString& fileName, PerformanceList& tabPerf, I
     RuntimeError erreur{0, {}};
     try {
         lecture.ligne = 10;
-        std::optional<PerformanceList> lu;
-        switch (format) {
-        case FormatTXT:
-            lu = LireTXT(DecoderTexte(LireFichier(fileName, kTailleMaxTXT)), lecture);
-            break;
-        case FormatKML:
-            lu = LireKML(*OuvrirFichierLecture(fileName, kTailleMaxKML), lecture);
-            break;
-        case FormatGPX:
-            lu = LireGPX(*OuvrirFichierLecture(fileName, kTailleMaxGPX), lecture);
-            break;
-        default:
-            lu = LireCSV(DecoderTexte(LireFichier(fileName, kTailleMaxCSV)), lecture);
-            break;
-        }
+        std::optional<PerformanceList> lu = f->lire(fileName, f->tailleMax, lecture);
         if (!lu)
             return false; // Stop pressed: the list stays as it was
         if (lu->empty()) {

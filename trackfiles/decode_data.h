@@ -4,6 +4,7 @@
 #include "common/messages.h"
 #include "common/performance.h"
 #include "common/progress.h"
+#include "trackfiles/track_format.h"
 
 #include <QDateTime>
 #include <QString>
@@ -22,8 +23,9 @@ struct ImportEnv {
     QStringList nomsWaypoints;
 };
 
-// format: 1 TXT, 2 KML, 3 GPX, 4 CSV (the filter chosen in the open dialog,
-// whatever the file's extension). On success tabPerf is replaced by what the
+// format: the number of a format read (track_format.h), as the filter chosen
+// in the open dialog gives it, whatever the file's extension; any other is
+// reported (ERR-001.118). On success tabPerf is replaced by what the
 // file holds and the result is true: the caller then refills the GPS list.
 // On failure the message is shown, and when Stop is pressed the import ends;
 // either way tabPerf is left as it was and the result is false. A file

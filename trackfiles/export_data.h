@@ -1,11 +1,11 @@
 #pragma once
 // ExportData: writes the shown performance, or the rows of the main list, as a
-// TXT, KML, GPX or CSV track file (layouts in track_writers.h).
+// track file of one of the formats written (track_format.h).
 #include "common/messages.h"
 #include "common/performance.h"
 #include "trackfiles/file_dialog.h"
 #include "trackfiles/grid_rows.h"
-#include "trackfiles/track_writers.h"
+#include "trackfiles/track_format.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -28,7 +28,8 @@ struct ExportEnv {
     QDateTime moment;                          // the moment of the export; invalid: now
 };
 
-// format: 1 TXT, 2 KML, 3 GPX, 4 CSV. askFile: ask for the file with the save
+// format: the number of a format written (FormatTXT, FormatKML, FormatGPX,
+// FormatCSV); any other is reported (ERR-001.117). askFile: ask for the file with the save
 // dialog; otherwise write to fileName, or, when it is empty, only build the
 // text. fromGrid: take the main list's rows instead of the shown performance;
 // gridRows: a TXT file then holds each row as its own performance (else one

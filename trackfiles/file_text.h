@@ -46,16 +46,6 @@ std::unique_ptr<QFile> OuvrirFichierLecture(const QString& path, qint64 tailleMa
 // that grows past them while it is read is refused the same way).
 QByteArray LireFichier(const QString& path, qint64 tailleMax);
 
-// The largest track files read, by format, so that a reading stays near a
-// gigabyte at most. GPX is read as it goes and holds little more than its
-// points (some 0.4 times its size); a KML line is one XML text that the XML
-// reader holds whole, two bytes a character (some 3.5 times its size); TXT
-// and CSV are read whole and take some 9 and 4.5 times their size.
-constexpr qint64 kTailleMaxGPX = qint64(512) * 1024 * 1024;
-constexpr qint64 kTailleMaxKML = qint64(256) * 1024 * 1024;
-constexpr qint64 kTailleMaxTXT = qint64(128) * 1024 * 1024;
-constexpr qint64 kTailleMaxCSV = qint64(256) * 1024 * 1024;
-
 // Creates or replaces the file with the content followed by one more CR LF, as
 // the program's track files end. Nothing is left behind on failure (75).
 void EcrireFichierTrace(const QString& path, const QByteArray& content);

@@ -57,7 +57,7 @@ bool RemiseGoogleEarth::GoogleEarth(const Performance* perfCourante,
         ligne = 10;
         ExportEnv export_(m_messages);
         export_.perfCourante = perfCourante;
-        const std::optional<QByteArray> kml = ExportData(2, false, {}, false, false, export_);
+        const std::optional<QByteArray> kml = ExportData(FormatKML, false, {}, false, false, export_);
         if (!kml)
             return false;
 

@@ -1,22 +1,18 @@
 #include "trackfiles/track_commands.h"
 
 #include "trackfiles/file_text.h"
-
-namespace {
-const QString kFiltreTraces =
-    QStringLiteral("Fichiers txt (*.txt)|*.txt|Fichiers KML (*.kml)|*.kml|"
-                   "Fichiers GPX (*.gpx)|*.gpx|Fichiers CSV (*.csv)|*.csv");
-} // namespace
+#include "trackfiles/track_format.h"
 
 bool Ouvrir(DialogueFichier& dialogue, QString& cheminImport, PerformanceList& tabPerf,
             ImportEnv& env) {
     dialogue.InitDir = cheminImport;
     dialogue.FileName.clear();
-    dialogue.Filter = kFiltreTraces;
+    dialogue.Filter = FiltreDesFormats(UsageFormat::Lecture);
     dialogue.Flags = DialogueFichier::kFichierExistant;
     if (!dialogue.ShowOpen() || dialogue.FileName.isEmpty())
         return false;
-    const bool lu = DecodeData(dialogue.FilterIndex, dialogue.FileName, tabPerf, env);
+    const bool lu = DecodeData(FormatDuFiltre(UsageFormat::Lecture, dialogue.FilterIndex),
+                               dialogue.FileName, tabPerf, env);
     cheminImport = DossierDuFichier(dialogue.FileName);
     return lu;
 }
@@ -31,9 +27,10 @@ void Enregistrer(DialogueFichier& dialogue, ExportEnv& env) {
     dialogue.FileName = env.nomPreformate ? env.nomPreformate() : QString();
     dialogue.FilterIndex = 0;
     dialogue.InitDir = env.cheminImport ? *env.cheminImport : QString();
-    dialogue.Filter = kFiltreTraces;
+    dialogue.Filter = FiltreDesFormats(UsageFormat::Ecriture);
     dialogue.Flags = DialogueFichier::kDemanderEcrasement;
     if (!dialogue.ShowSave() || dialogue.FileName.isEmpty() || dialogue.FilterIndex == 0)
         return;
-    ExportData(dialogue.FilterIndex, false, dialogue.FileName, false, false, env);
+    ExportData(FormatDuFiltre(UsageFormat::Ecriture, dialogue.FilterIndex), false,
+               dialogue.FileName, false, false, env);
 }

@@ -8,12 +8,14 @@
 
 #include <QString>
 
-// "Ouvrir": asks for a track file (the chosen filter gives its format), reads
+// "Ouvrir": asks for a track file of a format read (the chosen filter gives
+// its format), reads
 // it into tabPerf and sets cheminImport to its folder. True when tabPerf was
 // replaced: the caller then refills the GPS list as after a transfer.
 bool Ouvrir(DialogueFichier& dialogue, QString& cheminImport, PerformanceList& tabPerf,
             ImportEnv& env);
 
-// "Enregistrer": asks for a file and its format and writes env.perfCourante
+// "Enregistrer": asks for a file and its format (among those written) and
+// writes env.perfCourante
 // there; refuses a performance without GPS points.
 void Enregistrer(DialogueFichier& dialogue, ExportEnv& env);

@@ -24,14 +24,6 @@ void ajouterTroisChiffres(QByteArray& out, int32_t n) {
 }
 } // namespace
 
-int FormatDuNom(QStringView nom) {
-    const char* const noms[] = {"txt", "kml", "gpx", "csv"};
-    for (int f = FormatTXT; f <= FormatCSV; ++f)
-        if (nom.compare(QLatin1StringView(noms[f - 1]), Qt::CaseInsensitive) == 0)
-            return f;
-    return 0;
-}
-
 QByteArray TexteTXT(const QDateTime& moment, const std::vector<SectionTXT>& sections) {
     size_t taille = 64;
     for (const SectionTXT& s : sections)

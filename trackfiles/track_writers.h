@@ -9,11 +9,6 @@
 #include <cstdint>
 #include <vector>
 
-// Track files are numbered by the program's menus and dialogs in this order.
-enum FormatTrace : int { FormatTXT = 1, FormatKML = 2, FormatGPX = 3, FormatCSV = 4 };
-// The format of a name ("txt", "KML", ...); 0 for any other name.
-int FormatDuNom(QStringView nom);
-
 struct PointExport {
     int32_t lat = 0; // 1/100 000 degree
     int32_t lon = 0;

@@ -72,7 +72,7 @@ void AfficheTrajet(TrajetDessin& vue, Performance& perf, const Reglages& reglage
     vue.MaxAltCurrent = perf.MaxAlt;
     vue.setTabGPS(gps);
     vue.setTabWP(wp);
-    vue.TrajetPlan = reglages.TrajetMap;
+    vue.TrajetPlan = FondDuReglage(reglages.TrajetMap);
     vue.TrajetAltMax = reglages.IconeAltMax;
     vue.TrajetAltMin = reglages.IconeAltMin;
     vue.TrajetStart = reglages.IconeStart;
@@ -98,7 +98,7 @@ void AfficheWayPointsTrajet(TrajetDessin& vue, const WaypointTable& table,
     vue.MaxLatCurrent = b->maxLat;
     vue.MinAltCurrent = alt ? alt->first : 0;
     vue.MaxAltCurrent = alt ? alt->second : 0;
-    vue.TrajetPlan = reglages.TrajetMap;
+    vue.TrajetPlan = FondDuReglage(reglages.TrajetMap);
     vue.setTabGPS(GpsTable(4));
     vue.setTabWP(wp);
     vue.TrajetCol = reglages.TrajetCol;

@@ -4,7 +4,6 @@
 #include "trackfiles/file_dialog.h"
 #include "trackview/tile_cache.h"
 
-#include <QFileDialog>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -88,31 +87,21 @@ void GxTrajet::mouseDoubleClickEvent(QMouseEvent* event) {
 void GxTrajet::ChangeFond() {
     if (!Dessine())
         return;
-    ++TrajetPlan;
-    if ((!DecodageTuilesDisponible() && TrajetPlan > 2) || TrajetPlan > 5)
-        TrajetPlan = 1;
+    TrajetPlan = FondSuivant(TrajetPlan, DecodageTuilesDisponible());
     DrawTrajet();
-    emit ChangePlan(TrajetPlan);
+    emit ChangePlan(int(TrajetPlan));
 }
 
 void GxTrajet::mnuEnregistrerImage_Click() {
-    const QString filtre = QStringLiteral("Fichier BITMAP (*.bmp)|*.bmp|");
-    QString nom;
-    if (m_dialogue) {
-        m_dialogue->Filter = filtre;
-        m_dialogue->FilterIndex = 1;
-        m_dialogue->Flags = DialogueFichier::kDemanderEcrasement;
-        m_dialogue->FileName.clear();
-        if (!m_dialogue->ShowSave())
-            return;
-        nom = m_dialogue->FileName;
-    } else {
-        nom = QFileDialog::getSaveFileName(this, QString(), QString(),
-                                           QStringLiteral("Fichier BITMAP (*.bmp)"));
-    }
-    if (nom.isEmpty())
+    if (!m_dialogue)
         return;
-    EnregistrerImage(nom);
+    m_dialogue->Filter = QStringLiteral("Fichier BITMAP (*.bmp)|*.bmp|");
+    m_dialogue->FilterIndex = 1;
+    m_dialogue->Flags = DialogueFichier::kDemanderEcrasement;
+    m_dialogue->FileName.clear();
+    if (!m_dialogue->ShowSave() || m_dialogue->FileName.isEmpty())
+        return;
+    EnregistrerImage(m_dialogue->FileName);
 }
 
 bool GxTrajet::EnregistrerImage(const QString& path) {

@@ -18,7 +18,8 @@ public:
     explicit GxTrajet(QWidget* parent = nullptr);
     ~GxTrajet() override;
 
-    // The save dialog of "Enregistrer l'image" (none: a plain file dialog).
+    // The save dialog of "Enregistrer l'image", the window's (without one
+    // the command does nothing).
     void setDialogue(DialogueFichier* dialogue) { m_dialogue = dialogue; }
     // Look of the inner wait panel's buttons.
     void setButtonStyle(int style);
@@ -36,7 +37,7 @@ public:
 
 signals:
     void MouseMove(float X, float Y);
-    void ChangePlan(int p_intTrajetPlan);
+    void ChangePlan(int p_intTrajetPlan); // the new background, as "TrajetMap" numbers it
 
 protected:
     void aRepeindre() override;

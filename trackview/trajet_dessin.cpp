@@ -625,8 +625,8 @@ bool TrajetDessin::getGIFMap() {
     try {
         const bool ok = carte();
         if (ok && m_source) {
-            const int plan = TrajetPlan == 2 ? 3 : TrajetPlan;
-            m_credit = m_source->Attribution(FondCarte(plan));
+            m_credit = m_source->Attribution(TrajetPlan == FondCarte::Statique ? FondCarte::Rue
+                                                                               : TrajetPlan);
         }
         return ok;
     } catch (const RuntimeError& e) {
@@ -644,13 +644,13 @@ bool TrajetDessin::getGIFMap() {
 }
 
 bool TrajetDessin::carte() {
-    const int plan = TrajetPlan;
-    if (plan < 2 || plan > 5)
+    const FondCarte plan = TrajetPlan;
+    if (plan == FondCarte::Aucun)
         return false;
     const QRect z = zonePlan();
     if (z.width() <= 0 || z.height() <= 0)
         return false;
-    if (plan >= 3 && !DecodageTuilesDisponible()) {
+    if (plan != FondCarte::Statique && !DecodageTuilesDisponible()) {
         signaleFond(QStringLiteral("Pas de fond de carte : les images des tuiles (PNG) ne peuvent "
                                    "pas être lues sur ce système."));
         return false;
@@ -661,35 +661,44 @@ bool TrajetDessin::carte() {
             "Pas de fond de carte : tous les points du tracé sont au même endroit."));
         return false;
     }
-    if (plan == 2) {
-        const std::optional<CarteStatique> c = CalculeCarteStatique(b, z.width(), z.height());
-        if (!c)
-            return false;
-        if (!m_source) {
-            signaleSansSource();
-            return false;
-        }
-        // What failed for this track stays failed until it changes (the
-        // reason was given then); the source keeps the tiles it had.
-        if (m_echecFond)
-            return false;
-        const std::optional<QImage> img = m_source->RecupereCarteStatique(
-            c->latCentre, c->longCentre, c->zoomEntier, z.width(), z.height(), *m_progress);
-        m_progress->MAJProgressBar(-1);
-        if (m_redemande)
-            return false;
-        if (!img || img->isNull()) {
-            m_echecFond = true;
-            return false;
-        }
-        nouveauPlan();
-        const int u = c->agrandi;
-        DrawStretchedPicture(m_plan, *img, Arrondi(-u / 2.0), Arrondi(-u / 2.0), z.width() + u,
-                             z.height() + u, Arrondi(z.width() + u / 2.0),
-                             Arrondi(z.height() + u / 2.0));
-        return true;
+    if (plan == FondCarte::Statique)
+        return carteStatique(b, z);
+    return carteTuiles(plan, b, z);
+}
+
+// "Rue (dynamique)": one map picture of the plane's size, fetched each time.
+bool TrajetDessin::carteStatique(const Bornes& b, QRect z) {
+    const std::optional<CarteStatique> c = CalculeCarteStatique(b, z.width(), z.height());
+    if (!c)
+        return false;
+    if (!m_source) {
+        signaleSansSource();
+        return false;
     }
-    const std::optional<Mosaique> m = CalculeMosaique(FondCarte(plan), b);
+    // What failed for this track stays failed until it changes (the
+    // reason was given then); the source keeps the tiles it had.
+    if (m_echecFond)
+        return false;
+    const std::optional<QImage> img = m_source->RecupereCarteStatique(
+        c->latCentre, c->longCentre, c->zoomEntier, z.width(), z.height(), *m_progress);
+    m_progress->MAJProgressBar(-1);
+    if (m_redemande)
+        return false;
+    if (!img || img->isNull()) {
+        m_echecFond = true;
+        return false;
+    }
+    nouveauPlan();
+    const int u = c->agrandi;
+    DrawStretchedPicture(m_plan, *img, Arrondi(-u / 2.0), Arrondi(-u / 2.0), z.width() + u,
+                         z.height() + u, Arrondi(z.width() + u / 2.0),
+                         Arrondi(z.height() + u / 2.0));
+    return true;
+}
+
+// The cached backgrounds: a mosaic of tiles, the missing ones fetched first.
+bool TrajetDessin::carteTuiles(FondCarte plan, const Bornes& b, QRect z) {
+    const std::optional<Mosaique> m = CalculeMosaique(plan, b);
     if (!m)
         return false;
     const std::optional<PlacementMosaique> pl = PlaceMosaique(
@@ -710,7 +719,7 @@ bool TrajetDessin::carte() {
             continue;
         const QString chemin = dossier + t.nom;
         if (!QFileInfo::exists(chemin)) {
-            manquantes.push_back({FondCarte(plan), t.tuile, t.cle, chemin});
+            manquantes.push_back({plan, t.tuile, t.cle, chemin});
             continue;
         }
         if (const auto it = m_tuiles.find(chemin); it != m_tuiles.end())

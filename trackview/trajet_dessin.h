@@ -36,8 +36,8 @@ public:
     int32_t MinLongCurrent = 0, MaxLongCurrent = 0;
     int32_t MinLatCurrent = 0, MaxLatCurrent = 0;
     int32_t MinAltCurrent = 0, MaxAltCurrent = 0;
-    int TrajetPlan = 1; // background 1-5
-    int TrajetCol = 1;  // 1-9 into TabCouleurTrajet
+    FondCarte TrajetPlan = FondCarte::Aucun;
+    int TrajetCol = 1; // 1-9 into TabCouleurTrajet
     bool TrajetStart = false;
     bool TrajetAltMax = false;
     bool TrajetAltMin = false;
@@ -142,6 +142,8 @@ private:
     void dessineUneFois();
     bool getGIFMap();
     bool carte();
+    bool carteStatique(const Bornes& b, QRect z);
+    bool carteTuiles(FondCarte plan, const Bornes& b, QRect z);
     bool DrawGoogleCarte(const Mosaique& m, const PlacementMosaique& pl,
                          const std::vector<TuileMosaique>& tuiles, const QString& dossier);
     void dessineCredit();
@@ -184,7 +186,7 @@ private:
     // The background of the last drawing: the decoded tiles by cache path,
     // and what is known of it while the track and background stay the same.
     struct CleFond {
-        int plan = 0;
+        FondCarte plan = FondCarte::Aucun;
         Bornes b;
         bool operator==(const CleFond& o) const {
             return plan == o.plan && b.minLong == o.b.minLong && b.maxLong == o.b.maxLong &&

@@ -369,6 +369,16 @@ TuileMosaique TuileDeMosaique(const Mosaique& m, int64_t colonne, int64_t ligne)
     return t;
 }
 
+FondCarte FondDuReglage(int valeur) {
+    return valeur >= int(FondCarte::Aucun) && valeur <= int(FondCarte::Terrain) ? FondCarte(valeur)
+                                                                                : FondCarte::Aucun;
+}
+
+FondCarte FondSuivant(FondCarte fond, bool tuilesLisibles) {
+    const FondCarte dernier = tuilesLisibles ? FondCarte::Terrain : FondCarte::Statique;
+    return int(fond) >= int(dernier) ? FondCarte::Aucun : FondCarte(int(fond) + 1);
+}
+
 std::optional<Mosaique> CalculeMosaique(FondCarte fond, const Bornes& b) {
     if (fond != FondCarte::Rue && fond != FondCarte::Terrain && fond != FondCarte::Satellite)
         return std::nullopt;

@@ -137,7 +137,15 @@ BornesTuile BornesDeTuile(const Tuile& t);
 QString QuadKey(int32_t lon, int32_t lat, int depth);
 BornesTuile BornesDeCle(const QString& key);
 
+// The background of the track plane, numbered as the "TrajetMap" setting:
+// "Aucun", "Rue (dynamique)" (one static map), "Rue (cache)", "Satellite
+// (cache)", "Terrain (cache)" (mosaics of cached tiles).
 enum class FondCarte { Aucun = 1, Statique = 2, Rue = 3, Satellite = 4, Terrain = 5 };
+// The background of a "TrajetMap" value; none for a value outside 1 to 5.
+FondCarte FondDuReglage(int valeur);
+// The background after this one, as a double-click cycles them back to
+// "Aucun"; only the first two when tile pictures cannot be decoded.
+FondCarte FondSuivant(FondCarte fond, bool tuilesLisibles);
 
 // The nine tiles of a mosaic, row by row, left to right, with the cache file
 // name of each (under the cache folder) and the bounds of the top-left tile.

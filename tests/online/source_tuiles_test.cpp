@@ -167,7 +167,7 @@ namespace {
 // A view of kPoint drawn over the loopback server's tiles.
 struct VueEnLigne : Tuiles {
     TrajetDessin vue;
-    void prepare(SourceTuilesHttp& source, int plan) {
+    void prepare(SourceTuilesHttp& source, FondCarte plan) {
         VueSurUnPoint(vue, &messages);
         vue.setTileSource(&source);
         vue.TrajetPlan = plan;
@@ -176,8 +176,8 @@ struct VueEnLigne : Tuiles {
 } // namespace
 
 TEST_F(VueEnLigne, AResizeDrawsTheKeptMapWithoutDownloading) {
-    for (const int plan : {2, 3}) {
-        SCOPED_TRACE(plan);
+    for (const FondCarte plan : {FondCarte::Statique, FondCarte::Rue}) {
+        SCOPED_TRACE(int(plan));
         ASSERT_TRUE(ViderCache(messages));
         SourceTuilesHttp source(sources(serveur.base()), &messages, rapides());
         prepare(source, plan);
@@ -196,7 +196,7 @@ TEST_F(VueEnLigne, AResizeDrawsTheKeptMapWithoutDownloading) {
         // map takes another zoom, whose tiles are fetched, each once.
         vue.setTaille(1600, 800);
         vue.DrawTrajet();
-        EXPECT_EQ(serveur.requetes() > 0, plan == 2);
+        EXPECT_EQ(serveur.requetes() > 0, plan == FondCarte::Statique);
         QStringList chemins = serveur.chemins();
         EXPECT_EQ(chemins.removeDuplicates(), 0);
         EXPECT_TRUE(messages.empty()) << messages.texts().toStdString();
@@ -219,7 +219,7 @@ TEST_F(VueEnLigne, TheWidgetsResizeFetchesNothing) {
     t.addRow();
     t.setValue(1, 1, 4500000);
     widget.setTabGPS(t);
-    widget.TrajetPlan = 2;
+    widget.TrajetPlan = FondCarte::Statique;
     widget.DrawTrajet();
     ASSERT_GT(serveur.requetes(), 0);
     serveur.raz();
@@ -235,7 +235,7 @@ TEST_F(VueEnLigne, TheWidgetsResizeFetchesNothing) {
 
 TEST_F(VueEnLigne, AFailedBackgroundSaysWhyOnceAndIsNotAskedAgainOnRedraw) {
     SourceTuilesHttp source(sources(serveur.base(), QStringLiteral("404")), &messages, rapides());
-    prepare(source, 3);
+    prepare(source, FondCarte::Rue);
     vue.DrawTrajet();
     ASSERT_EQ(messages.count(), 1);
     EXPECT_TRUE(messages.last().text.contains("404")) << messages.last().text.toStdString();
@@ -246,7 +246,7 @@ TEST_F(VueEnLigne, AFailedBackgroundSaysWhyOnceAndIsNotAskedAgainOnRedraw) {
     EXPECT_EQ(serveur.requetes(), 0);
     EXPECT_EQ(messages.count(), 1);
     // Another background is tried, and says why in turn.
-    vue.TrajetPlan = 5;
+    vue.TrajetPlan = FondCarte::Terrain;
     vue.DrawTrajet();
     EXPECT_GT(serveur.requetes(), 0);
     EXPECT_EQ(messages.count(), 2);

@@ -18,5 +18,5 @@ inline void VueSurUnPoint(TrajetDessin& vue, Messages* messages) {
     t.addRow();
     t.setValue(1, 1, 4500000);
     vue.setTabGPS(t);
-    vue.TrajetPlan = 3;
+    vue.TrajetPlan = FondCarte::Rue;
 }

@@ -124,7 +124,7 @@ TEST_F(Carte, MissingTilesWithoutASourceDrawThePlainPlaneAndSaySoOnce) {
 TEST_F(Carte, MissingTilesComeFromTheSource) {
     SourceFactice source;
     vue.setTileSource(&source);
-    vue.TrajetPlan = 5;
+    vue.TrajetPlan = FondCarte::Terrain;
     vue.DrawTrajet();
     EXPECT_EQ(source.appels, 1);
     ASSERT_EQ(source.demandes.size(), 9u);
@@ -140,7 +140,7 @@ TEST_F(Carte, ADrawDuringADownloadStopsItAndDrawsAfresh) {
     vue.setTileSource(&source);
     source.pendant = [&] {
         // The user picks another performance while the tiles come.
-        vue.TrajetPlan = 1;
+        vue.TrajetPlan = FondCarte::Aucun;
         vue.DrawTrajet();
     };
     vue.DrawTrajet();
@@ -222,12 +222,12 @@ TEST(GxTrajetWidget, DoubleClickCyclesTheBackgroundAndRightClickSaves) {
     QSignalSpy spy(&vue, &GxTrajet::ChangePlan);
     vue.ChangeFond(); // not drawn yet: nothing
     EXPECT_EQ(spy.count(), 0);
-    vue.TrajetPlan = 5;
+    vue.TrajetPlan = FondCarte::Terrain;
     vue.DrawTrajet();
     vue.ChangeFond();
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.at(0).at(0).toInt(), 1);
-    EXPECT_EQ(vue.TrajetPlan, 1);
+    EXPECT_EQ(vue.TrajetPlan, FondCarte::Aucun);
 
     QTemporaryDir dir;
     ASSERT_TRUE(vue.EnregistrerImage(dir.filePath("plan.bmp")));

@@ -338,3 +338,22 @@ TEST(LigneDeChangementDeDate, LongitudesAreMovedToOneSide) {
     EXPECT_EQ(m->premiere.ouest, Arrondi((360.0 * double(n - 1) / double(n) - 180) * 100000));
 }
 } // namespace
+
+TEST(FondDuPlan, ASettingGivesItsBackgroundAndADoubleClickTheNextOne) {
+    EXPECT_EQ(FondDuReglage(1), FondCarte::Aucun);
+    EXPECT_EQ(FondDuReglage(2), FondCarte::Statique);
+    EXPECT_EQ(FondDuReglage(5), FondCarte::Terrain);
+    EXPECT_EQ(FondDuReglage(0), FondCarte::Aucun);
+    EXPECT_EQ(FondDuReglage(6), FondCarte::Aucun);
+    EXPECT_EQ(FondDuReglage(-3), FondCarte::Aucun);
+
+    const FondCarte cycle[] = {FondCarte::Aucun,     FondCarte::Statique, FondCarte::Rue,
+                               FondCarte::Satellite, FondCarte::Terrain,  FondCarte::Aucun};
+    for (size_t i = 0; i + 1 < std::size(cycle); ++i)
+        EXPECT_EQ(FondSuivant(cycle[i], true), cycle[i + 1]) << i;
+    // Without tile pictures: "Aucun" and "Rue (dynamique)" only, a cached
+    // background of a setting going back to "Aucun".
+    EXPECT_EQ(FondSuivant(FondCarte::Aucun, false), FondCarte::Statique);
+    EXPECT_EQ(FondSuivant(FondCarte::Statique, false), FondCarte::Aucun);
+    EXPECT_EQ(FondSuivant(FondCarte::Satellite, false), FondCarte::Aucun);
+}
