@@ -243,9 +243,9 @@ GxFrame* frmOptions::cadreBases(int x, int y) {
     cmdSuppBDD = new GxButton(QStringLiteral("Supprimer"), f);
     cmdSuppBDD->setGeometry(218, Ligne1 + Pas - 1, 72, 24);
     cmdSauvegarderBDD = new GxButton(QStringLiteral("Sauvegarder la base…"), f);
-    cmdSauvegarderBDD->setGeometry(10, Ligne1 + 2 * Pas - 1, 136, 24);
+    cmdSauvegarderBDD->setGeometry(10, Ligne1 + 2 * Pas - 1, 126, 24);
     cmdRestaurerBDD = new GxButton(QStringLiteral("Restaurer une sauvegarde…"), f);
-    cmdRestaurerBDD->setGeometry(154, Ligne1 + 2 * Pas - 1, 136, 24);
+    cmdRestaurerBDD->setGeometry(140, Ligne1 + 2 * Pas - 1, 150, 24);
     return f;
 }
 

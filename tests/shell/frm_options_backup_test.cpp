@@ -156,3 +156,20 @@ TEST_F(OptionsSauvegardeTest, DamagedBaseAtOpenOffersItsNewestSoundCopy) {
     EXPECT_TRUE(messages.empty());
 }
 } // namespace
+
+namespace {
+// The list of copies for a look by eye (STRIVON_SHOTS=folder).
+TEST_F(OptionsSauvegardeTest, PictureWhenAsked) {
+    const QString dossierImages = qEnvironmentVariable("STRIVON_SHOTS");
+    if (dossierImages.isEmpty())
+        GTEST_SKIP();
+    {
+        const DatabasePtr db = Database::open(base());
+        SauvegardeBase(*db, "Base", dir.path(), QDate(2026, 12, 13));
+        SauvegardeBase(*db, "Base", dir.path(), QDate(2026, 12, 14));
+    }
+    frmSauvegardes d("Base", dir.path(), 2);
+    d.show();
+    d.grab().save(dossierImages + "/frm_sauvegardes.png");
+}
+} // namespace
