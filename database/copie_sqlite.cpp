@@ -91,8 +91,15 @@ void NommeDefinitif(const QString& temporaire, const QString& final, bool rempla
     } else {
         // A hard link never replaces a file: a name taken meanwhile stays as it was.
         fait = ::link(de.constData(), vers.constData()) == 0;
-        if (fait)
+        if (fait) {
             ::unlink(de.constData());
+        } else if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS) {
+            // A file system without hard links (a FAT memory stick): the name
+            // is checked just before the rename instead.
+            errno = EEXIST;
+            fait = !QFileInfo::exists(final) &&
+                   std::rename(de.constData(), vers.constData()) == 0;
+        }
     }
     if (!fait) {
         const int erreur = errno;
