@@ -1,5 +1,7 @@
 #include "database/gestion_db.h"
 
+#include "database/backups.h"
+#include "database/integrity.h"
 #include "database/migration_separee.h"
 #include "database/schema.h"
 
@@ -141,6 +143,12 @@ void ensureListIndex(Database& db) {
     }
 }
 
+bool IndexListePresent(Database& db) {
+    return !db.scalar(QStringLiteral(
+                          "SELECT 1 FROM sqlite_master WHERE type='index' AND name='STRIVON_LISTE'"))
+                .isNull();
+}
+
 int readVersion(Database& db) {
     Recordset rs = db.query(QStringLiteral("SELECT V_VERSION FROM VERSION"));
     if (rs.eof())
@@ -169,7 +177,10 @@ DatabasePtr GestionDB(const QString& name, const QString& folder, Messages& mess
         checkName(name);
         const QString path = CheminBase(folder, name);
         const QString jetPath = CheminBaseJet(folder, name);
-        if (!QFileInfo::exists(path)) {
+        const bool existait = QFileInfo::exists(path);
+        if (existait && !ControleOuverture(name, folder, messages))
+            return nullptr; // damaged: reported, never written to
+        if (!existait) {
             line = 15;
             const CreationLock lock(path, NomBase(name), lockWaitMs);
             // Another program may have made the file while this one waited.
@@ -191,7 +202,10 @@ DatabasePtr GestionDB(const QString& name, const QString& folder, Messages& mess
         checkTables(*db);
         line = 60;
         readVersion(*db);
-        ensureListIndex(*db);
+        // Adding the index changes the file's structure: a copy comes first.
+        if (!existait || IndexListePresent(*db) ||
+            SauvegardeAvantChangement(*db, name, folder, QDate::currentDate(), messages))
+            ensureListIndex(*db);
         return db;
     } catch (const RuntimeError& e) {
         messages.critical(MessageErreurA(

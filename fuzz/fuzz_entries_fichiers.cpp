@@ -5,6 +5,8 @@
 #include "common/settings.h"
 #include "common/settings_sources.h"
 #include "database/gestion_db.h"
+#include "database/integrity.h"
+#include "database/restauration.h"
 #include "database/recordset.h"
 #include "trackview/tile_cache.h"
 
@@ -148,10 +150,47 @@ void reglages(const uint8_t* data, size_t size) {
     check(relus == r, "the settings written do not read back the same");
 }
 
-const std::array<FuzzTarget, 3> kTargets{{
+// --- A file offered for restore, in the place of a sound base ---
+
+// Either it is refused with the program's message and the base is as it was,
+// or it was a sound base of the program and now is the base, the one it
+// replaced kept among the copies.
+void restauration(const uint8_t* data, size_t size) {
+    const QString dossier = dossierDe("restauration");
+    QDir(dossier).removeRecursively();
+    QDir().mkpath(dossier);
+    {
+        MessagesRecorder messages;
+        NullProgress progress;
+        check(GestionDB(QStringLiteral("Fuzz"), dossier, messages, progress, 0) != nullptr,
+              "the base to replace cannot be made: " + str(messages.texts()));
+    }
+    const QString base = CheminBase(dossier, QStringLiteral("Fuzz"));
+    QFile lue(base);
+    check(lue.open(QIODevice::ReadOnly), "the base cannot be read");
+    const QByteArray avant = lue.readAll();
+    lue.close();
+    const QString copie = dossier + QStringLiteral("/copie.db");
+    ecrire(copie, data, size);
+
+    const Restauration r = RestaureBase(QStringLiteral("Fuzz"), dossier, copie,
+                                        QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
+    if (!r.faite) {
+        check(r.erreur.startsWith(QStringLiteral("ERR-004.010 (")),
+              "a refusal without the program's message: " + str(r.erreur));
+        check(lue.open(QIODevice::ReadOnly) && lue.readAll() == avant,
+              "a refused restore changed the base");
+        return;
+    }
+    check(VerifieFichierBase(base).utilisable(), "the restored base does not pass the check");
+    check(VerifieFichierBase(r.copieAvant).utilisable(), "the replaced base was not kept");
+}
+
+const std::array<FuzzTarget, 4> kTargets{{
     {"jet_migration", jetMigration},
     {"tuile", tuile},
     {"reglages", reglages},
+    {"restauration", restauration},
 }};
 
 } // namespace

@@ -175,3 +175,36 @@ def seeds_online():
 
 
 seeds_online()
+
+
+def seeds_restauration():
+    # Files offered for restore: a text, an empty file, an SQLite heading
+    # alone, and a small sound base of the program (its exact tables).
+    write("restauration", "texte", "pas une base\n")
+    write("restauration", "vide", b"")
+    write("restauration", "entete_seule", b"SQLite format 3\0")
+    import sqlite3
+    path = os.path.join(root, "restauration", "base_saine")
+    if os.path.exists(path):
+        os.remove(path)
+    c = sqlite3.connect(path)
+    for sql in [
+        "CREATE TABLE STRIVON(K_PRIMAIRE INTEGER PRIMARY KEY,K_KEY_SPORT INTEGER,K_KEY_LIEU "
+        "INTEGER,K_KEY_SOUSLIEU INTEGER,K_TEMPS INTEGER,K_DISTANCE INTEGER,K_VITMOY REAL,K_VITMAX "
+        "REAL,K_COMMENT TEXT,K_DATE_PERF TEXT,K_DATE_ENREG TEXT,K_GPS TEXT,K_KEY_TYPE "
+        "INTEGER,K_WAYPOINT TEXT,K_CADMOY INTEGER,K_CADMAX INTEGER,K_FCMOY INTEGER,K_FCMAX "
+        "INTEGER,K_KCAL INTEGER)",
+        "CREATE TABLE SPORT(P_PRIMAIRE INTEGER PRIMARY KEY,P_SPORT TEXT)",
+        "CREATE TABLE LIEU(L_PRIMAIRE INTEGER PRIMARY KEY,L_LIEU TEXT)",
+        "CREATE TABLE SOUS_LIEU(S_PRIMAIRE INTEGER PRIMARY KEY,S_KEY_LIEU INTEGER,S_LIEU TEXT)",
+        "CREATE TABLE TYPE(T_PRIMAIRE INTEGER PRIMARY KEY,T_TYPE TEXT,T_COULEUR INTEGER)",
+        "CREATE TABLE VERSION(V_VERSION INTEGER)",
+        "INSERT INTO VERSION(V_VERSION) VALUES(1)",
+        "INSERT INTO STRIVON(K_DATE_PERF,K_GPS) VALUES('2024-01-01 10:00:00','4579108,-341880,12;')",
+    ]:
+        c.execute(sql)
+    c.commit()
+    c.close()
+
+
+seeds_restauration()

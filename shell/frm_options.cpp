@@ -122,6 +122,8 @@ frmOptions::frmOptions(const OptionsCopies& copies, GxCombo* cboBDD, const QStri
     connect(cmdViderCache, &GxButton::Click, this, [this] { ViderCache(m_messages); });
     connect(cmdAjoutBDD, &GxButton::Click, this, [this] { AjoutBDD(); });
     connect(cmdSuppBDD, &GxButton::Click, this, [this] { SuppBDD(); });
+    connect(cmdSauvegarderBDD, &GxButton::Click, this, &frmOptions::SauvegarderBDD);
+    connect(cmdRestaurerBDD, &GxButton::Click, this, [this] { RestaurerBDD(); });
     connect(cmdDossierMNT, &GxButton::Click, this, &frmOptions::ChoisirDossierMNT);
     connect(cmdValider, &GxButton::Click, this, [this] { Valider(); });
     connect(cmdAnnuler, &GxButton::Click, this, &frmOptions::Annuler);
@@ -233,13 +235,17 @@ GxFrame* frmOptions::cadreAPropos(int x, int y) {
 }
 
 GxFrame* frmOptions::cadreBases(int x, int y) {
-    GxFrame* f = nouveauCadre(QStringLiteral("Gestion base de données"), x, y, 73);
+    GxFrame* f = nouveauCadre(QStringLiteral("Gestion base de données"), x, y, 73 + Pas);
     libelle(f, QStringLiteral("Base de données"), 10, Ligne1, 120);
     txtNomDBB = texte(f, 140, Ligne1 - 1, 150, 15);
     cmdAjoutBDD = new GxButton(QStringLiteral("Ajouter"), f);
     cmdAjoutBDD->setGeometry(140, Ligne1 + Pas - 1, 72, 24);
     cmdSuppBDD = new GxButton(QStringLiteral("Supprimer"), f);
     cmdSuppBDD->setGeometry(218, Ligne1 + Pas - 1, 72, 24);
+    cmdSauvegarderBDD = new GxButton(QStringLiteral("Sauvegarder la base…"), f);
+    cmdSauvegarderBDD->setGeometry(10, Ligne1 + 2 * Pas - 1, 126, 24);
+    cmdRestaurerBDD = new GxButton(QStringLiteral("Restaurer une sauvegarde…"), f);
+    cmdRestaurerBDD->setGeometry(140, Ligne1 + 2 * Pas - 1, 150, 24);
     return f;
 }
 

@@ -59,6 +59,13 @@ public:
     // "Ajouter" and "Supprimer" of the database frame.
     bool AjoutBDD();
     bool SuppBDD();
+    // "Sauvegarder la base…" and "Restaurer une sauvegarde…" of the same frame,
+    // on the database the window's combo shows (frm_options_sauvegardes.cpp).
+    void SauvegarderBDD();
+    bool RestaurerBDD();
+    // The copy to put back for a database name (empty when cancelled); the
+    // dialog frmSauvegardes unless replaced.
+    std::function<QString(const QString&)> ChoixSauvegarde;
     // The list of fields: inserts "{name}" at the caret.
     void ListeFormatageChange();
     // The validation alone (messages, faulty text selected); true when it passes.
@@ -79,6 +86,8 @@ public:
     QLineEdit* txtNomDBB;
     GxButton* cmdAjoutBDD;
     GxButton* cmdSuppBDD;
+    GxButton* cmdSauvegarderBDD;
+    GxButton* cmdRestaurerBDD;
     GxCheckBox* chkGrilleType;
     GxCheckBox* chkGrillePedalage;
     GxCheckBox* chkGrilleCardio;

@@ -77,9 +77,10 @@ TEST_F(CliListTest, ADatabaseThatCannotBeOpenedExitsOneWithTheMessage) {
     bad.close();
     EXPECT_EQ(run({"--db", "X"}), 1);
     EXPECT_EQ(out, "");
-    EXPECT_EQ(err, "ERR-004.001 (26) Le fichier n'est pas une base de données dans la fonction "
-                   "GestionDB du Module "
-                   "modGestionDB (ligne 50)\n");
+    EXPECT_EQ(err, "La base « X » est endommagée : ce n'est pas un fichier de base de données "
+                   "SQLite.\nElle n'a pas été ouverte et n'a pas été modifiée.\nAucune sauvegarde "
+                   "saine n'a été trouvée dans " +
+                       dataFolder() + "/sauvegardes.\n");
     EXPECT_EQ(run({"--base"}), 2);
 }
 } // namespace

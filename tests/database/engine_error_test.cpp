@@ -106,12 +106,15 @@ TEST_F(EngineErrorTest, OtherFailuresKeepTheEngineText) {
 }
 
 TEST_F(EngineErrorTest, TheFrenchTextReachesTheMessages) {
+    // An SQLite heading over pages that are not a database's: the check at
+    // open gives the engine's result in French.
     QFile f(file("StrivonX.db"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(4096, 'x'));
+    f.write(QByteArray("SQLite format 3", 16) + QByteArray(4080, 'x'));
     f.close();
     EXPECT_FALSE(GestionDB("X", folder(), messages, progress));
-    EXPECT_EQ(shown(), "ERR-004.001 (26) Le fichier n'est pas une base de données dans la "
-                       "fonction GestionDB du Module modGestionDB (ligne 50)");
+    EXPECT_TRUE(shown().startsWith("La base « X » est endommagée : la vérification n'a pas pu lire "
+                                   "le fichier (Le fichier n'est pas une base de données).\n"))
+        << shown().toStdString();
 }
 } // namespace

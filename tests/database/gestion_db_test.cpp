@@ -112,6 +112,13 @@ TEST_F(GestionDBTest, ADatabaseMadeByTheWindowsVersionOpensUnchanged) {
 }
 
 TEST_F(GestionDBTest, FailuresShowTheModuleMessageAndGiveNoDatabase) {
+    // A file that fails the check at open is reported as damaged, never opened.
+    const auto endommagee = [&](const QString& raison) {
+        return "La base « X » est endommagée : " + raison +
+               ".\nElle n'a pas été ouverte et n'a pas été modifiée.\nAucune sauvegarde saine "
+               "n'a été trouvée dans " +
+               folder() + "/sauvegardes.";
+    };
     struct Case {
         const char* what;
         std::function<void(const QString& path)> make;
@@ -124,7 +131,7 @@ TEST_F(GestionDBTest, FailuresShowTheModuleMessageAndGiveNoDatabase) {
              f.open(QIODevice::WriteOnly);
              f.write(QByteArray(4096, 'x'));
          },
-         "ERR-004.001 (26) Le fichier n'est pas une base de données" + words + "50)"},
+         endommagee("ce n'est pas un fichier de base de données SQLite")},
         {"no VERSION row",
          [](const QString& path) {
              const DatabasePtr db = Database::open(path, true);
@@ -149,13 +156,13 @@ TEST_F(GestionDBTest, FailuresShowTheModuleMessageAndGiveNoDatabase) {
              const DatabasePtr db = Database::open(path, true);
              db->execute("CREATE TABLE STRIVON(K_PRIMAIRE INTEGER PRIMARY KEY, K_GPS TEXT)");
          },
-         "ERR-004.001 (1) no such column: K_KEY_SPORT" + words + "50)"},
+         endommagee("ce n'est pas une base de Strivon 300 (no such column: K_KEY_SPORT)")},
         {"an empty file",
          [](const QString& path) {
              QFile f(path);
              f.open(QIODevice::WriteOnly);
          },
-         "ERR-004.001 (1) no such table: STRIVON" + words + "50)"},
+         endommagee("le fichier est vide")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

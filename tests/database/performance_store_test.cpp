@@ -212,9 +212,12 @@ TEST_F(StoreTest, ADamagedFileIsReportedWithoutCrash) {
     f.write(bytes);
     f.close();
 
+    // The program no longer opens such a file (the check at open); a
+    // connection made before the damage meets it in the middle of a write.
     messages.clear();
-    db = openBase();
-    ASSERT_TRUE(db);
+    EXPECT_FALSE(GestionDB("Base", folder(), messages, progress));
+    messages.clear();
+    db = Database::open(file("Strivon.db"));
     EXPECT_EQ(ImportBDD(*db, performance(), qualification(), messages), 0);
     EXPECT_EQ(shown(),
               "ERR-001.111 (11) Le fichier de la base de données est endommagé dans la fonction "
