@@ -13,6 +13,7 @@
 #include "common/progress.h"
 #include "common/settings.h"
 #include "database/gestion_db.h"
+#include "database/stored_track.h"
 #include "database/track_text.h"
 #include "database/waypoint_text.h"
 #include "online/source_tuiles.h"
@@ -32,16 +33,15 @@ bool lireBase(const QString& nom, int cle, Performance& perf) {
     if (!db)
         return false;
     try {
-        Recordset rs = db->query(
-            QStringLiteral("SELECT K_GPS, K_WAYPOINT FROM STRIVON WHERE K_PRIMAIRE = ?"), {cle});
-        if (rs.eof()) {
+        const std::optional<TraceStockee> stockee = LitTraceStockee(*db, cle);
+        if (!stockee) {
             Err(QStringLiteral("Performance %1 introuvable dans la base %2").arg(cle).arg(nom));
             return false;
         }
         perf.Primaire = cle;
-        perf.tabGPS = LireTexteGPS(rs.text(0));
+        perf.tabGPS = LireTexteGPS(stockee->gps);
         perf.NbPoints = perf.tabGPS.rows();
-        LireTexteWayPoints(rs.text(1), perf.tabWP, perf.NomsWP);
+        LireTexteWayPoints(stockee->waypoints, perf.tabWP, perf.NomsWP);
         perf.NbWayPoints = perf.tabWP.rows();
         LectureEnv env(progress, QDateTime::currentDateTime());
         CalculerDistances(perf, QString(), env);
