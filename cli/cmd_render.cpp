@@ -151,7 +151,7 @@ int dessine(Performance& perf, const Demande& d) {
     vue.setTaille(d.largeur, d.hauteur);
     // The network is used only when a background asks for it.
     const SourcesCarte sources = SourcesCarte::Depuis(reglages);
-    SourceTuilesHttp source(sources, &messages);
+    SourceTuilesHttp source(sources, messages);
     ProgressStderr progres;
     if (d.map >= 2) {
         VerifieSourcesCache(sources);
