@@ -1,7 +1,6 @@
 // Decoding speed of generated transfers of 100 000 points, byte text in.
 // Reported as bytes of byte text per second.
 #include "bench/bench_support.h"
-#include "common/messages_recorder.h"
 #include "common/pause.h"
 #include "common/progress.h"
 #include "watch/decoders.h"
@@ -95,12 +94,11 @@ QByteArray transfer300() {
 
 template <typename ProgressType>
 void run(benchmark::State& state, const QByteArray& text, bool is500) {
-    MessagesRecorder messages;
     ProgressType progress;
-    DecodeEnv env(messages, progress);
+    DecodeEnv env(progress);
     PerformanceList list;
     for (auto _ : state) {
-        const bool ok = is500 ? DecodeBuf500(text, list, env) : DecodeBuf(text, list, env);
+        const bool ok = (is500 ? DecodeBuf500(text, list, env) : DecodeBuf(text, list, env)).ok();
         if (!ok)
             state.SkipWithError("decoding failed");
         benchmark::DoNotOptimize(list.data());

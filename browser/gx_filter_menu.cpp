@@ -9,7 +9,6 @@
 #include "controls/gx_scroll_bar.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -129,10 +128,7 @@ void GxFilterMenu::Filtrer() {
     ConditionFiltre c;
     const ResultatFiltrer res = ConstruitCondition(NombreValeurs(), cochees, Entre(), c);
     if (res != ResultatFiltrer::Ok) {
-        if (m_messages)
-            m_messages->warning(MessageFiltrer(res));
-        else
-            qWarning().noquote() << MessageFiltrer(res);
+        m_messages->warning(MessageFiltrer(res));
         return;
     }
     m_col->Condition = c;

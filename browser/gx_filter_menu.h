@@ -5,6 +5,7 @@
 // "Filtrer" (keep the rows holding one of the ticked values, or lying
 // between the two ticked values). Raises Filtered when the column's
 // condition changed.
+#include "common/messages.h"
 #include "controls/gx_surface.h"
 #include "listing/grid_data.h"
 
@@ -13,7 +14,6 @@
 class GxButton;
 class GxCheckBox;
 class GxScrollBar;
-class Messages;
 
 class GxFilterMenu : public GxSurface {
     Q_OBJECT
@@ -24,7 +24,8 @@ public:
     clsColumns* clsColumn() const { return m_col; }
     void setClsColumn(clsColumns* column) { m_col = column; }
     void setButtonStyle(int style);
-    void setMessages(Messages* messages) { m_messages = messages; }
+    // Where the menu reports; none (nullptr) is AucunMessage().
+    void setMessages(Messages* messages) { m_messages = messages ? messages : &AucunMessage(); }
 
     // Rebuilds the list from the column's values, nothing ticked.
     void Montre();
@@ -58,7 +59,7 @@ private:
     void place();
 
     clsColumns* m_col = nullptr;
-    Messages* m_messages = nullptr;
+    Messages* m_messages = &AucunMessage();
     std::vector<clsRows> m_lignes;
     GxScrollBar* m_vs;
     GxCheckBox* m_entre;

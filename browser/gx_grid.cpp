@@ -10,7 +10,6 @@
 #include "database/recordset.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -101,10 +100,7 @@ GxGrid::~GxGrid() = default;
 
 void GxGrid::rapporte(const RuntimeError& e, const char* mots, int ligne) {
     const QString texte = MessageErreurC(e, QString::fromUtf8(mots), ligne);
-    if (m_messages)
-        m_messages->critical(texte);
-    else
-        qWarning().noquote() << texte;
+    m_messages->critical(texte);
 }
 
 // --- Columns and rows ---

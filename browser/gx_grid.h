@@ -8,6 +8,7 @@
 // Only the rows in view are painted, at the widget's pixel ratio, so a list
 // of 10 000 rows costs what one of 30 does. The data, sorting and filtering
 // rules live in GrilleDonnees (grid_data.h).
+#include "common/messages.h"
 #include "controls/gx_surface.h"
 #include "database/database.h"
 #include "listing/grid_data.h"
@@ -22,7 +23,6 @@ class GxFilterMenu;
 class QLineEdit;
 struct TableReference;
 class GxScrollBar;
-class Messages;
 
 class GxGrid : public GxSurface {
     Q_OBJECT
@@ -122,8 +122,8 @@ public:
     // Confirms the editor's text (add or rename); false when refused or failed.
     bool GestionDonnees();
 
-    // Where failures are reported (none: the log).
-    void setMessages(Messages* messages) { m_messages = messages; }
+    // Where failures are reported; none (nullptr) is AucunMessage(), the log.
+    void setMessages(Messages* messages) { m_messages = messages ? messages : &AucunMessage(); }
     GrilleDonnees& donnees() { return m_d; }
 
     // --- Layout, for the owner's window and for tests ---
@@ -196,7 +196,7 @@ private:
 
     GrilleDonnees m_d;
     DatabasePtr m_db;
-    Messages* m_messages = nullptr;
+    Messages* m_messages = &AucunMessage();
     QString m_nomKey;
     int m_valKey = 0;
     int m_key = 0;

@@ -9,7 +9,6 @@
 #include "controls/gx_scroll_bar.h"
 #include "database/reference_tables.h"
 
-#include <QDebug>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -60,10 +59,7 @@ QImage glyphe(Glyphe g) {
 void signaleErreur(Messages* messages, const RuntimeError& e, const char* mots) {
     const QString texte = QStringLiteral("Error ") + QString::number(e.number) +
                           QStringLiteral(" (") + e.description + QString::fromUtf8(mots);
-    if (messages)
-        messages->critical(texte);
-    else
-        qWarning().noquote() << texte;
+    messages->critical(texte);
 }
 } // namespace
 
@@ -152,10 +148,7 @@ void GxGrid::placeActions(int gauche, int room) {
 }
 
 void GxGrid::avertit(const QString& texte) {
-    if (m_messages)
-        m_messages->warning(texte);
-    else
-        qWarning().noquote() << texte;
+    m_messages->warning(texte);
 }
 
 void GxGrid::ouvreEditeur(int y, const QString& texte) {
@@ -290,7 +283,7 @@ void GxGrid::Supprimer() {
                                    "dans une autre table"));
             return;
         }
-        if (!m_messages || !m_messages->ask(Messages::Icon::Warning,
+        if (!m_messages->ask(Messages::Icon::Warning,
                                             QStringLiteral("Etes-vous sûr de vouloir supprimer cet "
                                                            "enregistrement ?")))
             return;

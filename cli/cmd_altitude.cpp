@@ -13,6 +13,7 @@
 #include "common/runtime_error.h"
 #include "common/settings.h"
 #include "database/gestion_db.h"
+#include "database/stored_track.h"
 #include "database/track_text.h"
 #include "online/altitude.h"
 
@@ -101,14 +102,12 @@ int run(const QStringList& args) {
     if (!db)
         return 1;
     try {
-        Recordset rs =
-            db->query(QStringLiteral("SELECT K_GPS FROM STRIVON WHERE K_PRIMAIRE = ?"), {cle});
-        if (rs.eof()) {
+        const std::optional<TraceStockee> stockee = LitTraceStockee(*db, cle);
+        if (!stockee) {
             Err(QStringLiteral("Performance %1 introuvable dans la base %2").arg(cle).arg(base));
             return 1;
         }
-        const GpsTable gps = LireTexteGPS(rs.text(0));
-        rs = Recordset();
+        const GpsTable gps = LireTexteGPS(stockee->gps);
         return retablir ? retablit(*db, cle, gps)
                         : corrige(*db, cle, essai, reglages, gps, progres);
     } catch (const RuntimeError& e) {

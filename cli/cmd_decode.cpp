@@ -42,20 +42,24 @@ int run(const QStringList& args) {
 
     StderrMessages messages;
     NullProgress progress;
-    DecodeEnv env{messages, progress};
+    DecodeEnv env{progress};
     env.debugFiles = debug;
     env.dataFolder = QDir::currentPath();
     if (waypoints) {
         WaypointTable table(5);
-        if (!DecodeWayPoints(*text, "strivon" + model, table, env))
+        if (const Status s = DecodeWayPoints(*text, "strivon" + model, table, env); !s) {
+            Signale(messages, s);
             return 1;
+        }
         for (int k = 1; k <= table.rows(); ++k)
             Out(DumpWaypoint(k, table, k));
         return 0;
     }
     PerformanceList list;
-    if (!DecoderTransfert(model, *text, list, env))
+    if (const Status s = DecoderTransfert(model, *text, list, env); !s) {
+        Signale(messages, s);
         return 1;
+    }
     PrintPerformances(list);
     return 0;
 }

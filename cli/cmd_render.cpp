@@ -13,6 +13,7 @@
 #include "common/progress.h"
 #include "common/settings.h"
 #include "database/gestion_db.h"
+#include "database/stored_track.h"
 #include "database/track_text.h"
 #include "database/waypoint_text.h"
 #include "online/source_tuiles.h"
@@ -24,6 +25,8 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace {
 bool lireBase(const QString& nom, int cle, Performance& perf) {
     StderrMessages messages(false);
@@ -32,16 +35,15 @@ bool lireBase(const QString& nom, int cle, Performance& perf) {
     if (!db)
         return false;
     try {
-        Recordset rs = db->query(
-            QStringLiteral("SELECT K_GPS, K_WAYPOINT FROM STRIVON WHERE K_PRIMAIRE = ?"), {cle});
-        if (rs.eof()) {
+        const std::optional<TraceStockee> stockee = LitTraceStockee(*db, cle);
+        if (!stockee) {
             Err(QStringLiteral("Performance %1 introuvable dans la base %2").arg(cle).arg(nom));
             return false;
         }
         perf.Primaire = cle;
-        perf.tabGPS = LireTexteGPS(rs.text(0));
+        perf.tabGPS = LireTexteGPS(stockee->gps);
         perf.NbPoints = perf.tabGPS.rows();
-        LireTexteWayPoints(rs.text(1), perf.tabWP, perf.NomsWP);
+        LireTexteWayPoints(stockee->waypoints, perf.tabWP, perf.NomsWP);
         perf.NbWayPoints = perf.tabWP.rows();
         LectureEnv env(progress, QDateTime::currentDateTime());
         CalculerDistances(perf, QString(), env);
@@ -52,11 +54,20 @@ bool lireBase(const QString& nom, int cle, Performance& perf) {
     return true;
 }
 
-int run(const QStringList& args) {
+// What the command line asks for.
+struct Demande {
     QString base, fichier, sortie;
     int cle = 0, format = 0, index = 1, map = 1;
     bool avecCle = false, echelle = false;
     int largeur = 600, hauteur = 300;
+
+    bool depuisBase() const { return !base.isEmpty() && avecCle; }
+    bool png() const { return sortie.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive); }
+};
+
+// Reads the arguments into d; the usage error's exit code when they are
+// wrong (its text already on standard error), nothing when they are right.
+std::optional<int> lireArguments(const QStringList& args, Demande& d) {
     auto entier = [](const QString& text, int& value) {
         bool ok = false;
         value = text.toInt(&ok);
@@ -66,82 +77,83 @@ int run(const QStringList& args) {
         const QString& a = args[i];
         const bool suite = i + 1 < args.size();
         if (a == "--db" && suite) {
-            base = args[++i];
+            d.base = args[++i];
         } else if (a == "--perf" && suite) {
-            if (!entier(args[++i], cle))
+            if (!entier(args[++i], d.cle))
                 return UsageError("render", "clé incorrecte : " + args[i]);
-            avecCle = true;
+            d.avecCle = true;
         } else if (a == "--format" && suite && i + 2 < args.size()) {
-            format = FormatDuNom(args[++i]);
-            if (format == 0)
+            d.format = FormatDuNom(args[++i]);
+            if (d.format == 0)
                 return UsageError("render", "format inconnu : " + args[i]);
-            fichier = args[++i];
+            d.fichier = args[++i];
         } else if (a == "--index" && suite) {
-            if (!entier(args[++i], index) || index < 1)
+            if (!entier(args[++i], d.index) || d.index < 1)
                 return UsageError("render", "index incorrect : " + args[i]);
         } else if (a == "--size" && suite) {
             static const QRegularExpression taille(QStringLiteral("^(\\d{1,5})x(\\d{1,5})$"));
             const auto m = taille.match(args[++i]);
             if (!m.hasMatch())
                 return UsageError("render", "taille incorrecte : " + args[i]);
-            largeur = m.captured(1).toInt();
-            hauteur = m.captured(2).toInt();
-            if (largeur < 1 || hauteur < 1 || largeur > 8000 || hauteur > 8000)
+            d.largeur = m.captured(1).toInt();
+            d.hauteur = m.captured(2).toInt();
+            if (d.largeur < 1 || d.hauteur < 1 || d.largeur > 8000 || d.hauteur > 8000)
                 return UsageError("render", "taille incorrecte : " + args[i]);
         } else if (a == "--map" && suite) {
-            if (!entier(args[++i], map) || map < 1 || map > 5)
+            if (!entier(args[++i], d.map) || d.map < 1 || d.map > 5)
                 return UsageError("render", "fond incorrect : " + args[i]);
         } else if (a == "--scale") {
-            echelle = true;
-        } else if (!a.startsWith("--") && sortie.isEmpty()) {
-            sortie = a;
+            d.echelle = true;
+        } else if (!a.startsWith("--") && d.sortie.isEmpty()) {
+            d.sortie = a;
         } else {
             return UsageError("render", "argument inattendu : " + a);
         }
     }
-    const bool depuisBase = !base.isEmpty() && avecCle;
-    if (sortie.isEmpty() || depuisBase == (format != 0) || (!base.isEmpty() && !avecCle) ||
-        (base.isEmpty() && avecCle))
+    if (d.sortie.isEmpty() || d.depuisBase() == (d.format != 0) ||
+        (!d.base.isEmpty() && !d.avecCle) || (d.base.isEmpty() && d.avecCle))
         return UsageError("render");
-    const bool png = sortie.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive);
-    if (!png && !sortie.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive))
-        return UsageError("render", "l'image doit finir par .png ou .bmp : " + sortie);
+    if (!d.png() && !d.sortie.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive))
+        return UsageError("render", "l'image doit finir par .png ou .bmp : " + d.sortie);
+    return std::nullopt;
+}
 
-    Performance perf;
-    if (depuisBase) {
-        if (!lireBase(base, cle, perf))
-            return 1;
-    } else {
-        StderrMessages messages;
-        NullProgress progress;
-        ImportEnv import(messages, progress);
-        PerformanceList list;
-        if (!DecodeData(format, fichier, list, import))
-            return 1;
-        if (index > int(list.size())) {
-            Err(QStringLiteral("Performance %1 introuvable : le fichier %2 en contient %3")
-                    .arg(index)
-                    .arg(fichier)
-                    .arg(list.size()));
-            return 1;
-        }
-        perf = list[size_t(index - 1)];
+// The performance number index of a track file.
+bool lireFichier(const Demande& d, Performance& perf) {
+    StderrMessages messages;
+    NullProgress progress;
+    ImportEnv import(messages, progress);
+    PerformanceList list;
+    if (!DecodeData(d.format, d.fichier, list, import))
+        return false;
+    if (d.index > int(list.size())) {
+        Err(QStringLiteral("Performance %1 introuvable : le fichier %2 en contient %3")
+                .arg(d.index)
+                .arg(d.fichier)
+                .arg(list.size()));
+        return false;
     }
+    perf = list[size_t(d.index - 1)];
+    return true;
+}
 
+// Draws the performance with the settings' colours and markers and the
+// asked background, and writes the picture.
+int dessine(Performance& perf, const Demande& d) {
     StderrMessages messages(false);
     IniSettingsStore store(messages);
     Reglages reglages = ChargerReglages(store);
-    reglages.TrajetMap = int16_t(map);
-    reglages.TrajetEchelle = echelle;
+    reglages.TrajetMap = int16_t(d.map);
+    reglages.TrajetEchelle = d.echelle;
 
     TrajetDessin vue;
     vue.setMessages(&messages);
-    vue.setTaille(largeur, hauteur);
+    vue.setTaille(d.largeur, d.hauteur);
     // The network is used only when a background asks for it.
     const SourcesCarte sources = SourcesCarte::Depuis(reglages);
-    SourceTuilesHttp source(sources, &messages);
+    SourceTuilesHttp source(sources, messages);
     ProgressStderr progres;
-    if (map >= 2) {
+    if (d.map >= 2) {
         VerifieSourcesCache(sources);
         vue.setTileSource(&source);
         vue.setProgress(&progres);
@@ -150,11 +162,22 @@ int run(const QStringList& args) {
         AfficheTrajet(vue, perf, reglages);
     else
         AfficheWayPointsTrajet(vue, perf.tabWP, reglages);
-    if (!vue.Image().save(sortie, png ? "PNG" : "BMP")) {
-        Err("Impossible d'écrire l'image : " + sortie);
+    if (!vue.Image().save(d.sortie, d.png() ? "PNG" : "BMP")) {
+        Err("Impossible d'écrire l'image : " + d.sortie);
         return 1;
     }
     return 0;
+}
+
+int run(const QStringList& args) {
+    Demande d;
+    if (const std::optional<int> usage = lireArguments(args, d))
+        return *usage;
+    Performance perf;
+    const bool lue = d.depuisBase() ? lireBase(d.base, d.cle, perf) : lireFichier(d, perf);
+    if (!lue)
+        return 1;
+    return dessine(perf, d);
 }
 
 const CommandRegistration

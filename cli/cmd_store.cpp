@@ -69,10 +69,11 @@ std::optional<PerformanceList> lire(const Arguments& a, Messages& messages) {
     const std::optional<QByteArray> texte = LireTransfert(a.chemin);
     if (!texte)
         return std::nullopt;
-    DecodeEnv env{messages, progress};
-    const bool ok = DecoderTransfert(a.modele, *texte, liste, env);
-    if (!ok)
+    DecodeEnv env{progress};
+    if (const Status s = DecoderTransfert(a.modele, *texte, liste, env); !s) {
+        Signale(messages, s);
         return std::nullopt;
+    }
     return liste;
 }
 

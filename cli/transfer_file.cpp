@@ -28,8 +28,8 @@ std::optional<QByteArray> LireTransfert(const QString& path) {
     return text;
 }
 
-bool DecoderTransfert(const QString& model, const QByteArray& text, PerformanceList& list,
-                      DecodeEnv& env) {
+Status DecoderTransfert(const QString& model, const QByteArray& text, PerformanceList& list,
+                        DecodeEnv& env) {
     return model == QLatin1String("300") ? DecodeBuf(text, list, env)
                                          : DecodeBuf500(text, list, env);
 }

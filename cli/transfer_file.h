@@ -15,5 +15,5 @@ std::optional<QByteArray> LireTransfert(const QString& path);
 
 // Decodes a performance transfer with the decoder of the model ("300",
 // "500" or "700").
-bool DecoderTransfert(const QString& model, const QByteArray& text, PerformanceList& list,
+Status DecoderTransfert(const QString& model, const QByteArray& text, PerformanceList& list,
                       DecodeEnv& env);

@@ -7,7 +7,6 @@
 #include <QFontMetrics>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QtDebug>
 
 #include <algorithm>
 #include <cmath>
@@ -15,13 +14,10 @@
 #include <vector>
 
 namespace {
-Messages* g_messages = nullptr;
+Messages* g_messages = &AucunMessage();
 
 void signaler(const QString& text) {
-    if (g_messages)
-        g_messages->critical(text);
-    else
-        qWarning().noquote() << text;
+    g_messages->critical(text);
 }
 
 // Device pixels per logical pixel of a surface (a whole number, at least 1).
@@ -101,7 +97,7 @@ int Arrondi(double v) {
 }
 
 void setMessagesGraphiques(Messages* messages) {
-    g_messages = messages;
+    g_messages = messages ? messages : &AucunMessage();
 }
 
 std::unique_ptr<VirtualDC> CreateVirtualDC(const QPaintDevice* reference, int width, int height,

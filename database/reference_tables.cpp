@@ -101,6 +101,20 @@ void SupprimeReference(Database& db, const TableReference& t, int64_t key) {
         OublieAltitudesOrigine(db.path(), int32_t(key));
 }
 
+QString RequeteListeReference(const TableReference& t, std::optional<int64_t> link) {
+    requireNameField(t);
+    requireLink(t, link);
+    QString sql = "SELECT " + name(t.nomKey) + ", " + name(t.nomChamp);
+    if (&t == &TableType)
+        sql += QLatin1String(", T_COULEUR");
+    sql += " FROM " + name(t.table);
+    // The grid runs its statement as a text: the link is a whole number,
+    // written as one.
+    if (t.nomKey2)
+        sql += " WHERE " + name(t.nomKey2) + '=' + QString::number(*link);
+    return sql;
+}
+
 void MajCouleurType(Database& db, int64_t key, int32_t colour) {
     db.execute(QStringLiteral("UPDATE TYPE SET T_COULEUR =? WHERE T_PRIMAIRE =?"),
                {qint64(colour), qint64(key)});

@@ -54,5 +54,12 @@ bool ReferenceAEnfants(Database& db, const TableReference& t, int64_t key);
 // Deletes a record; a performance's kept original altitudes go with it.
 void SupprimeReference(Database& db, const TableReference& t, int64_t key);
 
+// The statement a list of the qualifying dialog loads with: key and name, and
+// the colour for the types; for the sub-places, those of the place link
+// only. A table without names, or sub-places without a place, raise
+// RuntimeError (5, 13).
+QString RequeteListeReference(const TableReference& t,
+                              std::optional<int64_t> link = std::nullopt);
+
 // Sets the colour of a type (a Windows RGB colour value).
 void MajCouleurType(Database& db, int64_t key, int32_t colour);

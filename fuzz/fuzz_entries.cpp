@@ -88,10 +88,12 @@ template <auto Decoder, int Columns> void decodePerformances(const uint8_t* data
     const QByteArray text = transferText(data, size);
     MessagesRecorder messages;
     NullProgress progress;
-    DecodeEnv env(messages, progress);
+    DecodeEnv env(progress);
     env.dataFolder = debugFolder();
     PerformanceList list(1); // a previous content that a success must replace
-    const bool ok = Decoder(text, list, env);
+    const Status status = Decoder(text, list, env);
+    const bool ok = status.ok();
+    Signale(messages, status);
     checkOutcome(ok, messages);
     if (ok)
         checkDecodedList(list, Columns);
@@ -104,11 +106,13 @@ void decodeWaypoints(const uint8_t* data, size_t size) {
     const QByteArray text = transferText(data, size);
     MessagesRecorder messages;
     NullProgress progress;
-    DecodeEnv env(messages, progress);
+    DecodeEnv env(progress);
     env.dataFolder = debugFolder();
     WaypointTable table(5);
     table.setRows(3);
-    const bool ok = DecodeWayPoints(text, model, table, env);
+    const Status status = DecodeWayPoints(text, model, table, env);
+    const bool ok = status.ok();
+    Signale(messages, status);
     checkOutcome(ok, messages);
     if (ok)
         check(table.columns() == 5, "waypoint table of the wrong width");

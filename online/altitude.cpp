@@ -6,7 +6,7 @@
 #include "common/runtime_error.h"
 #include "common/settings_sources.h"
 #include "database/database.h"
-#include "database/recordset.h"
+#include "database/stored_track.h"
 #include "database/track_text.h"
 
 #include <QDir>
@@ -397,13 +397,12 @@ struct LigneStockee {
 
 // The stored row of the key; nothing when there is none.
 std::optional<LigneStockee> ligne(Database& db, int32_t cle) {
-    Recordset rs = db.query(
-        QStringLiteral("SELECT K_GPS, K_DATE_PERF FROM STRIVON WHERE K_PRIMAIRE = ?"), {cle});
-    if (rs.eof())
+    const std::optional<TraceStockee> stockee = LitTraceStockee(db, cle);
+    if (!stockee)
         return std::nullopt;
     LigneStockee l;
-    l.texte = rs.text(0);
-    l.identite.datePerf = rs.text(1);
+    l.texte = stockee->gps;
+    l.identite.datePerf = stockee->datePerf;
     l.trace = LireTexteGPS(l.texte);
     l.identite.points = l.trace.rows();
     return l;
@@ -467,8 +466,7 @@ bool EnregistreAltitudes(Database& db, int32_t cle, const GpsTable& gps, QString
         }
     }
     texte = TexteGPS(gps);
-    db.execute(QStringLiteral("UPDATE STRIVON SET K_GPS = ? WHERE K_PRIMAIRE = ?"), {texte, cle});
-    if (db.changes() != 1) {
+    if (!EcritTexteGPS(db, cle, texte)) {
         if (!garde)
             QFile::remove(fichier);
         erreur = QStringLiteral("La performance %1 n'a pas été mise à jour.").arg(cle);
@@ -502,8 +500,7 @@ bool RetablitAltitudes(Database& db, int32_t cle, QString& texte, QString& erreu
         return false;
     }
     texte = origine->texte;
-    db.execute(QStringLiteral("UPDATE STRIVON SET K_GPS = ? WHERE K_PRIMAIRE = ?"), {texte, cle});
-    if (db.changes() != 1) {
+    if (!EcritTexteGPS(db, cle, texte)) {
         erreur = QStringLiteral("La performance %1 n'a pas été mise à jour.").arg(cle);
         return false;
     }

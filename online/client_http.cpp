@@ -112,6 +112,152 @@ struct Deroulement {
     bool envoye = false;
     bool reponseCommencee = false;
 };
+
+QNetworkRequest requete(const QUrl& url) {
+    QNetworkRequest req(url);
+    req.setHeader(QNetworkRequest::UserAgentHeader, ClientHttp::UserAgent());
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                     QNetworkRequest::ManualRedirectPolicy);
+    return req;
+}
+
+// "R / L octets" (L as 1000000 until the length is announced) and the bar.
+void montreProgres(Progress* progress, qint64 recu, qint64 annonce) {
+    if (!progress || recu <= 0)
+        return;
+    progress->setTexteInfos(
+        QStringLiteral("%1 / %2 octets").arg(recu).arg(annonce >= 0 ? annonce : 1000000));
+    progress->MAJProgressBar(int32_t(std::min<qint64>(recu, INT32_MAX)));
+}
+
+// Runs the event loop until the answer is complete or one of the limits, a
+// body over the cap or Stop (stop, or the panel's) ends it; the body read so
+// far goes to corps.
+Deroulement attendReponse(QNetworkReply& reply, const OptionsHttp& options, const bool& stop,
+                          Progress* progress, int delaiTotalMs, QByteArray& corps) {
+    QEventLoop loop;
+    QTimer delai; // connection, then idle limit
+    delai.setSingleShot(true);
+    QTimer total;
+    total.setSingleShot(true);
+    QTimer veille; // watches Stop
+    veille.setInterval(50);
+    Deroulement d;
+    qint64 annonce = -1;
+
+    auto fin = [&](Cause c) {
+        if (d.cause == Cause::Aucune)
+            d.cause = c;
+        reply.abort();
+    };
+    QObject::connect(&reply, &QNetworkReply::requestSent, &loop, [&] {
+        d.envoye = true;
+        delai.start(options.delaiInactiviteMs);
+    });
+    QObject::connect(&reply, &QNetworkReply::metaDataChanged, &loop, [&] {
+        d.envoye = true;
+        d.reponseCommencee = true;
+        delai.start(options.delaiInactiviteMs);
+        const QVariant len = reply.header(QNetworkRequest::ContentLengthHeader);
+        if (len.isValid()) {
+            annonce = len.toLongLong();
+            if (annonce > options.tailleMax) {
+                fin(Cause::TropGros);
+                return;
+            }
+            if (progress && annonce > 0)
+                progress->setMax(int32_t(std::min<qint64>(annonce, INT32_MAX)));
+        }
+    });
+    QObject::connect(&reply, &QNetworkReply::readyRead, &loop, [&] {
+        d.reponseCommencee = true;
+        delai.start(options.delaiInactiviteMs);
+        const qint64 reste = options.tailleMax - corps.size();
+        corps += reply.read(std::max<qint64>(reste, 0) + 1);
+        if (corps.size() > options.tailleMax) {
+            fin(Cause::TropGros);
+            return;
+        }
+        montreProgres(progress, corps.size(), annonce);
+    });
+    QObject::connect(&reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&delai, &QTimer::timeout, &loop,
+                     [&] { fin(d.envoye ? Cause::DelaiLecture : Cause::DelaiConnexion); });
+    QObject::connect(&total, &QTimer::timeout, &loop, [&] { fin(Cause::DelaiTotal); });
+    QObject::connect(&veille, &QTimer::timeout, &loop, [&] {
+        if (stop || (progress && progress->stopAsked()))
+            fin(Cause::Arret);
+    });
+    delai.start(options.delaiConnexionMs);
+    total.start(delaiTotalMs);
+    veille.start();
+    if (!reply.isFinished())
+        loop.exec();
+    if (d.cause == Cause::Aucune && reply.bytesAvailable() > 0) {
+        corps += reply.read(options.tailleMax - corps.size() + 1);
+        if (corps.size() > options.tailleMax)
+            d.cause = Cause::TropGros;
+    }
+    return d;
+}
+
+// The target of a redirect answer to url, or an empty address.
+QUrl cibleRedirection(const QNetworkReply& reply, const QUrl& url, const Deroulement& d,
+                      int statut) {
+    const QVariant cible = reply.attribute(QNetworkRequest::RedirectionTargetAttribute);
+    const bool redirige = d.cause == Cause::Aucune && cible.isValid() &&
+                          (statut == 301 || statut == 302 || statut == 303 || statut == 307 ||
+                           statut == 308);
+    return redirige ? url.resolved(cible.toUrl()) : QUrl();
+}
+
+// The answer once the request is over: ok with its body for a complete 200,
+// else the failure that tells why (the body dropped).
+void conclut(const Deroulement& d, QNetworkReply::NetworkError erreur, const OptionsHttp& options,
+             ReponseHttp& r) {
+    auto echec = [&](const char* code, int nombre, const QString& texte) {
+        r.ErrorNumber = numero(code, nombre);
+        r.ErrorDescription = texte;
+        r.corps.clear();
+    };
+    const int delaiDepasse = int(QNetworkReply::TimeoutError);
+    switch (d.cause) {
+    case Cause::Arret:
+        r.arrete = true;
+        r.corps.clear();
+        return;
+    case Cause::DelaiConnexion:
+        return echec("ERR-003.004", delaiDepasse,
+                     QStringLiteral("Connect erreur : délai dépassé, pas de connexion après %1 s")
+                         .arg(secondes(options.delaiConnexionMs)));
+    case Cause::DelaiLecture:
+        return echec(
+            "ERR-003.011", delaiDepasse,
+            QStringLiteral("recv erreur : délai dépassé, le serveur ne répond plus depuis %1 s")
+                .arg(secondes(options.delaiInactiviteMs)));
+    case Cause::DelaiTotal:
+        return echec("ERR-003.011", delaiDepasse,
+                     QStringLiteral("recv erreur : délai dépassé, réponse incomplète après %1 s")
+                         .arg(secondes(options.delaiTotalMs)));
+    case Cause::TropGros:
+        return echec("ERR-003.011", int(QNetworkReply::UnknownContentError),
+                     QStringLiteral("recv erreur : réponse trop grande (plus de %1 octets)")
+                         .arg(options.tailleMax));
+    case Cause::Aucune:
+        break;
+    }
+    if (r.statut != 0 && r.statut != 200)
+        return echec("ERR-003.011", r.statut,
+                     QStringLiteral("recv erreur : ") + TexteStatutHttp(r.statut));
+    if (erreur == QNetworkReply::NoError) {
+        r.ok = r.statut == 200;
+        if (!r.ok)
+            echec("ERR-003.011", 0, QStringLiteral("recv erreur : réponse sans statut HTTP"));
+        return;
+    }
+    ErreurReseau(erreur, d.envoye, d.reponseCommencee, r);
+    r.corps.clear();
+}
 } // namespace
 
 void ErreurReseau(QNetworkReply::NetworkError erreur, bool envoye, bool reponseCommencee,
@@ -247,152 +393,24 @@ ReponseHttp ClientHttp::echange(const QUrl& url, Progress* progress, int delaiTo
         ErreurReseau(QNetworkReply::ProtocolUnknownError, false, false, r);
         return r;
     }
-    QNetworkRequest req(url);
-    req.setHeader(QNetworkRequest::UserAgentHeader, UserAgent());
-    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                     QNetworkRequest::ManualRedirectPolicy);
-    QNetworkReply* reply = m_nam.get(req);
-
-    QEventLoop loop;
-    QTimer delai; // connection, then idle limit
-    delai.setSingleShot(true);
-    QTimer total;
-    total.setSingleShot(true);
-    QTimer veille; // watches Stop
-    veille.setInterval(50);
-    Deroulement d;
-    qint64 annonce = -1;
-
-    auto fin = [&](Cause c) {
-        if (d.cause == Cause::Aucune)
-            d.cause = c;
-        reply->abort();
-    };
-    auto montreProgres = [&] {
-        if (!progress)
-            return;
-        const qint64 recu = r.corps.size();
-        if (recu > 0) {
-            progress->setTexteInfos(
-                QStringLiteral("%1 / %2 octets").arg(recu).arg(annonce >= 0 ? annonce : 1000000));
-            progress->MAJProgressBar(int32_t(std::min<qint64>(recu, INT32_MAX)));
-        }
-    };
-    QObject::connect(reply, &QNetworkReply::requestSent, &loop, [&] {
-        d.envoye = true;
-        delai.start(m_options.delaiInactiviteMs);
-    });
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
-        d.envoye = true;
-        d.reponseCommencee = true;
-        delai.start(m_options.delaiInactiviteMs);
-        const QVariant len = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (len.isValid()) {
-            annonce = len.toLongLong();
-            if (annonce > m_options.tailleMax) {
-                fin(Cause::TropGros);
-                return;
-            }
-            if (progress && annonce > 0)
-                progress->setMax(int32_t(std::min<qint64>(annonce, INT32_MAX)));
-        }
-    });
-    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
-        d.reponseCommencee = true;
-        delai.start(m_options.delaiInactiviteMs);
-        const qint64 reste = m_options.tailleMax - r.corps.size();
-        r.corps += reply->read(std::max<qint64>(reste, 0) + 1);
-        if (r.corps.size() > m_options.tailleMax) {
-            fin(Cause::TropGros);
-            return;
-        }
-        montreProgres();
-    });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&delai, &QTimer::timeout, &loop,
-                     [&] { fin(d.envoye ? Cause::DelaiLecture : Cause::DelaiConnexion); });
-    QObject::connect(&total, &QTimer::timeout, &loop, [&] { fin(Cause::DelaiTotal); });
-    QObject::connect(&veille, &QTimer::timeout, &loop, [&] {
-        if (m_stop || (progress && progress->stopAsked()))
-            fin(Cause::Arret);
-    });
-    delai.start(m_options.delaiConnexionMs);
-    total.start(delaiTotalMs);
-    veille.start();
-    if (!reply->isFinished())
-        loop.exec();
-    delai.stop();
-    total.stop();
-    veille.stop();
-    if (d.cause == Cause::Aucune && reply->bytesAvailable() > 0) {
-        r.corps += reply->read(m_options.tailleMax - r.corps.size() + 1);
-        if (r.corps.size() > m_options.tailleMax)
-            d.cause = Cause::TropGros;
-    }
-
+    QNetworkReply* reply = m_nam.get(requete(url));
+    const Deroulement d = attendReponse(*reply, m_options, m_stop, progress, delaiTotalMs, r.corps);
     const QNetworkReply::NetworkError erreur = reply->error();
     r.statut = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     r.reessayerApresS =
         SecondesRetryAfter(reply->rawHeader("Retry-After"), QDateTime::currentDateTimeUtc());
-    const QVariant cible = reply->attribute(QNetworkRequest::RedirectionTargetAttribute);
-    const bool redirige = d.cause == Cause::Aucune && cible.isValid() &&
-                          (r.statut == 301 || r.statut == 302 || r.statut == 303 ||
-                           r.statut == 307 || r.statut == 308);
-    if (!redirige && (erreur != QNetworkReply::NoError || (r.statut != 0 && r.statut != 200)))
+    redirection = cibleRedirection(*reply, url, d, r.statut);
+    if (redirection.isEmpty() &&
+        (erreur != QNetworkReply::NoError || (r.statut != 0 && r.statut != 200)))
         qDebug().noquote()
             << "HTTP" << url.host() << r.statut
             << reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()
             << reply->errorString();
     reply->deleteLater();
-    if (redirige) {
-        redirection = url.resolved(cible.toUrl());
+    if (!redirection.isEmpty()) {
         r.corps.clear();
         return r;
     }
-
-    auto echec = [&](const char* code, int nombre, const QString& texte) {
-        r.ErrorNumber = numero(code, nombre);
-        r.ErrorDescription = texte;
-        r.corps.clear();
-        return r;
-    };
-    const int delaiDepasse = int(QNetworkReply::TimeoutError);
-    switch (d.cause) {
-    case Cause::Arret:
-        r.arrete = true;
-        r.corps.clear();
-        return r;
-    case Cause::DelaiConnexion:
-        return echec("ERR-003.004", delaiDepasse,
-                     QStringLiteral("Connect erreur : délai dépassé, pas de connexion après %1 s")
-                         .arg(secondes(m_options.delaiConnexionMs)));
-    case Cause::DelaiLecture:
-        return echec(
-            "ERR-003.011", delaiDepasse,
-            QStringLiteral("recv erreur : délai dépassé, le serveur ne répond plus depuis %1 s")
-                .arg(secondes(m_options.delaiInactiviteMs)));
-    case Cause::DelaiTotal:
-        return echec("ERR-003.011", delaiDepasse,
-                     QStringLiteral("recv erreur : délai dépassé, réponse incomplète après %1 s")
-                         .arg(secondes(m_options.delaiTotalMs)));
-    case Cause::TropGros:
-        return echec("ERR-003.011", int(QNetworkReply::UnknownContentError),
-                     QStringLiteral("recv erreur : réponse trop grande (plus de %1 octets)")
-                         .arg(m_options.tailleMax));
-    case Cause::Aucune:
-        break;
-    }
-    if (r.statut != 0 && r.statut != 200)
-        return echec("ERR-003.011", r.statut,
-                     QStringLiteral("recv erreur : ") + TexteStatutHttp(r.statut));
-    if (erreur == QNetworkReply::NoError) {
-        r.ok = r.statut == 200;
-        if (!r.ok)
-            return echec("ERR-003.011", 0,
-                         QStringLiteral("recv erreur : réponse sans statut HTTP"));
-        return r;
-    }
-    ErreurReseau(erreur, d.envoye, d.reponseCommencee, r);
-    r.corps.clear();
+    conclut(d, erreur, m_options, r);
     return r;
 }

@@ -113,7 +113,7 @@ bool VerifieSourcesCache(const SourcesCarte& sources) {
     return ok;
 }
 
-SourceTuilesHttp::SourceTuilesHttp(SourcesCarte sources, Messages* messages, OptionsHttp options)
+SourceTuilesHttp::SourceTuilesHttp(SourcesCarte sources, Messages& messages, OptionsHttp options)
     : m_sources(std::move(sources)), m_messages(messages), m_client(options) {}
 
 void SourceTuilesHttp::setSources(const SourcesCarte& sources) {
@@ -122,8 +122,7 @@ void SourceTuilesHttp::setSources(const SourcesCarte& sources) {
 }
 
 void SourceTuilesHttp::avertit(const QString& text) {
-    if (m_messages)
-        m_messages->warning(text);
+    m_messages.warning(text);
 }
 
 std::optional<QByteArray> SourceTuilesHttp::image(const QString& url, Progress& progress) {

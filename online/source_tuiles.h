@@ -38,8 +38,9 @@ bool VerifieSourcesCache(const SourcesCarte& sources);
 
 class SourceTuilesHttp : public TileSource {
 public:
-    // Messages receive the failures (warning boxes).
-    SourceTuilesHttp(SourcesCarte sources, Messages* messages, OptionsHttp options = {});
+    // Messages receive the failures (warning boxes); AucunMessage() when
+    // nobody is to see them.
+    SourceTuilesHttp(SourcesCarte sources, Messages& messages, OptionsHttp options = {});
 
     bool RecupereTuiles(const std::vector<Demande>& manquantes, Progress& progress) override;
     // The street tiles under the picture are kept in memory from one call to
@@ -60,7 +61,7 @@ private:
     void avertit(const QString& text);
 
     SourcesCarte m_sources;
-    Messages* m_messages;
+    Messages& m_messages;
     ClientHttp m_client;
     // The decoded tiles of the last dynamic map, by address.
     std::map<QString, QImage> m_memoire;

@@ -123,9 +123,9 @@ void frmImport::construitGrilles() {
                         HauteurGrille - HauteurCadreSousLieu + 4);
 
     prepareGrille(m_sport, &TableSport, QStringLiteral("Sport"), LargeurGrille - 20, 20);
-    m_sport->setRequete(QStringLiteral("SELECT P_PRIMAIRE, P_SPORT FROM SPORT"));
+    m_sport->setRequete(RequeteListeReference(TableSport));
     prepareGrille(m_lieu, &TableLieu, QStringLiteral("Lieu"), LargeurGrille - 20, 20);
-    m_lieu->setRequete(QStringLiteral("SELECT L_PRIMAIRE, L_LIEU FROM LIEU"));
+    m_lieu->setRequete(RequeteListeReference(TableLieu));
     prepareGrille(m_sousLieu, &TableSousLieu, QString(), LargeurColonneTypes, 20);
     m_sousLieu->setGridLien(m_lieu);
     m_sousLieu->RefreshGrid();
@@ -135,7 +135,7 @@ void frmImport::construitGrilles() {
     coul.Caption = QStringLiteral("Coul");
     coul.setWidth(40);
     coul.ColorPicker = true;
-    m_type->setRequete(QStringLiteral("SELECT T_PRIMAIRE, T_TYPE, T_COULEUR FROM TYPE"));
+    m_type->setRequete(RequeteListeReference(TableType));
     m_type->setVisible(types);
     connect(m_lieu, &GxGrid::RowColChange, this, &frmImport::choixLieu);
 }
@@ -204,9 +204,7 @@ void frmImport::choixLieu(int ligne) {
         return;
     }
     m_sousLieu->Columns(1).Caption = m_lieu->donnees().Texte(ligne, 1);
-    m_sousLieu->setRequete(QStringLiteral("SELECT S_PRIMAIRE, S_LIEU FROM SOUS_LIEU WHERE "
-                                          "S_KEY_LIEU=") +
-                           QString::number(k));
+    m_sousLieu->setRequete(RequeteListeReference(TableSousLieu, k));
 }
 
 void frmImport::setKCal(const QString& text) {

@@ -42,7 +42,7 @@ void frmMain::installeSourceCarte() {
     const SourcesCarte sources = SourcesCarte::Depuis(utilisables);
     VerifieSourcesCache(sources);
     if (!m_sourceCarte)
-        m_sourceCarte = std::make_unique<SourceTuilesHttp>(sources, &m_messages);
+        m_sourceCarte = std::make_unique<SourceTuilesHttp>(sources, m_messages);
     else
         m_sourceCarte->setSources(sources);
     GxTrajet1->setTileSource(m_sourceCarte.get());

@@ -109,7 +109,6 @@ bool GxTrajet::EnregistrerImage(const QString& path) {
     if (ImagePlanEcran().save(path, png ? "PNG" : "BMP"))
         return true;
     const QString text = QStringLiteral("Impossible d'enregistrer l'image : ") + path;
-    if (messages())
-        messages()->warning(text);
+    messages()->warning(text);
     return false;
 }

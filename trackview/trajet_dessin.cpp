@@ -5,7 +5,6 @@
 #include "controls/graphics.h"
 #include "trackview/tile_cache.h"
 
-#include <QDebug>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QImageReader>
@@ -207,10 +206,7 @@ QRgb TrajetDessin::couleurTrajet() const {
 }
 
 void TrajetDessin::critique(const QString& text) const {
-    if (m_messages)
-        m_messages->critical(text);
-    else
-        qWarning().noquote() << text;
+    m_messages->critical(text);
 }
 
 void TrajetDessin::Cls() {
@@ -602,10 +598,7 @@ void TrajetDessin::signaleFond(const QString& pourquoi) {
     if (pourquoi == m_motifDit)
         return;
     m_motifDit = pourquoi;
-    if (m_messages)
-        m_messages->information(pourquoi);
-    else
-        qInfo().noquote() << pourquoi;
+    m_messages->information(pourquoi);
 }
 
 void TrajetDessin::signaleSansSource() {
@@ -615,10 +608,7 @@ void TrajetDessin::signaleSansSource() {
     const QString text = QStringLiteral(
         "Le téléchargement des cartes n'est pas disponible : le tracé est dessiné sans fond de "
         "carte.");
-    if (m_messages)
-        m_messages->information(text);
-    else
-        qInfo().noquote() << text;
+    m_messages->information(text);
 }
 
 bool TrajetDessin::getGIFMap() {
@@ -773,8 +763,8 @@ bool TrajetDessin::DrawGoogleCarte(const Mosaique& m, const PlacementMosaique& p
             const QString text = QStringLiteral(
                 "ERR-001.132 : Erreur de téléchargement des images, voulez-vous vider le cache "
                 "des images");
-            if (m_messages && m_messages->ask(Messages::Icon::Critical, text,
-                                              QStringLiteral("Erreur format image")))
+            if (m_messages->ask(Messages::Icon::Critical, text,
+                                QStringLiteral("Erreur format image")))
                 ViderCache(*m_messages);
             return true;
         }

@@ -60,10 +60,11 @@ public:
     int hauteur() const { return m_h; }
     double ratioPixels() const { return m_ratio; }
 
-    // Where messages go (none: the log), the wait panel of map downloads and
-    // the source of map pictures (none: only cached tiles are drawn). A new
-    // source (or new settings of it) forgets the tiles kept in memory.
-    void setMessages(Messages* messages) { m_messages = messages; }
+    // Where messages go (none: AucunMessage(), the log), the wait panel of map
+    // downloads and the source of map pictures (none: only cached tiles are
+    // drawn). A new source (or new settings of it) forgets the tiles kept in
+    // memory.
+    void setMessages(Messages* messages) { m_messages = messages ? messages : &AucunMessage(); }
     void setProgress(Progress* progress);
     void setTileSource(TileSource* source);
 
@@ -174,7 +175,7 @@ private:
     QRect m_cadrePlan, m_cadreProfil;
     QFont m_font;
 
-    Messages* m_messages = nullptr;
+    Messages* m_messages = &AucunMessage();
     Progress* m_progress = nullptr;
     NullProgress m_sansPanneau;
     TileSource* m_source = nullptr;

@@ -41,7 +41,7 @@ int32_t readCount(ByteTextReader& r) {
 
 } // namespace
 
-bool DecodeBuf(const QByteArray& text, PerformanceList& tabPerf, DecodeEnv& env) {
+Status DecodeBuf(const QByteArray& text, PerformanceList& tabPerf, DecodeEnv& env) {
     int line = 10;
     int i = 0;
     try {
@@ -62,7 +62,7 @@ bool DecodeBuf(const QByteArray& text, PerformanceList& tabPerf, DecodeEnv& env)
                 pacer.flush();
                 if (env.debug && env.debugFiles)
                     EcrireFichierDebug(DossierDebug(env), kDebugFile, text);
-                return true;
+                return Status::Succes();
             }
             line = 40;
             if (i == 0)
@@ -105,11 +105,9 @@ bool DecodeBuf(const QByteArray& text, PerformanceList& tabPerf, DecodeEnv& env)
             pacer.report(r.start());
         }
     } catch (const SectionFailure& f) {
-        const QString fichier = FichierEchec(env, kDebugFile, text);
-        env.messages.critical(MessageSection("ERR-001.010", i, f.section, fichier));
+        return EchecSection(env, QStringLiteral("ERR-001.010"), i, f.section, kDebugFile, text);
     } catch (const RuntimeError& e) {
-        env.messages.critical(MessageErreurA(
-            "ERR-001.108", e, " dans la fonction DecodeBuf de la Feuille frmMain (ligne ", line));
+        // No debug file on this path.
+        return Status::Execution(QStringLiteral("ERR-001.108"), e, line);
     }
-    return false;
 }

@@ -75,7 +75,7 @@ void readPoints(ByteTextReader& r, Performance& p, int32_t t, ProgressPacer& pac
 
 } // namespace
 
-bool DecodeBuf500(const QByteArray& text, PerformanceList& tabPerf, DecodeEnv& env) {
+Status DecodeBuf500(const QByteArray& text, PerformanceList& tabPerf, DecodeEnv& env) {
     int line = 10;
     int i = 0;
     try {
@@ -90,7 +90,7 @@ bool DecodeBuf500(const QByteArray& text, PerformanceList& tabPerf, DecodeEnv& e
             env.progress.MAJProgressBar(-1);
             if (env.debug && env.debugFiles)
                 EcrireFichierDebug(DossierDebug(env), kDebugFile, text);
-            return true;
+            return Status::Succes();
         };
 
         for (;;) {
@@ -130,12 +130,8 @@ bool DecodeBuf500(const QByteArray& text, PerformanceList& tabPerf, DecodeEnv& e
             r.skip(int64_t(length) + 1);
         }
     } catch (const SectionFailure& f) {
-        const QString fichier = FichierEchec(env, kDebugFile, text);
-        env.messages.critical(MessageSection("ERR-001.010", i, f.section, fichier));
+        return EchecSection(env, QStringLiteral("ERR-001.010"), i, f.section, kDebugFile, text);
     } catch (const RuntimeError& e) {
-        RapportErreurExecution(env, "ERR-001.138", e,
-                               " dans la fonction DecodeBuf500 de la Feuille frmMain (ligne ", line,
-                               kDebugFile, text);
+        return EchecExecution(env, QStringLiteral("ERR-001.138"), e, line, kDebugFile, text);
     }
-    return false;
 }

@@ -20,8 +20,8 @@ const char* const kHeaderSections[] = {"3ème caractère En-tête", "4ème carac
 
 } // namespace
 
-bool DecodeWayPoints(const QByteArray& text, const QString& modelId, WaypointTable& tabWPMontre,
-                     DecodeEnv& env) {
+Status DecodeWayPoints(const QByteArray& text, const QString& modelId, WaypointTable& tabWPMontre,
+                       DecodeEnv& env) {
     const bool unitsAsSent = modelId == QLatin1String("strivon300");
     int line = 10;
     int count = 0;
@@ -39,7 +39,7 @@ bool DecodeWayPoints(const QByteArray& text, const QString& modelId, WaypointTab
             if (r.sep() >= r.size() || v == 119) {
                 if (env.debug && env.debugFiles)
                     EcrireFichierDebug(DossierDebug(env), kDebugFile, text);
-                return true;
+                return Status::Succes();
             }
             line = 40;
             ++count;
@@ -59,12 +59,8 @@ bool DecodeWayPoints(const QByteArray& text, const QString& modelId, WaypointTab
             tabWPMontre.setValue(2, count, unitsAsSent ? lon : lon / 10);
         }
     } catch (const SectionFailure& f) {
-        const QString fichier = FichierEchec(env, kDebugFile, text);
-        env.messages.critical(MessageSection("ERR-001.023", count, f.section, fichier));
+        return EchecSection(env, QStringLiteral("ERR-001.023"), count, f.section, kDebugFile, text);
     } catch (const RuntimeError& e) {
-        RapportErreurExecution(env, "ERR-001.125", e,
-                               " dans la fonction DecodeWayPoints de la Feuille frmMain (ligne ",
-                               line, kDebugFile, text);
+        return EchecExecution(env, QStringLiteral("ERR-001.125"), e, line, kDebugFile, text);
     }
-    return false;
 }

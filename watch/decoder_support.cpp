@@ -29,10 +29,14 @@ QString FichierEchec(const DecodeEnv& env, const QString& fileName, const QByteA
            "\r\nMerci de le joindre à votre demande";
 }
 
-QString MessageSection(const QString& code, int count, const QString& section,
-                       const QString& fichier) {
-    return code + " Erreur de décodage :\r\nPerformance : " + QString::number(count) +
-           "\r\nSection : " + section + fichier;
+Status EchecSection(const DecodeEnv& env, const QString& err, int count, const QString& section,
+                    const QString& fileName, const QByteArray& text) {
+    return Status::Section(err, count, section, FichierEchec(env, fileName, text));
+}
+
+Status EchecExecution(const DecodeEnv& env, const QString& err, const RuntimeError& e, int line,
+                      const QString& fileName, const QByteArray& text) {
+    return Status::Execution(err, e, line, FichierEchec(env, fileName, text));
 }
 
 void OuvrirPanneauDecodage(DecodeEnv& env, const QByteArray& text) {
@@ -40,13 +44,6 @@ void OuvrirPanneauDecodage(DecodeEnv& env, const QByteArray& text) {
     env.progress.setButtonStyle(env.buttonStyle);
     env.progress.MAJProgressBar(0);
     env.progress.setMax(int32_t(std::min<qsizetype>(text.size(), INT32_MAX)));
-}
-
-void RapportErreurExecution(DecodeEnv& env, const QString& code, const RuntimeError& e,
-                            const QString& words, int line, const QString& fileName,
-                            const QByteArray& text) {
-    const QString fichier = FichierEchec(env, fileName, text);
-    env.messages.critical(MessageErreurA(code, e, words, line) + fichier);
 }
 
 ProgressPacer::ProgressPacer(Progress& progress, int64_t length)

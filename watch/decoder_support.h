@@ -1,6 +1,6 @@
 #pragma once
 // What the three transfer decoders share: the debug files, the failure
-// messages, the average-speed rule and the pacing of progress reports.
+// reports, the average-speed rule and the pacing of progress reports.
 #include "common/currency.h"
 #include "common/progress.h"
 #include "common/runtime_error.h"
@@ -22,21 +22,19 @@ bool EcrireFichierDebug(const QString& folder, const QString& fileName, const QB
 // written, that it could not be written, or nothing when none was asked for.
 QString FichierEchec(const DecodeEnv& env, const QString& fileName, const QByteArray& text);
 
-// "ERR-001.010 Erreur de décodage :" ... with the record count and section,
-// followed by what FichierEchec said.
-QString MessageSection(const QString& code, int count, const QString& section,
-                       const QString& fichier);
 
 // Opens the wait panel of a performance decoding: "Décodage des données",
 // the user's button style, a bar whose full value is the text's length.
 void OuvrirPanneauDecodage(DecodeEnv& env, const QByteArray& text);
 
-// The run-time failure report of the 500/700 and waypoint decoders: writes
-// the debug file, then shows code + "(n) description" + words + line + ")"
-// followed by what FichierEchec said.
-void RapportErreurExecution(DecodeEnv& env, const QString& code, const RuntimeError& e,
-                            const QString& words, int line, const QString& fileName,
-                            const QByteArray& text);
+// The failures of a decoder that writes its debug file: a section that does
+// not read ("ERR-001.010 Erreur de décodage :" ... with the record count and
+// section) and a run-time error (layout A) of the 500/700 and waypoint
+// decoders, each followed by what FichierEchec said.
+Status EchecSection(const DecodeEnv& env, const QString& err, int count, const QString& section,
+                    const QString& fileName, const QByteArray& text);
+Status EchecExecution(const DecodeEnv& env, const QString& err, const RuntimeError& e, int line,
+                      const QString& fileName, const QByteArray& text);
 
 // Reports progress (the bar, then "start/length") no more often than every
 // 1/200 of the text, so that serving the window system stays cheap; flush()

@@ -76,7 +76,7 @@ private:
     // Shows why the link went away, when it did.
     bool lienPerdu();
     DecodeEnv decodeEnv() {
-        DecodeEnv env(m_messages, m_progress);
+        DecodeEnv env(m_progress);
         env.debug = m_parametres.debug;
         env.buttonStyle = m_parametres.buttonStyle;
         env.dataFolder = m_dossier;
@@ -171,8 +171,10 @@ Echange::Issue Echange::recevoirWayPoints(ResultatReception& result) {
         return Issue::Echec;
     WaypointTable waypoints(5);
     DecodeEnv env = decodeEnv();
-    if (!DecodeWayPoints(text, m_modele, waypoints, env))
+    if (const Status s = DecodeWayPoints(text, m_modele, waypoints, env); !s) {
+        Signale(m_messages, s);
         return Issue::Echec;
+    }
     result.tabWPMontre = std::move(waypoints);
     return Issue::WayPoints;
 }
@@ -191,8 +193,10 @@ Echange::Issue Echange::recevoirPerformances(ResultatReception& result) {
             return issue;
         PerformanceList perfs;
         DecodeEnv env = decodeEnv();
-        if (!DecodeBuf(text, perfs, env))
+        if (const Status s = DecodeBuf(text, perfs, env); !s) {
+            Signale(m_messages, s);
             return Issue::Echec;
+        }
         result.tabPerf = std::move(perfs);
         return Issue::Performances;
     }
@@ -237,7 +241,9 @@ Echange::Issue Echange::recevoirLot(const std::vector<QByteArray>& ids, Performa
     if (issue != Issue::Performances)
         return issue;
     DecodeEnv env = decodeEnv();
-    return DecodeBuf500(text, perfs, env) ? Issue::Performances : Issue::Echec;
+    const Status s = DecodeBuf500(text, perfs, env);
+    Signale(m_messages, s);
+    return s ? Issue::Performances : Issue::Echec;
 }
 
 void Echange::signalerNonRecues(ResultatReception& result, int de, int a, size_t recues) {

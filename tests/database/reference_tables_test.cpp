@@ -86,6 +86,22 @@ TEST_F(ReferenceTest, ARecordUsedByAPerformanceIsReported) {
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM STRIVON").toInt(), 0);
 }
 
+TEST_F(ReferenceTest, TheListsLoadKeyAndNameAndThePlacesOwnSubPlacesOnly) {
+    EXPECT_EQ(RequeteListeReference(TableSport), "SELECT P_PRIMAIRE, P_SPORT FROM SPORT");
+    EXPECT_EQ(RequeteListeReference(TableLieu), "SELECT L_PRIMAIRE, L_LIEU FROM LIEU");
+    EXPECT_EQ(RequeteListeReference(TableType), "SELECT T_PRIMAIRE, T_TYPE, T_COULEUR FROM TYPE");
+    const int64_t lyon = AjouteReference(*db, TableLieu, "Lyon");
+    const int64_t annecy = AjouteReference(*db, TableLieu, "Annecy");
+    AjouteReference(*db, TableSousLieu, "Centre", lyon);
+    AjouteReference(*db, TableSousLieu, "Lac", annecy);
+    const QList<QStringList> lyonnais = rowsOf(*db, RequeteListeReference(TableSousLieu, lyon));
+    ASSERT_EQ(lyonnais.size(), 1);
+    EXPECT_EQ(lyonnais.first().value(1), "Centre");
+    // Sub-places belong to a place: without one there is no list to load.
+    EXPECT_THROW(RequeteListeReference(TableSousLieu), RuntimeError);
+    EXPECT_THROW(RequeteListeReference(TablePerformances), RuntimeError);
+}
+
 TEST(ReferenceTables, OnlyTheProgramsTablesAreKnownByName) {
     EXPECT_EQ(TableReferenceNommee("SPORT"), &TableSport);
     EXPECT_EQ(TableReferenceNommee("SOUS_LIEU"), &TableSousLieu);

@@ -62,7 +62,7 @@ TEST(AdresseTuile, TemplatesTakeTheTileNumbersAndTheQuadrantKey) {
 }
 
 TEST_F(Tuiles, MissingTilesAreFetchedIntoTheCache) {
-    SourceTuilesHttp source(sources(serveur.base()), &messages, rapides());
+    SourceTuilesHttp source(sources(serveur.base()), messages, rapides());
     const std::vector<TileSource::Demande> d{rue(10, 20, 6), rue(11, 20, 6)};
     ASSERT_TRUE(source.RecupereTuiles(d, progress));
     EXPECT_TRUE(messages.empty()) << messages.texts().toStdString();
@@ -84,7 +84,7 @@ TEST_F(Tuiles, NothingBadIsCachedAndEachFaultSaysWhy) {
     for (const char* genre : {"html", "tronque", "404", "500", "bloque", "coupe", "flot"}) {
         SCOPED_TRACE(genre);
         MessagesRecorder m;
-        SourceTuilesHttp source(sources(serveur.base(), genre), &m, rapides());
+        SourceTuilesHttp source(sources(serveur.base(), genre), m, rapides());
         const auto d = rue(1, 2, 3);
         EXPECT_FALSE(source.RecupereTuiles({d}, progress));
         EXPECT_FALSE(QFile::exists(d.chemin));
@@ -97,7 +97,7 @@ TEST_F(Tuiles, NothingBadIsCachedAndEachFaultSaysWhy) {
 TEST_F(Tuiles, AnEmptyTemplateTurnsTheBackgroundOffWithAMessage) {
     SourcesCarte s = sources(serveur.base());
     s.rue.clear();
-    SourceTuilesHttp source(s, &messages, rapides());
+    SourceTuilesHttp source(s, messages, rapides());
     EXPECT_FALSE(source.RecupereTuiles({rue(1, 1, 1)}, progress));
     EXPECT_EQ(serveur.requetes(), 0);
     ASSERT_EQ(messages.count(), 1);
@@ -120,7 +120,7 @@ TEST_F(Tuiles, ChangingATemplatePurgesOnlyThatSourcesTiles) {
 }
 
 TEST_F(Tuiles, ADrawFetchesOnceThenDrawsFromTheCacheWithTheCredit) {
-    SourceTuilesHttp source(sources(serveur.base()), &messages, rapides());
+    SourceTuilesHttp source(sources(serveur.base()), messages, rapides());
     TrajetDessin vue;
     VueSurUnPoint(vue, &messages);
     vue.setTileSource(&source);
@@ -149,7 +149,7 @@ TEST_F(Tuiles, ADrawFetchesOnceThenDrawsFromTheCacheWithTheCredit) {
 }
 
 TEST_F(Tuiles, TheDynamicStreetMapIsAssembledFromTilesKeptInMemory) {
-    SourceTuilesHttp source(sources(serveur.base()), &messages, rapides());
+    SourceTuilesHttp source(sources(serveur.base()), messages, rapides());
     // Zoom 2: a world of 1024 pixels; 300 x 200 around (0, 0) spans pixels
     // 362 ... 661 and 412 ... 611, tiles 1 and 2 both ways.
     const auto img = source.RecupereCarteStatique(0, 0, 2, 300, 200, progress);
@@ -179,7 +179,7 @@ TEST_F(VueEnLigne, AResizeDrawsTheKeptMapWithoutDownloading) {
     for (const FondCarte plan : {FondCarte::Statique, FondCarte::Rue}) {
         SCOPED_TRACE(int(plan));
         ASSERT_TRUE(ViderCache(messages));
-        SourceTuilesHttp source(sources(serveur.base()), &messages, rapides());
+        SourceTuilesHttp source(sources(serveur.base()), messages, rapides());
         prepare(source, plan);
         vue.DrawTrajet();
         EXPECT_GT(serveur.requetes(), 0);
@@ -204,7 +204,7 @@ TEST_F(VueEnLigne, AResizeDrawsTheKeptMapWithoutDownloading) {
 }
 
 TEST_F(VueEnLigne, TheWidgetsResizeFetchesNothing) {
-    SourceTuilesHttp source(sources(serveur.base()), &messages, rapides());
+    SourceTuilesHttp source(sources(serveur.base()), messages, rapides());
     GxTrajet widget;
     widget.resize(400, 200);
     widget.show();
@@ -234,7 +234,7 @@ TEST_F(VueEnLigne, TheWidgetsResizeFetchesNothing) {
 }
 
 TEST_F(VueEnLigne, AFailedBackgroundSaysWhyOnceAndIsNotAskedAgainOnRedraw) {
-    SourceTuilesHttp source(sources(serveur.base(), QStringLiteral("404")), &messages, rapides());
+    SourceTuilesHttp source(sources(serveur.base(), QStringLiteral("404")), messages, rapides());
     prepare(source, FondCarte::Rue);
     vue.DrawTrajet();
     ASSERT_EQ(messages.count(), 1);

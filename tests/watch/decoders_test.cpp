@@ -37,9 +37,15 @@ struct Decoding : ::testing::Test {
     QTemporaryDir folder;
     MessagesRecorder messages;
     ProgressRecorder progress;
-    DecodeEnv env{messages, progress};
+    DecodeEnv env{progress};
     PerformanceList list;
     WaypointTable waypoints{5};
+
+    // A decoder's failure shown as the windows show it.
+    Status signale(const Status& status) {
+        Signale(messages, status);
+        return status;
+    }
 
     void SetUp() override { env.dataFolder = folder.path(); }
     QString debugFile(const QString& name) const { return folder.path() + '/' + name; }
@@ -77,7 +83,7 @@ Bytes record300(const std::vector<std::pair<int32_t, int32_t>>& points, int vitM
 TEST_F(Decoding, EndRecordAloneIsAnEmptySuccess) {
     for (const Bytes& end : {Bytes{128, 0, 18}, Bytes{128, 0, 20}}) {
         list.emplace_back();
-        EXPECT_TRUE(DecodeBuf(byteText(end), list, env));
+        EXPECT_TRUE(signale(DecodeBuf(byteText(end), list, env)));
         EXPECT_TRUE(list.empty());
     }
     EXPECT_TRUE(messages.empty());
@@ -93,7 +99,7 @@ TEST_F(Decoding, WorkedRecordOfLayout26) {
     ASSERT_TRUE(std::equal(lon.begin(), lon.end(), b.begin() + 25));
     ASSERT_TRUE(std::equal(lat2.begin(), lat2.end(), b.begin() + 29));
 
-    ASSERT_TRUE(DecodeBuf(byteText(b), list, env)) << messages.texts().toStdString();
+    ASSERT_TRUE(signale(DecodeBuf(byteText(b), list, env))) << messages.texts().toStdString();
     ASSERT_EQ(list.size(), 1u);
     const Performance& p = list[0];
     EXPECT_EQ(p.DatePerf, DateHeure(2012, 5, 7, 8, 3, 9));
@@ -122,7 +128,7 @@ TEST_F(Decoding, WorkedRecordOfLayout26) {
 TEST_F(Decoding, Layout27CarriesTheMaximumSpeed) {
     Bytes b = record300({{1, 2}}, 8 * 256 + 52);
     append(b, {128, 0, 20});
-    ASSERT_TRUE(DecodeBuf(byteText(b), list, env)) << messages.texts().toStdString();
+    ASSERT_TRUE(signale(DecodeBuf(byteText(b), list, env))) << messages.texts().toStdString();
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].VitMax, Currency::fromInt(2100));
     EXPECT_EQ(list[0].NbPoints, 1);
@@ -145,7 +151,7 @@ TEST_F(Decoding, SectionFailuresOf300WriteTheDebugFile) {
         messages.clear();
         QFile::remove(debugFile("buf.txt"));
         const QByteArray text = byteText(c.bytes);
-        EXPECT_FALSE(DecodeBuf(text, list, env));
+        EXPECT_FALSE(signale(DecodeBuf(text, list, env)));
         ASSERT_EQ(messages.count(), 1);
         EXPECT_EQ(messages.last().text, sectionMessage("ERR-001.010", c.count, c.section, "buf.txt"));
         EXPECT_EQ(messages.last().icon, Messages::Icon::Critical);
@@ -156,11 +162,11 @@ TEST_F(Decoding, SectionFailuresOf300WriteTheDebugFile) {
     const qsizetype numberAt = text.indexOf(" 0 0 1 0 0 ") + 5; // count 0 0, then "1 0 0"
     QByteArray t1 = text;
     t1.replace(numberAt, 1, "x");
-    EXPECT_FALSE(DecodeBuf(t1, list, env));
+    EXPECT_FALSE(signale(DecodeBuf(t1, list, env)));
     EXPECT_EQ(messages.last().text, sectionMessage("ERR-001.010", 1, "Num perf", "buf.txt"));
     QByteArray t2 = text;
     t2.replace(numberAt + 2, 1, "y");
-    EXPECT_FALSE(DecodeBuf(t2, list, env));
+    EXPECT_FALSE(signale(DecodeBuf(t2, list, env)));
     EXPECT_EQ(messages.last().text, sectionMessage("ERR-001.010", 1, "Position GPS", "buf.txt"));
 }
 
@@ -192,7 +198,7 @@ TEST_F(Decoding, RunTimeFailuresOf300AreReportedWithoutDebugFile) {
     };
     for (const Case& c : cases) {
         messages.clear();
-        EXPECT_FALSE(DecodeBuf(c.text, list, env));
+        EXPECT_FALSE(signale(DecodeBuf(c.text, list, env)));
         ASSERT_EQ(messages.count(), 1);
         EXPECT_EQ(messages.last().text, c.message);
         EXPECT_EQ(messages.last().icon, Messages::Icon::Critical);
@@ -204,14 +210,14 @@ TEST_F(Decoding, SingleDigitYearsAndTwoDigitYears) {
     Bytes b = record300({});
     b[3] = 7;
     append(b, {128, 0, 18});
-    ASSERT_TRUE(DecodeBuf(byteText(b), list, env));
+    ASSERT_TRUE(signale(DecodeBuf(byteText(b), list, env)));
     EXPECT_EQ(list[0].DatePerf.date().year(), 2007);
 }
 
 TEST_F(Decoding, DebugModeWritesTheTextAfterASuccess) {
     env.debug = true;
     const QByteArray text = byteText(Bytes{128, 0, 18});
-    ASSERT_TRUE(DecodeBuf(text, list, env));
+    ASSERT_TRUE(signale(DecodeBuf(text, list, env)));
     EXPECT_EQ(debugText("buf.txt"), text + "\r\n");
 }
 
@@ -222,7 +228,7 @@ TEST_F(Decoding, AnnouncedPointsBeyondTheTextFailCleanly) {
     b[17] = 127;
     b[18] = 255;
     append(b, {128, 0, 18});
-    EXPECT_FALSE(DecodeBuf(byteText(b), list, env));
+    EXPECT_FALSE(signale(DecodeBuf(byteText(b), list, env)));
     EXPECT_TRUE(messages.last().text.startsWith("ERR-001.108(5)"));
 }
 
@@ -263,7 +269,7 @@ TEST_F(Decoding, WorkedTransferOf500) {
     append(b, {2, 186, 183, 107, 255, 203, 213, 73, 0, 120, 0, 0, 0, 0, 0});
     append(b, {2, 186, 183, 207, 255, 203, 213, 173, 0, 121, 0, 0, 0, 0, 0});
     append(b, {0, 138});
-    ASSERT_TRUE(DecodeBuf500(byteText(b), list, env)) << messages.texts().toStdString();
+    ASSERT_TRUE(signale(DecodeBuf500(byteText(b), list, env))) << messages.texts().toStdString();
     ASSERT_EQ(list.size(), 1u);
     const Performance& p = list[0];
     EXPECT_EQ(p.DatePerf, DateHeure(2012, 5, 7, 8, 3, 9));
@@ -287,7 +293,7 @@ TEST_F(Decoding, WorkedTransferOf500) {
 
 TEST_F(Decoding, EndByteAloneIsAnEmptySuccessOf500) {
     list.emplace_back();
-    ASSERT_TRUE(DecodeBuf500("138 ", list, env));
+    ASSERT_TRUE(signale(DecodeBuf500("138 ", list, env)));
     EXPECT_TRUE(list.empty());
     EXPECT_EQ(progress.values(), (std::vector<int32_t>{0, -1}));
 }
@@ -299,7 +305,7 @@ TEST_F(Decoding, PointValuesAndCoordinatesOf500) {
     appendBytes(b, point500(0, 9, 65535 - 255 + 10, 0, 0, 0)); // altitude bytes 255 10: -246
     appendBytes(b, point500(-9, -10, 0));
     append(b, {0, 138});
-    ASSERT_TRUE(DecodeBuf500(byteText(b), list, env)) << messages.texts().toStdString();
+    ASSERT_TRUE(signale(DecodeBuf500(byteText(b), list, env))) << messages.texts().toStdString();
     const GpsTable& t = list.at(0).tabGPS;
     ASSERT_EQ(t.rows(), 3);
     EXPECT_EQ(t.value(1, 1), 4579108);
@@ -341,7 +347,7 @@ TEST_F(Decoding, PointsOverTwoPacketsAndTwoPerformances) {
     appendBytes(b, point500(12340, 56780, 9));
     append(b, {0, 138});
 
-    ASSERT_TRUE(DecodeBuf500(byteText(b), list, env)) << messages.texts().toStdString();
+    ASSERT_TRUE(signale(DecodeBuf500(byteText(b), list, env))) << messages.texts().toStdString();
     ASSERT_EQ(list.size(), 2u);
     ASSERT_EQ(list[0].tabGPS.rows(), 5);
     for (int k = 1; k <= 5; ++k) {
@@ -362,7 +368,7 @@ TEST_F(Decoding, ExtraPacketAfterAPerformanceWithAOfTwo) {
     appendBytes(b, header500({0, 1, 0}));
     appendBytes(b, point500(300, 400, 5));
     append(b, {0, 138});
-    ASSERT_TRUE(DecodeBuf500(byteText(b), list, env)) << messages.texts().toStdString();
+    ASSERT_TRUE(signale(DecodeBuf500(byteText(b), list, env))) << messages.texts().toStdString();
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[1].tabGPS.value(1, 1), 30);
 
@@ -370,15 +376,15 @@ TEST_F(Decoding, ExtraPacketAfterAPerformanceWithAOfTwo) {
     Bytes bad{128, 0, 0};
     appendBytes(bad, header500({3, 0, 0}));
     append(bad, {0, 127});
-    EXPECT_FALSE(DecodeBuf500(byteText(bad), list, env));
+    EXPECT_FALSE(signale(DecodeBuf500(byteText(bad), list, env)));
     EXPECT_EQ(messages.last().text, sectionMessage("ERR-001.010", 1, "En-tête inter", "buf.txt"));
     // The end byte there ends the transfer.
     bad.back() = 138;
-    EXPECT_TRUE(DecodeBuf500(byteText(bad), list, env));
+    EXPECT_TRUE(signale(DecodeBuf500(byteText(bad), list, env)));
 }
 
 TEST_F(Decoding, FailuresOf500) {
-    EXPECT_FALSE(DecodeBuf500("129 0 0 ", list, env));
+    EXPECT_FALSE(signale(DecodeBuf500("129 0 0 ", list, env)));
     EXPECT_EQ(messages.last().text, sectionMessage("ERR-001.010", 0, "En-tête", "buf.txt"));
     EXPECT_EQ(debugText("buf.txt"), "129 0 0 \r\n");
 
@@ -387,7 +393,7 @@ TEST_F(Decoding, FailuresOf500) {
     appendBytes(cut, header500({0, 2, 1}));
     appendBytes(cut, point500(1, 2, 3));
     const QByteArray text = byteText(cut);
-    EXPECT_FALSE(DecodeBuf500(text, list, env));
+    EXPECT_FALSE(signale(DecodeBuf500(text, list, env)));
     EXPECT_EQ(messages.last().text,
               "ERR-001.138(5) Argument ou appel de procédure incorrect dans la fonction "
               "DecodeBuf500 de la Feuille frmMain (ligne 80)\r\nUn fichier permettant de corriger "
@@ -426,10 +432,10 @@ TEST_F(Decoding, ADebugFileThatCannotBeWrittenIsNotSaidToBeGenerated) {
             "\r\nLe fichier permettant de corriger l'erreur n'a pas pu être écrit dans " +
             c.folder + '/';
         messages.clear();
-        EXPECT_FALSE(DecodeBuf("12 0 18 ", list, env));
-        EXPECT_FALSE(DecodeBuf500("129 0 0 ", list, env));
-        EXPECT_FALSE(DecodeWayPoints("120 0 0 5 ", "strivon300", waypoints, env));
-        EXPECT_FALSE(DecodeWayPoints("119 0 0 ", "strivon300", waypoints, env));
+        EXPECT_FALSE(signale(DecodeBuf("12 0 18 ", list, env)));
+        EXPECT_FALSE(signale(DecodeBuf500("129 0 0 ", list, env)));
+        EXPECT_FALSE(signale(DecodeWayPoints("120 0 0 5 ", "strivon300", waypoints, env)));
+        EXPECT_FALSE(signale(DecodeWayPoints("119 0 0 ", "strivon300", waypoints, env)));
         ASSERT_EQ(messages.count(), 4);
         const QString section = "Performance : 0\r\nSection : En-tête";
         EXPECT_EQ(messages.entries()[0].text,
@@ -446,7 +452,7 @@ TEST_F(Decoding, ADebugFileThatCannotBeWrittenIsNotSaidToBeGenerated) {
 
         // In debug mode a success still succeeds, silently.
         env.debug = true;
-        EXPECT_TRUE(DecodeBuf("128 0 18 ", list, env));
+        EXPECT_TRUE(signale(DecodeBuf("128 0 18 ", list, env)));
         env.debug = false;
         EXPECT_EQ(messages.count(), 4);
     }
@@ -455,11 +461,11 @@ TEST_F(Decoding, ADebugFileThatCannotBeWrittenIsNotSaidToBeGenerated) {
 TEST_F(Decoding, NoDebugFileWhenNoneMayBeWritten) {
     env.debugFiles = false;
     env.debug = true;
-    EXPECT_FALSE(DecodeBuf("12 0 18 ", list, env));
+    EXPECT_FALSE(signale(DecodeBuf("12 0 18 ", list, env)));
     EXPECT_EQ(messages.last().text,
               "ERR-001.010 Erreur de décodage :\r\nPerformance : 0\r\nSection : En-tête");
-    EXPECT_TRUE(DecodeBuf("128 0 18 ", list, env));
-    EXPECT_TRUE(DecodeWayPoints("119 0 0 119 ", "strivon300", waypoints, env));
+    EXPECT_TRUE(signale(DecodeBuf("128 0 18 ", list, env)));
+    EXPECT_TRUE(signale(DecodeWayPoints("119 0 0 119 ", "strivon300", waypoints, env)));
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
 }
 
@@ -477,7 +483,7 @@ TEST_F(Decoding, WaypointsOf300And500Units) {
     appendBytes(b, waypointRecord(51, 200, 4579108, -341880));
     appendBytes(b, waypointRecord(48, 0, -1, 7));
     b.push_back(99); // check byte
-    ASSERT_TRUE(DecodeWayPoints(byteText(b), "strivon300", waypoints, env))
+    ASSERT_TRUE(signale(DecodeWayPoints(byteText(b), "strivon300", waypoints, env)))
         << messages.texts().toStdString();
     ASSERT_EQ(waypoints.rows(), 2);
     ASSERT_EQ(waypoints.columns(), 5);
@@ -488,7 +494,7 @@ TEST_F(Decoding, WaypointsOf300And500Units) {
     EXPECT_EQ(waypoints.value(4, 1), 0);
     EXPECT_EQ(waypoints.value(5, 2), 0);
 
-    ASSERT_TRUE(DecodeWayPoints(byteText(b), "strivon500", waypoints, env));
+    ASSERT_TRUE(signale(DecodeWayPoints(byteText(b), "strivon500", waypoints, env)));
     EXPECT_EQ(waypoints.value(1, 1), 457910);
     EXPECT_EQ(waypoints.value(2, 1), -34188);
     EXPECT_EQ(waypoints.value(1, 2), 0);
@@ -496,23 +502,23 @@ TEST_F(Decoding, WaypointsOf300And500Units) {
 }
 
 TEST_F(Decoding, WaypointAnswerEnds) {
-    ASSERT_TRUE(DecodeWayPoints("119 0 0 5 ", "strivon300", waypoints, env));
+    ASSERT_TRUE(signale(DecodeWayPoints("119 0 0 5 ", "strivon300", waypoints, env)));
     EXPECT_EQ(waypoints.rows(), 0);
     Bytes b{119, 0, 0};
     appendBytes(b, waypointRecord(49, 1, 10, 20));
     append(b, {119, 5, 5});
-    ASSERT_TRUE(DecodeWayPoints(byteText(b), "strivon700", waypoints, env));
+    ASSERT_TRUE(signale(DecodeWayPoints(byteText(b), "strivon700", waypoints, env)));
     EXPECT_EQ(waypoints.rows(), 1);
     EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(Decoding, WaypointFailures) {
-    EXPECT_FALSE(DecodeWayPoints("120 0 0 5 ", "strivon300", waypoints, env));
+    EXPECT_FALSE(signale(DecodeWayPoints("120 0 0 5 ", "strivon300", waypoints, env)));
     EXPECT_EQ(messages.last().text, sectionMessage("ERR-001.023", 0, "En-tête", "bufWP.txt"));
     EXPECT_EQ(debugText("bufWP.txt"), "120 0 0 5 \r\n");
 
     QFile::remove(debugFile("bufWP.txt"));
-    EXPECT_FALSE(DecodeWayPoints("119 0 0 ", "strivon300", waypoints, env));
+    EXPECT_FALSE(signale(DecodeWayPoints("119 0 0 ", "strivon300", waypoints, env)));
     EXPECT_EQ(messages.last().text,
               "ERR-001.125(5) Argument ou appel de procédure incorrect dans la fonction "
               "DecodeWayPoints de la Feuille frmMain (ligne 30)\r\nUn fichier permettant de "
@@ -523,12 +529,12 @@ TEST_F(Decoding, WaypointFailures) {
     QByteArray text = byteText(Bytes{119, 0, 0, 87, 80, 51, 1, 2, 3, 4, 5, 6, 9, 0, 0, 0, 1, 0, 0, 0, 2, 0});
     QByteArray bad = text;
     bad.replace(" 2 3 4 ", " 2 z 4 "); // header character 5 (byte 6 of the record)
-    EXPECT_FALSE(DecodeWayPoints(bad, "strivon300", waypoints, env));
+    EXPECT_FALSE(signale(DecodeWayPoints(bad, "strivon300", waypoints, env)));
     EXPECT_EQ(messages.last().text,
               sectionMessage("ERR-001.023", 1, "5ème caractère En-tête", "bufWP.txt"));
     bad = text;
     bad.replace(" 80 ", " P ");
-    EXPECT_FALSE(DecodeWayPoints(bad, "strivon300", waypoints, env));
+    EXPECT_FALSE(signale(DecodeWayPoints(bad, "strivon300", waypoints, env)));
     EXPECT_EQ(messages.last().text,
               sectionMessage("ERR-001.023", 1, "2ème caractère En-tête", "bufWP.txt"));
 }
@@ -569,9 +575,9 @@ TEST_F(Decoding, RandomAndMutatedTextsNeverEscape) {
         QByteArray text = byteText(b);
         if (round % 7 == 0)
             text.chop(int(random() % 5));
-        DecodeBuf(text, list, env);
-        DecodeBuf500(text, list, env);
-        DecodeWayPoints(text, "strivon500", waypoints, env);
+        signale(DecodeBuf(text, list, env));
+        signale(DecodeBuf500(text, list, env));
+        signale(DecodeWayPoints(text, "strivon500", waypoints, env));
     }
     SUCCEED();
 }

@@ -1,0 +1,23 @@
+#pragma once
+// The track of a stored performance: its texts as STRIVON holds them, and
+// the rewriting of its points (the altitude correction and its undoing).
+#include "database/database.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+struct TraceStockee {
+    QString gps;       // K_GPS (track_text.h)
+    QString waypoints; // K_WAYPOINT (waypoint_text.h); empty for NULL
+    QString datePerf;  // K_DATE_PERF as stored
+};
+
+// The texts of the row of that key; nothing when there is none. Errors of
+// the engine are thrown as RuntimeError.
+std::optional<TraceStockee> LitTraceStockee(Database& db, int64_t cle);
+
+// Replaces the K_GPS text of the row of that key; false when no row was
+// changed (no such key).
+bool EcritTexteGPS(Database& db, int64_t cle, const QString& texte);
