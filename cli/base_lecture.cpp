@@ -5,6 +5,7 @@
 #include "common/ordre_francais.h"
 #include "common/progress.h"
 #include "common/settings.h"
+#include "common/settings_store.h"
 #include "database/gestion_db.h"
 
 #include <QDir>
@@ -50,6 +51,14 @@ QString BaseDemandee(const QString& argumentDb, const Reglages& reglages) {
     if (!argumentDb.isEmpty())
         return NomBaseArgument(argumentDb);
     return reglages.BDDSel.isEmpty() ? QStringLiteral("Base") : reglages.BDDSel;
+}
+
+QString BaseDemandee(const QString& argumentDb) {
+    if (!argumentDb.isEmpty())
+        return NomBaseArgument(argumentDb);
+    StderrMessages messages(false);
+    IniSettingsStore store(messages);
+    return BaseDemandee(argumentDb, ChargerReglages(store));
 }
 
 DatabasePtr OuvreBaseExistante(const QString& name, const QString& folder, Messages& messages) {

@@ -23,6 +23,8 @@ QStringList BasesDuDossier(const QString& folder);
 
 // The name to open: --db's when given, else the window's last one.
 QString BaseDemandee(const QString& argumentDb, const Reglages& reglages);
+// The same, reading the window's settings.
+QString BaseDemandee(const QString& argumentDb);
 
 // Opens the database of that name in the folder, as the program does (a
 // legacy .mdb is copied into its .db), if it exists. Otherwise says so on

@@ -1,4 +1,4 @@
-// strivon-cli altitude --db NAME --perf KEY [--dry-run | --restore]
+// strivon-cli altitude [--db NAME] --perf KEY [--dry-run | --restore]
 // Corrects the altitudes of a stored performance as "Conv. Alt" does, from the
 // .hgt folder or the elevation service of the settings: prints "pt j OLD NEW"
 // for each point and a summary line, then stores the track (keeping the
@@ -6,13 +6,14 @@
 // no altitude changes stores nothing and fails. --restore puts the kept
 // original back as "Rétablir les altitudes d'origine" does, printing the
 // points the same way.
+#include "cli/arguments.h"
+#include "cli/base_lecture.h"
 #include "cli/command.h"
 #include "cli/output.h"
 #include "cli/progress_stderr.h"
 #include "common/data_folder.h"
 #include "common/runtime_error.h"
 #include "common/settings.h"
-#include "database/gestion_db.h"
 #include "database/stored_track.h"
 #include "database/track_text.h"
 #include "online/altitude.h"
@@ -69,36 +70,23 @@ int retablit(Database& db, int cle, const GpsTable& gps) {
 }
 
 int run(const QStringList& args) {
-    QString base;
-    int cle = 0;
-    bool essai = false, retablir = false, avecCle = false;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        const bool suite = i + 1 < args.size();
-        if (a == "--db" && suite) {
-            base = args[++i];
-        } else if (a == "--perf" && suite) {
-            bool ok = false;
-            cle = args[++i].toInt(&ok);
-            if (!ok || cle <= 0)
-                return UsageError("altitude", "clé incorrecte : " + args[i]);
-            avecCle = true;
-        } else if (a == "--dry-run") {
-            essai = true;
-        } else if (a == "--restore") {
-            retablir = true;
-        } else {
-            return UsageError("altitude", "argument inattendu : " + a);
-        }
-    }
-    if (base.isEmpty() || !avecCle || (essai && retablir))
+    ArgumentsCommande a({"--db", "--perf"}, {"--dry-run", "--restore"});
+    if (QString probleme; !a.lire(args, probleme))
+        return UsageError("altitude", probleme);
+    bool ok = false;
+    const int cle = a.valeur("--perf").toInt(&ok);
+    if (a.present("--perf") && (!ok || cle <= 0))
+        return UsageError("altitude", "clé incorrecte : " + a.valeur("--perf"));
+    const bool essai = a.present("--dry-run"), retablir = a.present("--restore");
+    if (!a.present("--perf") || (essai && retablir))
         return UsageError("altitude");
 
     StderrMessages messages(false);
     ProgressStderr progres;
     IniSettingsStore store(messages);
     const Reglages reglages = ChargerReglages(store);
-    const DatabasePtr db = GestionDB(base, DossierDonnees(), messages, progres);
+    const QString base = BaseDemandee(a.valeur("--db"), reglages);
+    const DatabasePtr db = OuvreBaseExistante(base, DossierDonnees(), messages);
     if (!db)
         return 1;
     try {
@@ -117,6 +105,6 @@ int run(const QStringList& args) {
 }
 
 const CommandRegistration registration(
-    {"altitude", "altitude --db NOM --perf CLE [--dry-run]\naltitude --db NOM --perf CLE --restore",
+    {"altitude", "altitude [--db NOM] --perf CLE [--dry-run]\naltitude [--db NOM] --perf CLE --restore",
      run});
 } // namespace

@@ -5,6 +5,8 @@
 // base is refused. Prints "Sauvegarde : <path> (<n> performances)".
 //
 // Exit 0; 1 with the program's message on standard error; 2 wrong call.
+#include "cli/arguments.h"
+#include "cli/base_lecture.h"
 #include "cli/command.h"
 #include "cli/output.h"
 #include "common/data_folder.h"
@@ -19,19 +21,13 @@
 
 namespace {
 int run(const QStringList& args) {
-    QString name = QStringLiteral("Base");
-    QString fichier;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--db") && i + 1 < args.size())
-            name = args[++i];
-        else if (!args[i].startsWith(QLatin1String("--")) && fichier.isEmpty())
-            fichier = args[i];
-        else
-            return UsageError(QStringLiteral("backup"));
-    }
+    ArgumentsCommande a({"--db"}, {});
+    if (QString probleme; !a.lire(args, probleme, 1))
+        return UsageError(QStringLiteral("backup"), probleme);
+    const QString name = BaseDemandee(a.valeur("--db"));
+    const QString fichier = a.autres().value(0);
     StderrMessages messages(false);
-    NullProgress progress;
-    const DatabasePtr db = GestionDB(name, DossierDonnees(), messages, progress);
+    const DatabasePtr db = OuvreBaseExistante(name, DossierDonnees(), messages);
     if (!db)
         return 1;
     try {

@@ -3,6 +3,8 @@
 // Sound: "La base « NOM » est saine (<n> performances)." and exit 0. Damaged
 // or missing: the program's French report on standard error (with the newest
 // sound backup) and exit 1. 2 for a wrong call.
+#include "cli/arguments.h"
+#include "cli/base_lecture.h"
 #include "cli/command.h"
 #include "cli/output.h"
 #include "common/data_folder.h"
@@ -14,13 +16,10 @@
 
 namespace {
 int run(const QStringList& args) {
-    QString name = QStringLiteral("Base");
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--db") && i + 1 < args.size())
-            name = args[++i];
-        else
-            return UsageError(QStringLiteral("check"));
-    }
+    ArgumentsCommande a({"--db"}, {});
+    if (QString probleme; !a.lire(args, probleme))
+        return UsageError(QStringLiteral("check"), probleme);
+    const QString name = BaseDemandee(a.valeur("--db"));
     if (name.contains(QLatin1Char('/')))
         return UsageError(QStringLiteral("check"), QStringLiteral("nom de base incorrect"));
     const QString chemin = CheminBase(DossierDonnees(), name);

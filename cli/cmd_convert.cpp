@@ -1,6 +1,7 @@
 // strivon-cli convert --from FMT --to FMT ENTRÉE SORTIE [--index N]
 // Reads IN as "Ouvrir" does and writes its performance N (default 1) to OUT
 // in the layout of FMT, as the exports do (txt, kml, gpx or csv).
+#include "cli/arguments.h"
 #include "cli/command.h"
 #include "cli/output.h"
 #include "common/progress.h"
@@ -10,27 +11,19 @@
 
 namespace {
 int run(const QStringList& args) {
-    int from = 0;
-    int to = 0;
+    ArgumentsCommande a({"--from", "--to", "--index"}, {});
+    if (QString probleme; !a.lire(args, probleme, 2))
+        return UsageError("convert", probleme);
+    const int from = FormatDuNom(a.valeur("--from"));
+    const int to = FormatDuNom(a.valeur("--to"));
     int index = 1;
-    QStringList paths;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == "--from" && i + 1 < args.size()) {
-            from = FormatDuNom(args[++i]);
-        } else if (a == "--to" && i + 1 < args.size()) {
-            to = FormatDuNom(args[++i]);
-        } else if (a == "--index" && i + 1 < args.size()) {
-            bool ok = false;
-            index = args[++i].toInt(&ok);
-            if (!ok || index < 1)
-                return UsageError("convert", "index incorrect : " + args[i]);
-        } else if (!a.startsWith("--") && paths.size() < 2) {
-            paths.append(a);
-        } else {
-            return UsageError("convert", "argument inattendu : " + a);
-        }
+    if (a.present("--index")) {
+        bool ok = false;
+        index = a.valeur("--index").toInt(&ok);
+        if (!ok || index < 1)
+            return UsageError("convert", "index incorrect : " + a.valeur("--index"));
     }
+    const QStringList paths = a.autres();
     if (paths.size() != 2 || from == 0 || to == 0)
         return UsageError("convert");
 

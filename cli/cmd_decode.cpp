@@ -4,6 +4,7 @@
 // The desktop program's data folder is never written: with --debug a failure
 // writes its debug file (buf.txt, bufWP.txt) into the current folder, without
 // it none is written.
+#include "cli/arguments.h"
 #include "cli/command.h"
 #include "cli/dump.h"
 #include "cli/output.h"
@@ -16,23 +17,13 @@
 namespace {
 
 int run(const QStringList& args) {
-    QString model;
-    bool waypoints = false;
-    bool debug = false;
-    QString path;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == "--model" && i + 1 < args.size())
-            model = args[++i];
-        else if (a == "--waypoints")
-            waypoints = true;
-        else if (a == "--debug")
-            debug = true;
-        else if (!a.startsWith("--") && path.isEmpty())
-            path = a;
-        else
-            return UsageError("decode", "argument inattendu : " + a);
-    }
+    ArgumentsCommande a({"--model"}, {"--waypoints", "--debug"});
+    if (QString probleme; !a.lire(args, probleme, 1))
+        return UsageError("decode", probleme);
+    const QString model = a.valeur("--model");
+    const bool waypoints = a.present("--waypoints");
+    const bool debug = a.present("--debug");
+    const QString path = a.autres().value(0);
     if (path.isEmpty() || (model != "300" && model != "500" && model != "700"))
         return UsageError("decode");
 

@@ -5,6 +5,7 @@
 // code 0 when it opens, 1 with the program's message and the port doctor's
 // diagnosis otherwise. --racine reads sysfs, /proc and the rules under
 // another root (a mounted system, or a test's fake tree).
+#include "cli/arguments.h"
 #include "cli/command.h"
 #include "cli/output.h"
 #include "common/settings.h"
@@ -19,19 +20,13 @@ namespace {
 constexpr int32_t kVitesseEssai = 4800;
 
 int run(const QStringList& args) {
-    QString port;
-    bool portDonne = false;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == "--port" && i + 1 < args.size()) {
-            port = args[++i];
-            portDonne = true;
-        } else if (a == "--racine" && i + 1 < args.size()) {
-            DefinirRacineSysteme(args[++i]);
-        } else {
-            return UsageError("doctor", "argument inattendu : " + a);
-        }
-    }
+    ArgumentsCommande a({"--port", "--racine"}, {});
+    if (QString probleme; !a.lire(args, probleme))
+        return UsageError("doctor", probleme);
+    if (a.present("--racine"))
+        DefinirRacineSysteme(a.valeur("--racine"));
+    QString port = a.valeur("--port");
+    const bool portDonne = a.present("--port");
     if (!portDonne) {
         StderrMessages messages(false);
         IniSettingsStore store(messages);

@@ -21,6 +21,7 @@
 //
 // Exit 0; 1 with the program's message on standard error when the database
 // cannot be opened or read; 2 with the usage for a wrong call.
+#include "cli/arguments.h"
 #include "cli/base_lecture.h"
 #include "cli/command.h"
 #include "cli/filtres_liste.h"
@@ -34,26 +35,12 @@
 
 namespace {
 int run(const QStringList& args) {
-    QString argumentDb;
-    QString order;
-    bool shown = false;
-    ArgumentsFiltre filtres;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        const bool valeur = i + 1 < args.size();
-        if (a == QLatin1String("--db") && valeur)
-            argumentDb = args[++i];
-        else if (a == QLatin1String("--order") && valeur)
-            order = args[++i];
-        else if (a == QLatin1String("--filter") && valeur)
-            filtres.append({args[++i], false});
-        else if (a == QLatin1String("--between") && valeur)
-            filtres.append({args[++i], true});
-        else if (a == QLatin1String("--shown"))
-            shown = true;
-        else
-            return UsageError(QStringLiteral("list"));
-    }
+    ArgumentsCommande a({"--db", "--order", "--filter", "--between"}, {"--shown"});
+    if (QString probleme; !a.lire(args, probleme))
+        return UsageError(QStringLiteral("list"), probleme);
+    const QString order = a.valeur("--order");
+    const bool shown = a.present("--shown");
+    const ArgumentsFiltre filtres = FiltresDonnes(a);
 
     StderrMessages messages(false);
     IniSettingsStore store(messages);
@@ -73,7 +60,7 @@ int run(const QStringList& args) {
         return UsageError(QStringLiteral("list"), probleme);
 
     const DatabasePtr db =
-        OuvreBaseExistante(BaseDemandee(argumentDb, reglages), DossierDonnees(), messages);
+        OuvreBaseExistante(BaseDemandee(a.valeur("--db"), reglages), DossierDonnees(), messages);
     if (!db)
         return 1;
     try {

@@ -5,6 +5,7 @@
 // none); a file of waypoints only prints its waypoints alone. A reading
 // failure, or a file without performance or waypoint, prints the program's
 // message on standard error.
+#include "cli/arguments.h"
 #include "cli/command.h"
 #include "cli/dump.h"
 #include "cli/output.h"
@@ -14,17 +15,11 @@
 
 namespace {
 int run(const QStringList& args) {
-    int format = 0;
-    QString path;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == "--format" && i + 1 < args.size())
-            format = FormatDuNom(args[++i]);
-        else if (!a.startsWith("--") && path.isEmpty())
-            path = a;
-        else
-            return UsageError("read", "argument inattendu : " + a);
-    }
+    ArgumentsCommande a({"--format"}, {});
+    if (QString probleme; !a.lire(args, probleme, 1))
+        return UsageError("read", probleme);
+    const int format = FormatDuNom(a.valeur("--format"));
+    const QString path = a.autres().value(0);
     if (path.isEmpty() || format == 0)
         return UsageError("read");
 

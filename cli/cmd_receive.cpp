@@ -5,105 +5,40 @@
 // more than 126 performances did not come: the dump holds the earlier ones).
 // Ctrl-C is the wait panel's Stop: the exchange
 // ends, closes the port, and the command fails.
+#include "cli/arguments.h"
 #include "cli/command.h"
 #include "cli/dump.h"
 #include "cli/output.h"
-#include "common/pause.h"
+#include "cli/progress_stderr.h"
 #include "common/progress.h"
 #include "watch/watch_exchange.h"
-
-#include <QElapsedTimer>
-
-#include <atomic>
-#include <csignal>
 
 namespace {
 
 // Exit code of a reception that kept only part of the watch's list.
 constexpr int kReceptionIncomplete = 3;
 
-std::atomic<bool> g_interrupted{false};
-
-void onInterrupt(int) {
-    g_interrupted = true;
-}
-
-// The wait panel as lines on standard error: each title, and the text over
-// the bar at most four times a second (the last one always).
-class StderrProgress : public Progress {
-public:
-    void setTexteAttente(const QString& text) override {
-        flushInfos();
-        if (text != m_title)
-            Err(text);
-        m_title = text;
-    }
-    void setTexteInfos(const QString& text) override {
-        m_pending = text;
-        if (!m_clock.isValid() || m_clock.elapsed() >= 250)
-            flushInfos();
-    }
-    void setMax(int32_t value) override { m_max = value; }
-    int32_t max() const override { return m_max; }
-    void setButtonStyle(int) override {}
-    void MAJProgressBar(int32_t value) override {
-        if (value == 0)
-            m_stop = false;
-        if (value == -1)
-            flushInfos();
-        serviceEvents();
-    }
-    bool stopAsked() const override { return m_stop || g_interrupted; }
-    void setStopAsked(bool asked) override { m_stop = asked; }
-
-private:
-    void flushInfos() {
-        if (!m_pending.isEmpty() && m_pending != m_shown) {
-            Err(m_pending);
-            m_shown = m_pending;
-        }
-        m_pending.clear();
-        m_clock.start();
-    }
-
-    QString m_title;
-    QString m_pending;
-    QString m_shown;
-    QElapsedTimer m_clock;
-    int32_t m_max = 0;
-    bool m_stop = false;
-};
-
 int run(const QStringList& args) {
+    ArgumentsCommande a({"--port"}, {"--waypoints", "--force500", "--debug"});
+    if (QString probleme; !a.lire(args, probleme))
+        return UsageError("receive", probleme);
     ParametresReception parametres;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == "--port" && i + 1 < args.size())
-            parametres.portStrivon = args[++i];
-        else if (a == "--waypoints")
-            parametres.wayPoints = true;
-        else if (a == "--force500")
-            parametres.forcage500 = true;
-        else if (a == "--debug")
-            parametres.debug = true;
-        else
-            return UsageError("receive", "argument inattendu : " + a);
-    }
+    parametres.portStrivon = a.valeur("--port");
+    parametres.wayPoints = a.present("--waypoints");
+    parametres.forcage500 = a.present("--force500");
+    parametres.debug = a.present("--debug");
 
     // The first Ctrl-C asks to stop; a second one ends the process at once.
-    struct sigaction action {};
-    action.sa_handler = onInterrupt;
-    action.sa_flags = SA_RESETHAND;
-    sigaction(SIGINT, &action, nullptr);
+    ArretParCtrlC();
 
     StderrMessages messages;
-    StderrProgress progress;
+    ProgressStderr progress;
     ReceptionHooks hooks;
     hooks.afficherPort = [](const PortStrivon& port) { Err(port.labelText); };
     const ResultatReception result = Recevoir(parametres, messages, progress, hooks);
 
     using Issue = ResultatReception::Issue;
-    if (g_interrupted || result.issue == Issue::Arret) {
+    if (CtrlCPresse() || result.issue == Issue::Arret) {
         Err(QStringLiteral("strivon-cli: réception arrêtée, rien n'a été reçu"));
         return 1;
     }

@@ -1,4 +1,4 @@
-// strivon-cli render (--db NAME --perf KEY | --format FMT FILE [--index N])
+// strivon-cli render ([--db NAME] --perf KEY | --format FMT FILE [--index N])
 //                    [--size WxH] [--map 1..5] [--scale] OUT.png|OUT.bmp
 // Draws the track view (plane and profile laid out as the window lays them
 // out for that size, default 600x300) into a picture. The track colour, the
@@ -6,13 +6,14 @@
 // (default 1, none): a background fetches what the cache lacks from the map
 // sources of the settings, with its progress on standard error.
 // KEY is the first field of "strivon-cli list".
+#include "cli/arguments.h"
+#include "cli/base_lecture.h"
 #include "cli/command.h"
 #include "cli/output.h"
 #include "cli/progress_stderr.h"
 #include "common/data_folder.h"
 #include "common/progress.h"
 #include "common/settings.h"
-#include "database/gestion_db.h"
 #include "database/stored_track.h"
 #include "database/track_text.h"
 #include "database/waypoint_text.h"
@@ -23,15 +24,16 @@
 #include "trackview/affiche_trajet.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
 
 #include <optional>
 
 namespace {
-bool lireBase(const QString& nom, int cle, Performance& perf) {
+bool lireBase(const QString& argumentDb, int cle, Performance& perf) {
     StderrMessages messages(false);
     NullProgress progress;
-    const DatabasePtr db = GestionDB(nom, DossierDonnees(), messages, progress);
+    IniSettingsStore store(messages);
+    const QString nom = BaseDemandee(argumentDb, ChargerReglages(store));
+    const DatabasePtr db = OuvreBaseExistante(nom, DossierDonnees(), messages);
     if (!db)
         return false;
     try {
@@ -61,57 +63,50 @@ struct Demande {
     bool avecCle = false, echelle = false;
     int largeur = 600, hauteur = 300;
 
-    bool depuisBase() const { return !base.isEmpty() && avecCle; }
+    bool depuisBase() const { return avecCle; }
     bool png() const { return sortie.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive); }
 };
 
 // Reads the arguments into d; the usage error's exit code when they are
 // wrong (its text already on standard error), nothing when they are right.
 std::optional<int> lireArguments(const QStringList& args, Demande& d) {
+    ArgumentsCommande a({"--db", "--perf", "--format", "--index", "--size", "--map"}, {"--scale"});
+    // The track file after --format's value, then the picture.
+    if (QString probleme; !a.lire(args, probleme, 2))
+        return UsageError("render", probleme);
+    if (!a.present("--format") && a.autres().size() > 1)
+        return UsageError("render", "argument inattendu : " + a.autres().back());
     auto entier = [](const QString& text, int& value) {
         bool ok = false;
         value = text.toInt(&ok);
         return ok;
     };
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        const bool suite = i + 1 < args.size();
-        if (a == "--db" && suite) {
-            d.base = args[++i];
-        } else if (a == "--perf" && suite) {
-            if (!entier(args[++i], d.cle))
-                return UsageError("render", "clé incorrecte : " + args[i]);
-            d.avecCle = true;
-        } else if (a == "--format" && suite && i + 2 < args.size()) {
-            d.format = FormatDuNom(args[++i]);
-            if (d.format == 0)
-                return UsageError("render", "format inconnu : " + args[i]);
-            d.fichier = args[++i];
-        } else if (a == "--index" && suite) {
-            if (!entier(args[++i], d.index) || d.index < 1)
-                return UsageError("render", "index incorrect : " + args[i]);
-        } else if (a == "--size" && suite) {
-            static const QRegularExpression taille(QStringLiteral("^(\\d{1,5})x(\\d{1,5})$"));
-            const auto m = taille.match(args[++i]);
-            if (!m.hasMatch())
-                return UsageError("render", "taille incorrecte : " + args[i]);
-            d.largeur = m.captured(1).toInt();
-            d.hauteur = m.captured(2).toInt();
-            if (d.largeur < 1 || d.hauteur < 1 || d.largeur > 8000 || d.hauteur > 8000)
-                return UsageError("render", "taille incorrecte : " + args[i]);
-        } else if (a == "--map" && suite) {
-            if (!entier(args[++i], d.map) || d.map < 1 || d.map > 5)
-                return UsageError("render", "fond incorrect : " + args[i]);
-        } else if (a == "--scale") {
-            d.echelle = true;
-        } else if (!a.startsWith("--") && d.sortie.isEmpty()) {
-            d.sortie = a;
-        } else {
-            return UsageError("render", "argument inattendu : " + a);
-        }
+    d.base = a.valeur("--db");
+    if ((d.avecCle = a.present("--perf")) && !entier(a.valeur("--perf"), d.cle))
+        return UsageError("render", "clé incorrecte : " + a.valeur("--perf"));
+    if (a.present("--format")) {
+        d.format = FormatDuNom(a.valeur("--format"));
+        if (d.format == 0)
+            return UsageError("render", "format inconnu : " + a.valeur("--format"));
+        if (a.autres().size() != 2)
+            return UsageError("render");
+        d.fichier = a.autres().front();
     }
-    if (d.sortie.isEmpty() || d.depuisBase() == (d.format != 0) ||
-        (!d.base.isEmpty() && !d.avecCle) || (d.base.isEmpty() && d.avecCle))
+    if (a.present("--index") && (!entier(a.valeur("--index"), d.index) || d.index < 1))
+        return UsageError("render", "index incorrect : " + a.valeur("--index"));
+    if (a.present("--size")) {
+        const std::optional<QSize> taille = LireTaille(a.valeur("--size"), QSize(1, 1));
+        if (!taille)
+            return UsageError("render", "taille incorrecte : " + a.valeur("--size"));
+        d.largeur = taille->width();
+        d.hauteur = taille->height();
+    }
+    if (a.present("--map") && (!entier(a.valeur("--map"), d.map) || d.map < 1 || d.map > 5))
+        return UsageError("render", "fond incorrect : " + a.valeur("--map"));
+    d.echelle = a.present("--scale");
+    if (!a.autres().isEmpty())
+        d.sortie = a.autres().back();
+    if (d.sortie.isEmpty() || d.avecCle == (d.format != 0) || (!d.base.isEmpty() && !d.avecCle))
         return UsageError("render");
     if (!d.png() && !d.sortie.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive))
         return UsageError("render", "l'image doit finir par .png ou .bmp : " + d.sortie);
@@ -182,7 +177,7 @@ int run(const QStringList& args) {
 
 const CommandRegistration
     registration({"render",
-                  "render (--db NOM --perf CLE | --format txt|kml|gpx|csv FICHIER [--index N]) "
+                  "render ([--db NOM] --perf CLE | --format txt|kml|gpx|csv FICHIER [--index N]) "
                   "[--size LxH] [--map 1..5] [--scale] SORTIE.png|SORTIE.bmp",
                   run, true});
 } // namespace

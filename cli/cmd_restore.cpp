@@ -5,6 +5,8 @@
 // copy replaces it in one step. Prints what was done.
 //
 // Exit 0; 1 with the program's ERR- message on standard error; 2 wrong call.
+#include "cli/arguments.h"
+#include "cli/base_lecture.h"
 #include "cli/command.h"
 #include "cli/output.h"
 #include "common/data_folder.h"
@@ -16,16 +18,11 @@
 
 namespace {
 int run(const QStringList& args) {
-    QString name = QStringLiteral("Base");
-    QString fichier;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--db") && i + 1 < args.size())
-            name = args[++i];
-        else if (!args[i].startsWith(QLatin1String("--")) && fichier.isEmpty())
-            fichier = args[i];
-        else
-            return UsageError(QStringLiteral("restore"));
-    }
+    ArgumentsCommande a({"--db"}, {});
+    if (QString probleme; !a.lire(args, probleme, 1))
+        return UsageError(QStringLiteral("restore"), probleme);
+    const QString name = BaseDemandee(a.valeur("--db"));
+    const QString fichier = a.autres().value(0);
     if (fichier.isEmpty())
         return UsageError(QStringLiteral("restore"), QStringLiteral("il manque le fichier"));
     const Restauration r = RestaureBase(name, DossierDonnees(), QFileInfo(fichier).absoluteFilePath(),

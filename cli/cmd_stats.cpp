@@ -17,6 +17,7 @@
 // cannot be opened or read or the picture written; 2 with the usage for a
 // wrong call.
 #include "browser/bilan_graphique.h"
+#include "cli/arguments.h"
 #include "cli/base_lecture.h"
 #include "cli/command.h"
 #include "cli/filtres_liste.h"
@@ -29,7 +30,6 @@
 #include "listing/grid_data.h"
 #include "listing/main_list_columns.h"
 
-#include <QRegularExpression>
 
 namespace {
 const QString Nom = QStringLiteral("stats");
@@ -44,48 +44,31 @@ QString ligne(const QString& cle, const Bilan& b, const QString& sport, const So
 }
 
 int run(const QStringList& args) {
-    QString base, png;
+    ArgumentsCommande a({"--db", "--by", "--filter", "--between", "--png", "--size"},
+                        {"--sport"});
+    if (QString probleme; !a.lire(args, probleme))
+        return UsageError(Nom, probleme);
     std::optional<PeriodeBilan> decoupage;
-    bool parSport = false, avecTaille = false;
+    if (const QString par = a.valeur("--by"); par == QLatin1String("week"))
+        decoupage = PeriodeBilan::Semaine;
+    else if (par == QLatin1String("month"))
+        decoupage = PeriodeBilan::Mois;
+    else if (par == QLatin1String("year"))
+        decoupage = PeriodeBilan::Annee;
+    else if (!par.isEmpty())
+        return UsageError(Nom, QStringLiteral("période inconnue : ") + par);
+    const bool parSport = a.present("--sport");
+    const QString base = a.valeur("--db"), png = a.valeur("--png");
     QSize taille(800, 300);
-    ArgumentsFiltre filtres;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        const bool valeur = i + 1 < args.size();
-        if (a == QLatin1String("--db") && valeur) {
-            base = args[++i];
-        } else if (a == QLatin1String("--by") && valeur) {
-            const QString par = args[++i];
-            if (par == QLatin1String("week"))
-                decoupage = PeriodeBilan::Semaine;
-            else if (par == QLatin1String("month"))
-                decoupage = PeriodeBilan::Mois;
-            else if (par == QLatin1String("year"))
-                decoupage = PeriodeBilan::Annee;
-            else
-                return UsageError(Nom, QStringLiteral("période inconnue : ") + par);
-        } else if (a == QLatin1String("--sport")) {
-            parSport = true;
-        } else if (a == QLatin1String("--filter") && valeur) {
-            filtres.append({args[++i], false});
-        } else if (a == QLatin1String("--between") && valeur) {
-            filtres.append({args[++i], true});
-        } else if (a == QLatin1String("--png") && valeur) {
-            png = args[++i];
-        } else if (a == QLatin1String("--size") && valeur) {
-            static const QRegularExpression forme(QStringLiteral("^(\\d{1,4})x(\\d{1,4})$"));
-            const auto m = forme.match(args[++i]);
-            const int l = m.captured(1).toInt(), h = m.captured(2).toInt();
-            if (!m.hasMatch() || l < 100 || h < 80 || l > 8000 || h > 8000)
-                return UsageError(Nom, QStringLiteral("taille incorrecte : ") + args[i]);
-            taille = QSize(l, h);
-            avecTaille = true;
-        } else {
-            return UsageError(Nom, QStringLiteral("argument inattendu : ") + a);
-        }
+    if (a.present("--size")) {
+        const std::optional<QSize> lue = LireTaille(a.valeur("--size"), QSize(100, 80));
+        if (!lue)
+            return UsageError(Nom, QStringLiteral("taille incorrecte : ") + a.valeur("--size"));
+        taille = *lue;
     }
-    if (!decoupage || (avecTaille && png.isEmpty()))
+    if (!decoupage || (a.present("--size") && png.isEmpty()))
         return UsageError(Nom);
+    const ArgumentsFiltre filtres = FiltresDonnes(a);
 
     StderrMessages messages(false);
     IniSettingsStore store(messages);

@@ -10,6 +10,8 @@
 // read, the database cannot be opened, or a performance could not be stored
 // (the program's message on standard error): the store is then undone as a
 // whole, names created included.
+#include "cli/arguments.h"
+#include "cli/base_lecture.h"
 #include "cli/command.h"
 #include "cli/output.h"
 #include "cli/transfer_file.h"
@@ -78,31 +80,23 @@ std::optional<PerformanceList> lire(const Arguments& a, Messages& messages) {
 }
 
 int run(const QStringList& args) {
+    ArgumentsCommande lus({"--db", "--sport", "--lieu", "--souslieu", "--type", "--comment",
+                           "--format", "--model"},
+                          {});
+    if (QString probleme; !lus.lire(args, probleme, 1))
+        return UsageError("store", probleme);
+    if (lus.present("--format") && lus.present("--model"))
+        return UsageError("store");
     Arguments a;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& o = args[i];
-        const bool valeur = i + 1 < args.size();
-        if (o == "--db" && valeur)
-            a.base = args[++i];
-        else if (o == "--sport" && valeur)
-            a.sport = args[++i];
-        else if (o == "--lieu" && valeur)
-            a.lieu = args[++i];
-        else if (o == "--souslieu" && valeur)
-            a.sousLieu = args[++i];
-        else if (o == "--type" && valeur)
-            a.type = args[++i];
-        else if (o == "--comment" && valeur)
-            a.commentaire = args[++i];
-        else if (o == "--format" && valeur && a.modele.isEmpty())
-            a.format = FormatDuNom(args[++i]);
-        else if (o == "--model" && valeur && a.format == 0)
-            a.modele = args[++i];
-        else if (!o.startsWith("--") && a.chemin.isEmpty())
-            a.chemin = o;
-        else
-            return UsageError("store", "argument inattendu : " + o);
-    }
+    a.base = NomBaseArgument(lus.valeur("--db"));
+    a.sport = lus.valeur("--sport");
+    a.lieu = lus.valeur("--lieu");
+    a.sousLieu = lus.valeur("--souslieu");
+    a.type = lus.valeur("--type");
+    a.commentaire = lus.valeur("--comment");
+    a.format = lus.present("--format") ? FormatDuNom(lus.valeur("--format")) : 0;
+    a.modele = lus.valeur("--model");
+    a.chemin = lus.autres().value(0);
     const bool modeleConnu = a.modele == "300" || a.modele == "500" || a.modele == "700";
     if (a.base.isEmpty() || a.sport.trimmed().isEmpty() || a.lieu.trimmed().isEmpty() ||
         a.chemin.isEmpty() || (a.format == 0) == !modeleConnu)

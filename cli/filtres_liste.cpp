@@ -1,5 +1,7 @@
 #include "cli/filtres_liste.h"
 
+#include "cli/arguments.h"
+
 #include "listing/grid_data.h"
 
 namespace {
@@ -80,4 +82,12 @@ bool AppliqueFiltres(GrilleDonnees& g, Database& db, const std::vector<FiltreDem
     }
     g.ReconstruitFiltre();
     return true;
+}
+
+ArgumentsFiltre FiltresDonnes(const ArgumentsCommande& arguments) {
+    ArgumentsFiltre filtres;
+    for (const auto& [option, valeur] :
+         arguments.dansLOrdre({QStringLiteral("--filter"), QStringLiteral("--between")}))
+        filtres.append({valeur, option == QLatin1String("--between")});
+    return filtres;
 }

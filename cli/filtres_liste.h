@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+class ArgumentsCommande;
 class Database;
 class GrilleDonnees;
 
@@ -22,6 +23,9 @@ struct FiltreDemande {
 
 // The --filter (false) and --between (true) arguments, in their order.
 using ArgumentsFiltre = QList<std::pair<QString, bool>>;
+
+// The --filter and --between options a command was given, in their order.
+ArgumentsFiltre FiltresDonnes(const ArgumentsCommande& arguments);
 
 // Reads those arguments for the grid's columns; false with the problem of the
 // first one that cannot be taken.

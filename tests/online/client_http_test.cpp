@@ -77,8 +77,6 @@ TEST(ClientHttp, FaultsEndWithTheirNumberAndTheProgramsWordsWithinTheLimits) {
         {b + "/404/1/1/1.png", "ERR-003.011(404)", "recv erreur : réponse HTTP 404 (introuvable)"},
         {b + "/500/1/1/1.png", "ERR-003.011(500)",
          "recv erreur : réponse HTTP 500 (erreur du serveur)"},
-        {b + "/flot/1/1/1.png", "ERR-003.011(299)",
-         "recv erreur : réponse trop grande (plus de 1048576 octets)"},
         {b + "/coupe/1/1/1.png", "ERR-003.011(2)",
          "recv erreur : connexion fermée par le serveur avant la fin de la réponse"},
         {QStringLiteral("http://127.0.0.1:%1/tuiles/1/1/1.png").arg(ServeurHttpTest::PortFerme()),
@@ -108,6 +106,15 @@ TEST(ClientHttp, FaultsEndWithTheirNumberAndTheProgramsWordsWithinTheLimits) {
         EXPECT_EQ(r.ErrorNumber, c.numero);
         EXPECT_EQ(r.ErrorDescription, c.texte);
     }
+    // A flood is cut at the size cap, however slowly a loaded machine
+    // delivers it (the short idle limit is not what this case is about).
+    OptionsHttp patient = rapides();
+    patient.delaiInactiviteMs = 5000;
+    patient.delaiTotalMs = 30000;
+    ClientHttp lent(patient);
+    const ReponseHttp flot = lent.Get(QUrl(b + "/flot/1/1/1.png"));
+    EXPECT_EQ(flot.ErrorNumber, "ERR-003.011(299)");
+    EXPECT_EQ(flot.ErrorDescription, "recv erreur : réponse trop grande (plus de 1048576 octets)");
 }
 
 TEST(ClientHttp, RedirectsOnTheSameHostAreFollowedUpToFive) {
