@@ -14,7 +14,7 @@ struct ImportEnv {
 
     Messages& messages;
     Progress& progress;   // the main window's wait panel
-    QDateTime maintenant; // the date of a performance whose file gives none; invalid: now
+    QDateTime maintenant; // the present moment (a later time in a file is no time); invalid: now
 
     // The waypoints of a file that holds waypoints but no performance (a GPX
     // of waypoints only); empty otherwise.
@@ -25,6 +25,7 @@ struct ImportEnv {
 // format: 1 TXT, 2 KML, 3 GPX, 4 CSV (the filter chosen in the open dialog,
 // whatever the file's extension). On success tabPerf is replaced by what the
 // file holds and the result is true: the caller then refills the GPS list.
+// A performance whose file gives no date has none (DatePerf invalid).
 // On failure the message is shown, and when Stop is pressed the import ends;
 // either way tabPerf is left as it was and the result is false. A file
 // without any performance is a failure ("Aucune performance dans ce fichier"),

@@ -46,6 +46,7 @@ int lireNombre(QStringView text, qsizetype& pos, int n) {
 struct DateLue {
     QDate date;
     QTime heure;
+    int millisecondes = 0; // the fraction of the second, when the text gives one
     std::optional<int> decalage; // seconds east of UTC, when the text gives a zone
 };
 
@@ -91,10 +92,14 @@ std::optional<DateLue> lireISO(QStringView t) {
         if (p < t.size() && (t[p] == u'.' || t[p] == u',')) {
             ++p;
             const qsizetype debut = p;
-            while (p < t.size() && estChiffre(t[p]))
-                ++p;
+            int chiffres = 0;
+            for (; p < t.size() && estChiffre(t[p]); ++p)
+                if (chiffres++ < 3)
+                    d.millisecondes = d.millisecondes * 10 + (t[p].unicode() - u'0');
             if (p == debut)
                 return std::nullopt;
+            for (; chiffres < 3; ++chiffres)
+                d.millisecondes *= 10;
         }
     }
     d.heure = QTime(h, mi, s);
@@ -311,6 +316,23 @@ QDateTime LireInstantTexte(QStringView text) {
     if (!d->decalage)
         return QDateTime(d->date, d->heure, Qt::UTC);
     return QDateTime(d->date, d->heure, Qt::UTC).addSecs(-*d->decalage);
+}
+
+std::optional<InstantFichier> LireInstantFichier(QStringView text) {
+    const auto d = lireDateLue(text);
+    if (!d)
+        return std::nullopt;
+    const QDateTime utc =
+        QDateTime(d->date, d->heure, Qt::UTC).addSecs(d->decalage ? -*d->decalage : 0);
+    InstantFichier i;
+    i.ms = utc.toMSecsSinceEpoch() + d->millisecondes;
+    if (d->decalage) {
+        const QDateTime locale = utc.toLocalTime();
+        i.date = DateHeure(locale.date(), locale.time());
+    } else {
+        i.date = DateHeure(d->date, d->heure);
+    }
+    return i;
 }
 
 QByteArray DateFichier(const QDateTime& date) {

@@ -43,6 +43,16 @@ QDateTime LireDateNom(QStringView text);
 // The same instant as LireDateTexte, kept with its zone, to measure durations.
 QDateTime LireInstantTexte(QStringView text);
 
+// A time of a track file to the millisecond: its instant, in milliseconds
+// since 1970 (a time without zone counted as UTC), and the local wall-clock
+// date-time it stands for, to the second (as LireDateTexte). Nothing when the
+// text is not a date.
+struct InstantFichier {
+    int64_t ms = 0;
+    QDateTime date;
+};
+std::optional<InstantFichier> LireInstantFichier(QStringView text);
+
 // "YYYY-MM-DD:HH:MM:SS", the date form of the track files; throws 13 for an
 // invalid date.
 QByteArray DateFichier(const QDateTime& date);
