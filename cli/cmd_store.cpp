@@ -1,10 +1,13 @@
 // strivon-cli store --db NAME --sport S --lieu L [--souslieu SL] [--type T]
-//                   [--comment C] (--format FMT FILE | --model M DUMPFILE)
+//                   [--comment C] [--date "YYYY-MM-DD HH:MM:SS"]
+//                   (--format FMT FILE | --model M DUMPFILE)
 // Stores every performance of a track file (read as "Ouvrir" does) or of a
 // transfer dump (decoded as decode does) into a database of the data folder,
 // as "Importer" does: a sport, place, sub-place or type not yet in the
 // database is created; a performance whose start is already stored is
-// skipped; a track text over 100 000 characters keeps every other point.
+// skipped; a track text over 100 000 characters keeps every other point. A
+// performance whose file gives no date takes the one of --date; without it
+// the store is refused.
 // Prints "stored KEY YYYY-MM-DD HH:MM:SS" or "skipped YYYY-MM-DD HH:MM:SS"
 // per performance, once all are written. Exit 0; 1 when the input cannot be
 // read, the database cannot be opened, or a performance could not be stored
@@ -39,6 +42,7 @@ public:
 struct Arguments {
     QString base;
     QString sport, lieu, sousLieu, type, commentaire;
+    QDateTime date; // for performances without one
     int format = 0;
     QString modele;
     QString chemin;
@@ -93,6 +97,8 @@ int run(const QStringList& args) {
             a.type = args[++i];
         else if (o == "--comment" && valeur)
             a.commentaire = args[++i];
+        else if (o == "--date" && valeur && !(a.date = LireDateStockage(args[++i])).isValid())
+            return UsageError("store", "date incorrecte : " + args[i]);
         else if (o == "--format" && valeur && a.modele.isEmpty())
             a.format = FormatDuNom(args[++i]);
         else if (o == "--model" && valeur && a.format == 0)
@@ -125,9 +131,10 @@ int run(const QStringList& args) {
         Database::Transaction transaction(*db);
         std::optional<Qualification> q; // the names are looked up (or created) on first use
         for (const Performance& perf : *liste) {
-            const QString date = DateStockage(perf.DatePerf);
+            const QDateTime datePerf = perf.DatePerf.isValid() ? perf.DatePerf : a.date;
+            const QString date = DateStockage(datePerf);
             line = 10;
-            if (PerformancePresente(*db, perf.DatePerf)) {
+            if (datePerf.isValid() && PerformancePresente(*db, datePerf)) {
                 lignes << "skipped " + date;
                 continue;
             }
@@ -135,6 +142,7 @@ int run(const QStringList& args) {
             if (!q)
                 q = qualification(*db, a);
             Qualification pourCelleCi = *q;
+            pourCelleCi.DatePerf = datePerf;
             if (perf.FCMoy > 0)
                 pourCelleCi.FCMoy = QString::number(perf.FCMoy);
             if (perf.FCMax > 0)
@@ -165,7 +173,7 @@ int run(const QStringList& args) {
 const CommandRegistration
     registration({"store",
                   "store --db NOM --sport S --lieu L [--souslieu SL] [--type T] [--comment C] "
-                  "--format txt|kml|gpx|csv FICHIER\n"
+                  "[--date \"AAAA-MM-JJ HH:MM:SS\"] --format txt|kml|gpx|csv FICHIER\n"
                   "store --db NOM --sport S --lieu L [--souslieu SL] [--type T] [--comment C] "
                   "--model 300|500|700 FICHIER_TRANSFERT",
                   run});
