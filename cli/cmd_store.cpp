@@ -97,8 +97,11 @@ int run(const QStringList& args) {
             a.type = args[++i];
         else if (o == "--comment" && valeur)
             a.commentaire = args[++i];
-        else if (o == "--date" && valeur && !(a.date = LireDateStockage(args[++i])).isValid())
-            return UsageError("store", "date incorrecte : " + args[i]);
+        else if (o == "--date" && valeur) {
+            a.date = LireDateStockage(args[++i]);
+            if (!a.date.isValid())
+                return UsageError("store", "date incorrecte : " + args[i]);
+        }
         else if (o == "--format" && valeur && a.modele.isEmpty())
             a.format = FormatDuNom(args[++i]);
         else if (o == "--model" && valeur && a.format == 0)

@@ -400,5 +400,13 @@ TEST_F(ImportTest, PicturesWhenAsked) {
     choisit(f.GxGridSport(), "Vélo");
     f.GxGridSousLieu()->Ajouter();
     f.grab().save(dossier + "/frm_import.png");
+    // Without the figures, for a performance without a date.
+    OptionsImport simples = options;
+    simples.GrilleCardio = simples.GrillePedalage = false;
+    frmImport d(simples, messages);
+    d.DemanderDate();
+    d.show();
+    d.txtDate()->setText("14/07/2012 09:30");
+    d.grab().save(dossier + "/frm_import_date.png");
 }
 } // namespace
