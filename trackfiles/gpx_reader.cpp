@@ -86,7 +86,7 @@ int32_t tempsEntre(const QString& debut, const QString& fin) {
 // waypoints found.
 class LectureGPX {
 public:
-    LectureGPX(QIODevice& fichier, LectureEnv& env) : m_env(env) {
+    LectureGPX(QIODevice& fichier, LectureEnv& env) : m_env(env), m_bornes(env.maintenant) {
         m_relais = DonnerFichierXML(m_xml, fichier);
         m_xml.setNamespaceProcessing(false); // tolerate prefixes their file forgot to declare
     }
@@ -112,6 +112,7 @@ private:
     void finPoint();
 
     LectureEnv& m_env;
+    const BornesTemps m_bornes;
     QXmlStreamReader m_xml;
     std::unique_ptr<QIODevice> m_relais;
     std::vector<Element> m_pile;
@@ -283,7 +284,7 @@ void LectureGPX::finPoint() {
     if (!m_pointAAltitude)
         releves.sansAltitude.push_back(r);
     if (m_pointATemps)
-        releves.ajouterTemps(r, m_pointTemps, m_env.maintenant);
+        releves.ajouterTemps(r, m_pointTemps, m_bornes);
     if (m_pointFrequence)
         releves.frequences.push_back(FrequencePoint{r, *m_pointFrequence});
 }
@@ -434,8 +435,8 @@ Performance LectureGPX::performance(TraceLue& t, size_t& fcSuivante) const {
     if (!date.isValid())
         date = t.releves.premiereDate;
     if (!date.isValid())
-        if (const auto temps = LireTempsUtilisable(m_tempsDuFichier, m_env.maintenant))
-            date = temps->date;
+        if (const auto temps = LireTempsUtilisable(m_tempsDuFichier, m_bornes))
+            date = DateLocale(*temps);
     perf.DatePerf = date;
     while (fcSuivante < m_fcs.size() && m_fcs[fcSuivante].debut <= t.debut)
         ++fcSuivante;

@@ -165,7 +165,7 @@ struct Document {
 };
 
 // None when the file gives none: never an invented date.
-QDateTime dateDu(const PlacemarkLu& p, const Document& doc, const QDateTime& maintenant) {
+QDateTime dateDu(const PlacemarkLu& p, const Document& doc, const BornesTemps& bornes) {
     if (p.aNom)
         if (const QDateTime d = LireDateNom(p.nom); d.isValid())
             return d;
@@ -174,8 +174,8 @@ QDateTime dateDu(const PlacemarkLu& p, const Document& doc, const QDateTime& mai
             return d;
     if (p.releves.premiereDate.isValid())
         return p.releves.premiereDate;
-    if (const auto t = LireTempsUtilisable(p.quand, maintenant))
-        return t->date;
+    if (const auto t = LireTempsUtilisable(p.quand, bornes))
+        return DateLocale(*t);
     for (const QString& texte : doc.datesDuDocument)
         if (const QDateTime d = LireDateNom(texte); d.isValid())
             return d;
@@ -229,7 +229,8 @@ private:
 // the performances assembled from what the placemarks held.
 class LectureKML {
 public:
-    LectureKML(QIODevice& fichier, LectureEnv& env) : m_env(env), m_prevision(fichier) {
+    LectureKML(QIODevice& fichier, LectureEnv& env)
+        : m_env(env), m_bornes(env.maintenant), m_prevision(fichier) {
         m_relais = DonnerFichierXML(m_xml, fichier);
         // A long <coordinates> text comes in pieces (see XmlEnMorceaux).
         m_morceaux = std::make_unique<XmlEnMorceaux>(*m_xml.device());
@@ -252,6 +253,7 @@ private:
     PerformanceList assembler();
 
     LectureEnv& m_env;
+    const BornesTemps m_bornes;
     QXmlStreamReader m_xml;
     std::unique_ptr<QIODevice> m_relais;
     std::unique_ptr<XmlEnMorceaux> m_morceaux;
@@ -388,7 +390,7 @@ void LectureKML::instant(bool quand) {
         m_courant->quand = valeur.trimmed();
     if (duTrack) {
         PlacemarkLu& p = *m_courant;
-        p.releves.ajouterTemps(p.debutTrack + ++p.quandTrack, valeur, m_env.maintenant);
+        p.releves.ajouterTemps(p.debutTrack + ++p.quandTrack, valeur, m_bornes);
     }
 }
 
@@ -414,7 +416,7 @@ PerformanceList LectureKML::assembler() {
             continue;
         PrevisionPoints::finLigne(p);
         Performance perf;
-        perf.DatePerf = dateDu(p, m_doc, m_env.maintenant);
+        perf.DatePerf = dateDu(p, m_doc, m_bornes);
         perf.tabGPS = std::move(p.points);
         perf.NbPoints = perf.tabGPS.rows();
         perfs.push_back(std::move(perf));

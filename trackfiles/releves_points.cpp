@@ -1,27 +1,35 @@
 #include "trackfiles/releves_points.h"
 
 #include "common/date_time.h"
-#include "trackfiles/track_values.h"
 
 #include <cmath>
 #include <limits>
 
-std::optional<TempsUtilisable> LireTempsUtilisable(QStringView texte, const QDateTime& maintenant) {
-    const std::optional<InstantFichier> i = LireInstantFichier(texte);
-    if (!i)
-        return std::nullopt;
-    static const QDateTime debutGPS = DateHeure(1980, 1, 1, 0, 0, 0);
-    if (i->date < debutGPS || (maintenant.isValid() && i->date > maintenant))
-        return std::nullopt;
-    return TempsUtilisable{i->ms, i->date};
+namespace {
+// 1 January 1980, 00:00, in milliseconds since 1970.
+constexpr int64_t kDebutGPS = int64_t(3652) * 86400000;
+} // namespace
+
+BornesTemps::BornesTemps(const QDateTime& maintenant) {
+    // maintenant is a wall-clock reading held on a UTC basis (DateHeure).
+    const QDateTime m = maintenant.isValid() ? maintenant : MaintenantLocal();
+    maxHorloge = m.toMSecsSinceEpoch();
+    maxInstant = QDateTime(m.date(), m.time(), Qt::LocalTime).toMSecsSinceEpoch();
 }
 
-void RelevesPoints::ajouterTemps(int point, QStringView texte, const QDateTime& maintenant) {
-    const std::optional<TempsUtilisable> t = LireTempsUtilisable(texte, maintenant);
+std::optional<InstantFichier> LireTempsUtilisable(QStringView texte, const BornesTemps& bornes) {
+    const std::optional<InstantFichier> i = LireInstantFichier(texte);
+    if (!i || i->ms < kDebutGPS || i->ms > (i->avecZone ? bornes.maxInstant : bornes.maxHorloge))
+        return std::nullopt;
+    return i;
+}
+
+void RelevesPoints::ajouterTemps(int point, QStringView texte, const BornesTemps& bornes) {
+    const std::optional<InstantFichier> t = LireTempsUtilisable(texte, bornes);
     if (!t)
         return;
     if (!premiereDate.isValid())
-        premiereDate = t->date;
+        premiereDate = DateLocale(*t);
     temps.push_back(TempsPoint{point, t->ms});
 }
 

@@ -4,6 +4,7 @@
 // GPX and KML readers gather them as they read; once the distances along the
 // track are known, these turn them into the record's figures.
 #include "common/performance.h"
+#include "trackfiles/track_values.h"
 
 #include <QDateTime>
 #include <QStringView>
@@ -11,6 +12,19 @@
 #include <cstdint>
 #include <optional>
 #include <vector>
+
+// The times a device could have written: from 1980 (the start of GPS time:
+// a device whose clock was never set writes earlier dates) to the present
+// moment (maintenant, local wall-clock time), worked out once per reading.
+struct BornesTemps {
+    explicit BornesTemps(const QDateTime& maintenant);
+    int64_t maxInstant; // the present moment, milliseconds since 1970
+    int64_t maxHorloge; // its wall-clock reading counted as UTC, for times without a zone
+};
+
+// Such a time: its instant and whether its text gave its zone; nothing when
+// the text is not a date or lies outside the bounds.
+std::optional<InstantFichier> LireTempsUtilisable(QStringView texte, const BornesTemps& bornes);
 
 // A point's time: milliseconds since 1970 (a time written without a zone
 // counted as if it were UTC: only differences between times are used).
@@ -31,18 +45,8 @@ struct RelevesPoints {
     QDateTime premiereDate; // the outing's date from its first usable time; invalid: none
 
     // The time text of point row, when it is a time the program can use.
-    void ajouterTemps(int point, QStringView texte, const QDateTime& maintenant);
+    void ajouterTemps(int point, QStringView texte, const BornesTemps& bornes);
 };
-
-// A time a device could have written: nothing when the text is not a date,
-// lies before 1980 (the start of GPS time: a device whose clock was never
-// set writes such dates) or after the present moment (maintenant, local
-// wall-clock time). The instant and the local date-time it stands for.
-struct TempsUtilisable {
-    int64_t ms = 0;
-    QDateTime date; // local wall-clock time, to the second
-};
-std::optional<TempsUtilisable> LireTempsUtilisable(QStringView texte, const QDateTime& maintenant);
 
 // The shortest stretch of time the maximum speed is measured over: a single
 // GPS jump (184 m in 2 s happens) gives no peak of 300 km/h.

@@ -322,17 +322,22 @@ std::optional<InstantFichier> LireInstantFichier(QStringView text) {
     const auto d = lireDateLue(text);
     if (!d)
         return std::nullopt;
-    const QDateTime utc =
-        QDateTime(d->date, d->heure, Qt::UTC).addSecs(d->decalage ? -*d->decalage : 0);
+    constexpr int64_t kJour = 86400000;
+    constexpr int64_t kJour1970 = 2440588; // the Julian day of 1 January 1970
     InstantFichier i;
-    i.ms = utc.toMSecsSinceEpoch() + d->millisecondes;
-    if (d->decalage) {
-        const QDateTime locale = utc.toLocalTime();
-        i.date = DateHeure(locale.date(), locale.time());
-    } else {
-        i.date = DateHeure(d->date, d->heure);
-    }
+    i.ms = (d->date.toJulianDay() - kJour1970) * kJour + d->heure.msecsSinceStartOfDay() +
+           d->millisecondes - int64_t(d->decalage.value_or(0)) * 1000;
+    i.avecZone = d->decalage.has_value();
     return i;
+}
+
+QDateTime DateLocale(const InstantFichier& instant) {
+    const int64_t secondes = instant.ms - (instant.ms % 1000 + 1000) % 1000;
+    const QDateTime utc = QDateTime::fromMSecsSinceEpoch(secondes, Qt::UTC);
+    if (!instant.avecZone)
+        return DateHeure(utc.date(), utc.time());
+    const QDateTime locale = utc.toLocalTime();
+    return DateHeure(locale.date(), locale.time());
 }
 
 QByteArray DateFichier(const QDateTime& date) {

@@ -235,14 +235,23 @@ TEST(VitesseMax, ManyPointsAtOneInstantStayQuick) {
 
 TEST(TempsUtilisable, FromTheStartOfGpsTimeToNow) {
     const QDateTime maintenant = DateHeure(2025, 3, 1, 12, 0, 0);
-    EXPECT_FALSE(LireTempsUtilisable(u"1979-12-31T23:59:59", maintenant));
-    ASSERT_TRUE(LireTempsUtilisable(u"1980-01-01T00:00:00", maintenant));
-    EXPECT_FALSE(LireTempsUtilisable(u"1901-12-13T20:45:52Z", maintenant));
-    EXPECT_FALSE(LireTempsUtilisable(u"2025-03-01T11:00:01Z", maintenant)) << "12:00:01 in Paris";
-    const auto t = LireTempsUtilisable(u"2025-03-01T11:00:00.250Z", maintenant);
+    const BornesTemps bornes(maintenant);
+    EXPECT_FALSE(LireTempsUtilisable(u"1979-12-31T23:59:59", bornes));
+    ASSERT_TRUE(LireTempsUtilisable(u"1980-01-01T00:00:00", bornes));
+    EXPECT_FALSE(LireTempsUtilisable(u"1901-12-13T20:45:52Z", bornes));
+    EXPECT_FALSE(LireTempsUtilisable(u"2025-03-01T11:00:01Z", bornes)) << "12:00:01 in Paris";
+    EXPECT_FALSE(LireTempsUtilisable(u"2025-03-01T12:00:01", bornes)) << "a wall-clock reading";
+    EXPECT_TRUE(LireTempsUtilisable(u"2025-03-01T12:00:00", bornes));
+    EXPECT_FALSE(LireTempsUtilisable(u"2025-03-01T13:00:00.250+02:00", bornes)) << "250 ms late";
+    const auto t = LireTempsUtilisable(u"2025-03-01T12:59:59.250+02:00", bornes);
     ASSERT_TRUE(t);
-    EXPECT_EQ(t->date, maintenant);
-    EXPECT_EQ(t->ms, QDateTime(QDate(2025, 3, 1), QTime(11, 0), Qt::UTC).toMSecsSinceEpoch() + 250);
-    EXPECT_FALSE(LireTempsUtilisable(u"", maintenant));
-    EXPECT_FALSE(LireTempsUtilisable(u"demain", maintenant));
+    EXPECT_EQ(DateLocale(*t), DateHeure(2025, 3, 1, 11, 59, 59)) << "to the second";
+    EXPECT_EQ(t->ms,
+              QDateTime(QDate(2025, 3, 1), QTime(10, 59, 59), Qt::UTC).toMSecsSinceEpoch() + 250);
+    // Summer time: UTC + 2 in Paris.
+    const auto ete = LireTempsUtilisable(u"2021-07-10T06:00:00.999Z", bornes);
+    ASSERT_TRUE(ete);
+    EXPECT_EQ(DateLocale(*ete), DateHeure(2021, 7, 10, 8, 0, 0));
+    EXPECT_FALSE(LireTempsUtilisable(u"", bornes));
+    EXPECT_FALSE(LireTempsUtilisable(u"demain", bornes));
 }
