@@ -1,10 +1,13 @@
 // strivon-cli store --db NAME --sport S --lieu L [--souslieu SL] [--type T]
-//                   [--comment C] (--format FMT FILE | --model M DUMPFILE)
+//                   [--comment C] [--date "YYYY-MM-DD HH:MM:SS"]
+//                   (--format FMT FILE | --model M DUMPFILE)
 // Stores every performance of a track file (read as "Ouvrir" does) or of a
 // transfer dump (decoded as decode does) into a database of the data folder,
 // as "Importer" does: a sport, place, sub-place or type not yet in the
 // database is created; a performance whose start is already stored is
-// skipped; a track text over 100 000 characters keeps every other point.
+// skipped; a track text over 100 000 characters keeps every other point. A
+// performance whose file gives no date takes the one of --date; without it
+// the store is refused.
 // Prints "stored KEY YYYY-MM-DD HH:MM:SS" or "skipped YYYY-MM-DD HH:MM:SS"
 // per performance, once all are written. Exit 0; 1 when the input cannot be
 // read, the database cannot be opened, or a performance could not be stored
@@ -41,6 +44,7 @@ public:
 struct Arguments {
     QString base;
     QString sport, lieu, sousLieu, type, commentaire;
+    QDateTime date; // for performances without one
     int format = 0;
     QString modele;
     QString chemin;
@@ -81,7 +85,7 @@ std::optional<PerformanceList> lire(const Arguments& a, Messages& messages) {
 
 int run(const QStringList& args) {
     ArgumentsCommande lus({"--db", "--sport", "--lieu", "--souslieu", "--type", "--comment",
-                           "--format", "--model"},
+                           "--date", "--format", "--model"},
                           {});
     if (QString probleme; !lus.lire(args, probleme, 1))
         return UsageError("store", probleme);
@@ -97,6 +101,11 @@ int run(const QStringList& args) {
     a.format = lus.present("--format") ? FormatDuNom(lus.valeur("--format")) : 0;
     a.modele = lus.valeur("--model");
     a.chemin = lus.autres().value(0);
+    if (lus.present("--date")) {
+        a.date = LireDateStockage(lus.valeur("--date"));
+        if (!a.date.isValid())
+            return UsageError("store", "date incorrecte : " + lus.valeur("--date"));
+    }
     const bool modeleConnu = a.modele == "300" || a.modele == "500" || a.modele == "700";
     if (a.base.isEmpty() || a.sport.trimmed().isEmpty() || a.lieu.trimmed().isEmpty() ||
         a.chemin.isEmpty() || (a.format == 0) == !modeleConnu)
@@ -120,9 +129,10 @@ int run(const QStringList& args) {
         Database::Transaction transaction(*db);
         std::optional<Qualification> q; // the names are looked up (or created) on first use
         for (const Performance& perf : *liste) {
-            const QString date = DateStockage(perf.DatePerf);
+            const QDateTime datePerf = perf.DatePerf.isValid() ? perf.DatePerf : a.date;
+            const QString date = DateStockage(datePerf);
             line = 10;
-            if (PerformancePresente(*db, perf.DatePerf)) {
+            if (datePerf.isValid() && PerformancePresente(*db, datePerf)) {
                 lignes << "skipped " + date;
                 continue;
             }
@@ -130,6 +140,7 @@ int run(const QStringList& args) {
             if (!q)
                 q = qualification(*db, a);
             Qualification pourCelleCi = *q;
+            pourCelleCi.DatePerf = datePerf;
             if (perf.FCMoy > 0)
                 pourCelleCi.FCMoy = QString::number(perf.FCMoy);
             if (perf.FCMax > 0)
@@ -160,7 +171,7 @@ int run(const QStringList& args) {
 const CommandRegistration
     registration({"store",
                   "store --db NOM --sport S --lieu L [--souslieu SL] [--type T] [--comment C] "
-                  "--format " +
+                  "[--date \"AAAA-MM-JJ HH:MM:SS\"] --format " +
                       NomsDesFormats(UsageFormat::Lecture) +
                       " FICHIER\n"
                       "store --db NOM --sport S --lieu L [--souslieu SL] [--type T] [--comment C] "

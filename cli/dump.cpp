@@ -13,12 +13,17 @@ QString twoDecimals(Currency c) {
     return hundredths < 0 ? '-' + text : text;
 }
 
+// The date field: "-" for a performance whose file gave no date.
+QString champDate(const QDateTime& date) {
+    return date.isValid() ? DateStockage(date) : QStringLiteral("-");
+}
+
 // Gives the perf line of a performance, then its pt lines, one at a time.
 template <typename F> void pourChaqueLigne(int index, const Performance& p, F&& f) {
     f(QStringLiteral("perf %1 %2 temps=%3 distance=%4 vitmoy=%5 vitmax=%6 kcal=%7 "
                      "fcmoy=%8 fcmax=%9 points=%10 cols=%11")
           .arg(index)
-          .arg(DateStockage(p.DatePerf))
+          .arg(champDate(p.DatePerf))
           .arg(p.Temps)
           .arg(p.Distance)
           .arg(twoDecimals(p.VitMoy), twoDecimals(p.VitMax))

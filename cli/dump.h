@@ -3,6 +3,7 @@
 // receive and read (one line each, fields separated by one blank):
 //   perf i YYYY-MM-DD HH:MM:SS temps=T distance=D vitmoy=X.XX vitmax=Y.YY
 //        kcal=K fcmoy=A fcmax=B points=N cols=C
+//        (the date a single "-" for a performance read from a file without one)
 //   pt j v1 ... vC        (every column of the point table, in order)
 //   wp k v1 v2 v3 v4 v5   (the waypoint table's five columns)
 #include "common/performance.h"

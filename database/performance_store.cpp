@@ -54,6 +54,13 @@ bool ControleImport(Database& db, const Performance& perf, Messages& messages) {
 
 int64_t ImportBDD(Database& db, const Performance& perf, const Qualification& q,
                   Messages& messages) {
+    const QDateTime date = perf.DatePerf.isValid() ? perf.DatePerf : q.DatePerf;
+    if (!date.isValid()) {
+        messages.warning(QStringLiteral("Cette performance n'a pas de date : elle ne peut pas "
+                                        "être enregistrée sans sa date de départ."),
+                         QStringLiteral("Importation impossible"));
+        return 0;
+    }
     int line = 0;
     try {
         line = 10;
@@ -79,7 +86,7 @@ int64_t ImportBDD(Database& db, const Performance& perf, const Qualification& q,
                 "K_CADMAX,K_FCMOY,K_FCMAX,K_KCAL)VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
             {qint64(q.KeySport), qint64(q.KeyLieu), qint64(q.KeySousLieu), qint64(q.KeyType),
              qint64(perf.Temps), qint64(perf.Distance), perf.VitMoy.toDouble(),
-             perf.VitMax.toDouble(), q.Commentaire, DateStockage(perf.DatePerf), track, waypoints,
+             perf.VitMax.toDouble(), q.Commentaire, DateStockage(date), track, waypoints,
              ValeurChiffre(q.CadMoy), ValeurChiffre(q.CadMax), ValeurChiffre(q.FCMoy),
              ValeurChiffre(q.FCMax), ValeurChiffre(q.KCal)});
         const int64_t key = db.lastInsertKey();

@@ -21,6 +21,9 @@ struct Qualification {
     QString FCMoy;
     QString FCMax;
     QString KCal;
+    // The start typed in the dialog for a performance that had no date;
+    // invalid otherwise (the performance's own date is stored).
+    QDateTime DatePerf;
 };
 
 // Longest track text stored without asking to halve the points.
@@ -34,7 +37,9 @@ bool PerformancePresente(Database& db, const QDateTime& datePerf);
 // title "Importation impossible"), or the error of the check itself.
 bool ControleImport(Database& db, const Performance& perf, Messages& messages);
 
-// Stores the performance as a new row with the dialog's answers. A track text
+// Stores the performance as a new row with the dialog's answers, dated by the
+// performance or, when it has no date, by the dialog (a performance dated by
+// neither is refused in French, nothing written). A track text
 // longer than LongueurMaxGPS asks to keep every other point; No shows
 // "Import impossible" and writes nothing. Shows "Importation réussie" and
 // returns the new row's key; returns 0 after a refusal or a reported error

@@ -129,6 +129,9 @@ void checkReadList(const PerformanceList& list, bool distances) {
         check(p.NbWayPoints == p.tabWP.rows(), "NbWayPoints does not count the waypoints");
         check(p.tabWP.rows() == 0 || p.tabWP.columns() == 5, "waypoint table of the wrong width");
         check(p.NomsWP.size() <= p.tabWP.rows(), "more waypoint names than waypoints");
+        check(p.Temps >= 0 && p.VitMax >= Currency() && p.VitMoy >= Currency(),
+              "a negative duration or speed");
+        check(p.FCMoy >= 0 && p.FCMoy <= p.FCMax, "an average heart rate above the highest");
         if (distances && p.tabGPS.rows() > 0) {
             check(p.tabGPS.value(4, 1) == 0, "the first point is not at distance 0");
             for (int i = 2; i <= p.tabGPS.rows(); ++i)

@@ -10,7 +10,9 @@
 #include "controls/gx_combo.h"
 #include "controls/gx_frame.h"
 #include "controls/gx_label.h"
+#include "common/date_time.h"
 #include "database/reference_tables.h"
+#include "trackfiles/track_values.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -77,13 +79,24 @@ frmImport::frmImport(const OptionsImport& options, Messages& messages, QWidget* 
 
     const bool cardio = options.GrilleCardio, cadence = options.GrillePedalage;
     const int largeur = cardio || cadence ? LargeurAvecChiffres : LargeurSansChiffres;
-    construitChiffres(x3 + LargeurColonneTypes + 12 + Marge);
+    const int xc = x3 + LargeurColonneTypes + 12 + Marge;
+    construitChiffres(xc);
 
     m_cmdValider = new GxButton(QStringLiteral("Valider"), this);
     m_cmdAnnuler = new GxButton(QStringLiteral("Annuler"), this);
     const int hauteur = yBas + 84 + Marge;
     m_cmdAnnuler->setGeometry(largeur - Marge - 100, hauteur - Marge - 26, 100, 26);
     m_cmdValider->setGeometry(largeur - Marge - 100, hauteur - Marge - 26 - 32, 100, 26);
+    // The start of a performance without a date, above the buttons (shown
+    // only when asked for).
+    m_lblDate = new GxLabel(QStringLiteral("Départ"), this);
+    m_lblDate->setGeometry(xc, hauteur - Marge - 26 - 32 - 52, 140, 16);
+    m_txtDate = new QLineEdit(this);
+    m_txtDate->setPlaceholderText(QStringLiteral("JJ/MM/AAAA HH:MM:SS"));
+    m_txtDate->setMaxLength(19);
+    m_txtDate->setGeometry(xc, hauteur - Marge - 26 - 32 - 34, 140, 22);
+    m_lblDate->hide();
+    m_txtDate->hide();
     m_cmdValider->setButtonTheme(style);
     m_cmdAnnuler->setButtonTheme(style);
     connect(m_cmdValider, &GxButton::Click, this, [this] { Valider(); });
@@ -207,6 +220,12 @@ void frmImport::choixLieu(int ligne) {
     m_sousLieu->setRequete(RequeteListeReference(TableSousLieu, k));
 }
 
+void frmImport::DemanderDate() {
+    m_demandeDate = true;
+    m_lblDate->show();
+    m_txtDate->show();
+}
+
 void frmImport::setKCal(const QString& text) {
     m_txtKCal->setText(text);
 }
@@ -267,8 +286,21 @@ bool frmImport::Valider() {
         return refuse("ERR-001.045 Cadence de pédalage max au format numérique");
     if (!vide(m_txtKCal))
         return refuse("ERR-001.046 Nombre de calories au format numérique");
+    QDateTime date;
+    if (m_demandeDate) {
+        // The regional short date with its time, or the stored form.
+        date = LireDateTexte(m_txtDate->text());
+        if (!date.isValid())
+            return refuse("ERR-001.047 Veuillez saisir la date de départ (JJ/MM/AAAA HH:MM:SS)");
+        if (date < DateHeure(1980, 1, 1, 0, 0, 0) || date > MaintenantLocal())
+            return refuse("ERR-001.048 La date de départ doit être comprise entre 1980 et "
+                          "aujourd'hui");
+    }
     try {
+        if (date.isValid() && m_options.Db && PerformancePresente(*m_options.Db, date))
+            return refuse("ERR-001.052 Cet enregistrement est déjà présent dans la base");
         Qualification q;
+        q.DatePerf = date;
         q.KeySport = CleEnregistrement(m_sport->donnees().Texte(m_sport->RowSel(), 0));
         q.KeyLieu = CleEnregistrement(m_lieu->donnees().Texte(m_lieu->RowSel(), 0));
         q.KeySousLieu = cleOuZero(m_sousLieu);

@@ -40,6 +40,10 @@ public:
     void setKCal(const QString& text);
     void setFCMoy(const QString& text);
     void setFCMax(const QString& text);
+    // The performance has no date (its file gave none): the dialog shows a
+    // "Départ" box, which "Valider" checks (a date from 1980 to now, not yet
+    // stored) and gives in Reponses().DatePerf.
+    void DemanderDate();
 
     // Presets the dialog for a stored performance: the rows of these names
     // (exact comparison) in the sport, place, sub-place and type lists, the
@@ -71,6 +75,7 @@ public:
     QLineEdit* txtFCMoy() const { return m_txtFCMoy; }
     QLineEdit* txtFCMax() const { return m_txtFCMax; }
     QLineEdit* txtKCal() const { return m_txtKCal; }
+    QLineEdit* txtDate() const { return m_txtDate; }
     GxButton* cmdValider() const { return m_cmdValider; }
     GxButton* cmdAnnuler() const { return m_cmdAnnuler; }
     // Shows the colour combo over the type list's colour cell (what the list's
@@ -111,6 +116,9 @@ private:
     QLineEdit* m_txtKCal;
     QList<GxLabel*> m_labelsCardio;
     QList<GxLabel*> m_labelsCadence;
+    GxLabel* m_lblDate;
+    QLineEdit* m_txtDate;
+    bool m_demandeDate = false;
     GxButton* m_cmdValider;
     GxButton* m_cmdAnnuler;
 };

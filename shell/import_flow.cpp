@@ -20,9 +20,14 @@ ResultatImport Importer(const OptionsImport& options, const PerformanceList& tab
         return r;
     }
     const Performance& p = tabPerf[size_t(index)];
-    if (!ControleImport(*options.Db, p, messages))
+    // A performance whose file gave no date is given one in the dialog, which
+    // then checks that it is not stored yet.
+    const bool sansDate = !p.DatePerf.isValid();
+    if (!sansDate && !ControleImport(*options.Db, p, messages))
         return r;
     frmImport f(options, messages, parent);
+    if (sansDate)
+        f.DemanderDate();
     if (p.KCal > 0)
         f.setKCal(QString::number(p.KCal));
     if (p.FCMax > 0)
@@ -43,7 +48,8 @@ std::vector<bool> PerformancesDejaPresentes(Database& db, const PerformanceList&
     std::vector<bool> presentes(tabPerf.size(), false);
     try {
         for (size_t i = 0; i < tabPerf.size(); ++i)
-            presentes[i] = PerformancePresente(db, tabPerf[i].DatePerf);
+            presentes[i] =
+                tabPerf[i].DatePerf.isValid() && PerformancePresente(db, tabPerf[i].DatePerf);
     } catch (const RuntimeError&) {
         std::fill(presentes.begin(), presentes.end(), false);
     }

@@ -14,6 +14,8 @@
 #include "shell/import_flow.h"
 #include "shell/list_selection.h"
 #include "shell/main_window.h"
+
+#include "common/track_measures.h"
 #include "trackview/affiche_trajet.h"
 #include "trackview/gx_trajet.h"
 
@@ -130,6 +132,9 @@ void frmMain::GxGrid_RowColChange(int row) {
 
 void frmMain::AffichePerf(const Performance& perf) {
     Performance p = perf;
+    // Every performance shown has its climb, whether stored, received or
+    // read from a file: counted from its altitudes as for a stored one.
+    CalculCumuls(p);
     GxTrajet1->setButtonStyle(m_reglages.ButtonStyle);
     AfficheTrajet(*GxTrajet1, p, m_reglages);
     fraDetails->setText(TexteDetails(p, m_reglages.UniteNautique));

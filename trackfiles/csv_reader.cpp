@@ -16,8 +16,7 @@ bool estEntete(QStringView element) {
 
 PerformanceList LireCSV(const QString& texte, LectureEnv& env) {
     env.ligne = 10;
-    Performance perf;
-    perf.DatePerf = env.maintenant;
+    Performance perf; // a CSV file gives no date: the record has none
     GpsTable& t = perf.tabGPS;
     const QStringView tout(texte);
     qsizetype debut = 0;

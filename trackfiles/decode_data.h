@@ -15,7 +15,7 @@ struct ImportEnv {
 
     Messages& messages;
     Progress& progress;   // the main window's wait panel
-    QDateTime maintenant; // the date of a performance whose file gives none; invalid: now
+    QDateTime maintenant; // the present moment (a later time in a file is no time); invalid: now
 
     // The waypoints of a file that holds waypoints but no performance (a GPX
     // of waypoints only); empty otherwise.
@@ -27,6 +27,7 @@ struct ImportEnv {
 // in the open dialog gives it, whatever the file's extension; any other is
 // reported (ERR-001.118). On success tabPerf is replaced by what the
 // file holds and the result is true: the caller then refills the GPS list.
+// A performance whose file gives no date has none (DatePerf invalid).
 // On failure the message is shown, and when Stop is pressed the import ends;
 // either way tabPerf is left as it was and the result is false. A file
 // without any performance is a failure ("Aucune performance dans ce fichier"),

@@ -1,7 +1,8 @@
 // The GPX reader, on an XML reader: the program's own GPX 1.0 files and those
 // of other programs: GPX 1.1, namespaces and prefixes, extensions, several
-// track segments, tracks without a name, routes, waypoints, and the
-// heart-rate tracks that give a duration.
+// track segments, tracks without a name, routes, waypoints, the times and
+// heart rates of the points, and the heart-rate tracks that give a duration.
+#include "trackfiles/releves_points.h"
 #include "trackfiles/track_readers.h"
 #include "trackfiles/track_values.h"
 
@@ -21,22 +22,23 @@ enum class Element {
     FcTrace,  // a heart-rate track
 };
 
-// <name>, <ele> and <time>: their whole content is their text, child
+// <name>, <ele>, <time> and a point's heart rate (<hr>, whatever its
+// prefix: gpxtpx:, ns3:, none): their whole content is their text, child
 // elements included.
 enum class Texte {
     Aucun,
     Nom,
     Altitude,
     Temps,
+    Frequence,
 };
 
 struct TraceLue {
     qint64 debut = 0; // position in the file, to find the heart-rate track after it
     QString nom;
     bool aNom = false;
-    QString premierTemps;
-    QString dernierTemps;
     GpsTable points{4};
+    RelevesPoints releves;
 };
 
 struct FcLue {
@@ -50,6 +52,21 @@ struct WaypointLu {
     int32_t lon = 0;
     QString nom;
 };
+
+// A heart rate in beats per minute ("142", "142.0"); nothing for a text that
+// is not one or for 0, which devices write when they lost the pulse.
+std::optional<int32_t> lireFrequence(QStringView texte) {
+    texte = texte.trimmed();
+    for (qsizetype i = 0; i < texte.size(); ++i)
+        if (texte[i] == u'.' || texte[i] == u',') {
+            texte = texte.left(i);
+            break;
+        }
+    const std::optional<int32_t> bpm = EntierSiNumerique(texte);
+    if (!bpm || *bpm <= 0)
+        return std::nullopt;
+    return bpm;
+}
 
 // Ten times the whole seconds from one instant to another; 0 when either is
 // not a date or the duration does not fit.
@@ -69,7 +86,7 @@ int32_t tempsEntre(const QString& debut, const QString& fin) {
 // waypoints found.
 class LectureGPX {
 public:
-    LectureGPX(QIODevice& fichier, LectureEnv& env) : m_env(env) {
+    LectureGPX(QIODevice& fichier, LectureEnv& env) : m_env(env), m_bornes(env.maintenant) {
         m_relais = DonnerFichierXML(m_xml, fichier);
         m_xml.setNamespaceProcessing(false); // tolerate prefixes their file forgot to declare
     }
@@ -92,12 +109,15 @@ private:
     void frequenceCardiaque();
     PerformanceList assembler();
     Performance performance(TraceLue& t, size_t& fcSuivante) const;
+    void finPoint();
 
     LectureEnv& m_env;
+    const BornesTemps m_bornes;
     QXmlStreamReader m_xml;
     std::unique_ptr<QIODevice> m_relais;
     std::vector<Element> m_pile;
     std::vector<TraceLue> m_traces;
+    std::vector<RelevesPoints> m_releves; // those of each performance assembled
     std::vector<FcLue> m_fcs;
     std::vector<WaypointLu> m_waypoints;
     QString m_tempsDuFichier;
@@ -105,6 +125,10 @@ private:
     TraceLue m_trace;
     bool m_pointOuvert = false;
     int32_t m_pointLat = 0, m_pointLon = 0, m_pointAlt = 0;
+    bool m_pointAAltitude = false;
+    QString m_pointTemps; // its last <time>, the buffer kept from one point to the next
+    bool m_pointATemps = false;
+    std::optional<int32_t> m_pointFrequence;
     WaypointLu m_waypoint;
     Texte m_texte = Texte::Aucun;
     int m_profondeurTexte = 0; // elements open inside it, itself included
@@ -158,9 +182,11 @@ std::optional<PerformanceList> LectureGPX::lire() {
     m_env.ligne = 40;
     PerformanceList perfs = assembler();
     m_env.ligne = 60;
-    for (Performance& perf : perfs) {
+    for (size_t i = 0; i < perfs.size(); ++i) {
+        Performance& perf = perfs[i];
         if (!CalculerDistances(perf, QStringLiteral("Décodage du fichier GPX"), m_env))
             return std::nullopt;
+        AppliquerReleves(perf, m_releves[i]);
         perf.VitMoy = VitesseMoyenne(perf.Distance, perf.Temps);
     }
     return perfs;
@@ -173,13 +199,8 @@ void LectureGPX::finElement() {
     m_pile.pop_back();
     if (e == Element::Point && m_pointOuvert) {
         m_pointOuvert = false;
-        if (m_dansTrace) {
-            GpsTable& t = m_trace.points;
-            const int r = t.addRow();
-            t.setValue(1, r, m_pointLat);
-            t.setValue(2, r, m_pointLon);
-            t.setValue(3, r, m_pointAlt);
-        }
+        if (m_dansTrace)
+            finPoint();
     } else if (e == Element::Waypoint) {
         m_waypoints.push_back(std::move(m_waypoint));
     } else if (e == Element::Trace && m_dansTrace) {
@@ -194,6 +215,12 @@ void LectureGPX::finElement() {
 void LectureGPX::debutElement(QStringView nom) {
     Element e = Element::Autre;
     switch (nom.size()) {
+    case 2:
+        if (m_pointOuvert && MemeNomXML(nom, QLatin1StringView("hr"))) {
+            debutTexte(Texte::Frequence);
+            return;
+        }
+        break;
     case 3:
         if (MemeNomXML(nom, QLatin1StringView("ele"))) {
             debutTexte(Texte::Altitude);
@@ -246,6 +273,22 @@ void LectureGPX::debutElement(QStringView nom) {
     m_pile.push_back(e);
 }
 
+// A track's point, with what it said beyond its position.
+void LectureGPX::finPoint() {
+    GpsTable& t = m_trace.points;
+    const int r = t.addRow();
+    t.setValue(1, r, m_pointLat);
+    t.setValue(2, r, m_pointLon);
+    t.setValue(3, r, m_pointAlt);
+    RelevesPoints& releves = m_trace.releves;
+    if (!m_pointAAltitude)
+        releves.sansAltitude.push_back(r);
+    if (m_pointATemps)
+        releves.ajouterTemps(r, m_pointTemps, m_bornes);
+    if (m_pointFrequence)
+        releves.frequences.push_back(FrequencePoint{r, *m_pointFrequence});
+}
+
 void LectureGPX::debutTexte(Texte texte) {
     m_texte = texte;
     m_profondeurTexte = 1;
@@ -254,9 +297,9 @@ void LectureGPX::debutTexte(Texte texte) {
 }
 
 // The element belongs to the element open around it: a track's first name,
-// a waypoint's name, a point's altitude and time, the file's time. Only the
-// texts kept are copied out of the buffer; a point's last time goes into the
-// room its previous one had.
+// a waypoint's name, a point's altitude, time and heart rate, the file's
+// time. Only the texts kept are copied out of the buffer; a point's last time
+// goes into the room its previous one had.
 void LectureGPX::finTexte() {
     const Texte texte = m_texte;
     m_texte = Texte::Aucun;
@@ -275,18 +318,23 @@ void LectureGPX::finTexte() {
         if (p == Element::Point && m_pointOuvert) {
             m_env.ligne = 30;
             m_pointAlt = LitAltitude(valeur);
+            m_pointAAltitude = true;
             m_env.ligne = 20;
         }
         break;
     case Texte::Temps:
-        if (p == Element::Point && m_dansTrace) {
+        if (p == Element::Point && m_pointOuvert && m_dansTrace) {
             const QStringView temps = valeur.trimmed();
-            if (m_trace.premierTemps.isEmpty())
-                m_trace.premierTemps = temps.toString();
-            m_trace.dernierTemps.setUnicode(temps.data(), temps.size());
+            m_pointTemps.setUnicode(temps.data(), temps.size());
+            m_pointATemps = true;
         } else if ((p == Element::Metadata || p == Element::Gpx) && m_tempsDuFichier.isEmpty()) {
             m_tempsDuFichier = valeur.trimmed().toString();
         }
+        break;
+    case Texte::Frequence:
+        // Inside the point's extensions, at any depth.
+        if (m_pointOuvert)
+            m_pointFrequence = lireFrequence(valeur);
         break;
     case Texte::Aucun:
         break;
@@ -327,6 +375,9 @@ void LectureGPX::debutPoint() {
     m_env.ligne = 30;
     coordonnees(m_pointLat, m_pointLon);
     m_pointAlt = 0;
+    m_pointAAltitude = false;
+    m_pointATemps = false;
+    m_pointFrequence.reset();
     m_pointOuvert = true;
     m_env.ligne = 20;
 }
@@ -355,8 +406,11 @@ PerformanceList LectureGPX::assembler() {
     // Tracks and heart-rate tracks are both in file order: the one after each
     // track's start is found walking the heart-rate tracks once.
     size_t fcSuivante = 0;
-    for (TraceLue& t : m_traces)
+    m_releves.reserve(m_traces.size());
+    for (TraceLue& t : m_traces) {
         perfs.push_back(performance(t, fcSuivante));
+        m_releves.push_back(std::move(t.releves));
+    }
     m_env.ligne = 50;
     if (!perfs.empty()) {
         for (const WaypointLu& w : m_waypoints)
@@ -371,23 +425,23 @@ PerformanceList LectureGPX::assembler() {
     return perfs;
 }
 
-// A track's performance: its date from its name, its first point's time or
-// the file's time; its duration from the heart-rate track that follows its
-// start, else from the times of its first and last points.
+// A track's performance: its date from its name, its first point's usable
+// time or the file's; none when the file gives none (never an invented one).
+// Its duration from the heart-rate track that follows its start; else the
+// points' times give it once the distances are known (AppliquerReleves).
 Performance LectureGPX::performance(TraceLue& t, size_t& fcSuivante) const {
     Performance perf;
     QDateTime date = t.aNom ? LireDateNom(t.nom) : QDateTime();
     if (!date.isValid())
-        date = LireDateTexte(t.premierTemps);
+        date = t.releves.premiereDate;
     if (!date.isValid())
-        date = LireDateTexte(m_tempsDuFichier);
-    perf.DatePerf = date.isValid() ? date : m_env.maintenant;
+        if (const auto temps = LireTempsUtilisable(m_tempsDuFichier, m_bornes))
+            date = DateLocale(*temps);
+    perf.DatePerf = date;
     while (fcSuivante < m_fcs.size() && m_fcs[fcSuivante].debut <= t.debut)
         ++fcSuivante;
     if (fcSuivante < m_fcs.size())
         perf.Temps = tempsEntre(m_fcs[fcSuivante].premier, m_fcs[fcSuivante].dernier);
-    if (perf.Temps == 0)
-        perf.Temps = tempsEntre(t.premierTemps, t.dernierTemps);
     perf.tabGPS = std::move(t.points);
     perf.NbPoints = perf.tabGPS.rows();
     return perf;

@@ -1,7 +1,9 @@
 // The KML reader, on an XML reader: the program's own files (one placemark
 // with a LineString, one "longitude,latitude,altitude" per line) and those of
 // other programs: KML 2.0 to 2.2, namespaces and prefixes, coordinates spread
-// over one line, gx:Track, several placemarks, point placemarks as waypoints.
+// over one line, gx:Track with the times of its points, several placemarks,
+// point placemarks as waypoints.
+#include "trackfiles/releves_points.h"
 #include "trackfiles/track_readers.h"
 #include "trackfiles/track_values.h"
 #include "trackfiles/xml_morceaux.h"
@@ -38,7 +40,10 @@ struct PlacemarkLu {
     bool aNom = false;
     bool aDescription = false;
     GpsTable points{4};
-    int prevus = 0; // rows reserved in points
+    RelevesPoints releves;
+    int debutTrack = 0; // points before the gx:Track being read: its n-th <when> is that of
+    int quandTrack = 0; // point debutTrack + n; the <when>s of that track so far
+    int prevus = 0;     // rows reserved in points
     bool aPoint = false;
     int32_t pointLat = 0;
     int32_t pointLon = 0;
@@ -159,19 +164,22 @@ struct Document {
     int noms = 0;
 };
 
-QDateTime dateDu(const PlacemarkLu& p, const Document& doc, const QDateTime& maintenant) {
+// None when the file gives none: never an invented date.
+QDateTime dateDu(const PlacemarkLu& p, const Document& doc, const BornesTemps& bornes) {
     if (p.aNom)
         if (const QDateTime d = LireDateNom(p.nom); d.isValid())
             return d;
     if (p.aDescription)
         if (const QDateTime d = LireDateNom(p.description); d.isValid())
             return d;
-    if (const QDateTime d = LireDateTexte(p.quand); d.isValid())
-        return d;
+    if (p.releves.premiereDate.isValid())
+        return p.releves.premiereDate;
+    if (const auto t = LireTempsUtilisable(p.quand, bornes))
+        return DateLocale(*t);
     for (const QString& texte : doc.datesDuDocument)
         if (const QDateTime d = LireDateNom(texte); d.isValid())
             return d;
-    return maintenant;
+    return {};
 }
 
 // Room for the points of a line as it grows. A line of millions of points
@@ -221,7 +229,8 @@ private:
 // the performances assembled from what the placemarks held.
 class LectureKML {
 public:
-    LectureKML(QIODevice& fichier, LectureEnv& env) : m_env(env), m_prevision(fichier) {
+    LectureKML(QIODevice& fichier, LectureEnv& env)
+        : m_env(env), m_bornes(env.maintenant), m_prevision(fichier) {
         m_relais = DonnerFichierXML(m_xml, fichier);
         // A long <coordinates> text comes in pieces (see XmlEnMorceaux).
         m_morceaux = std::make_unique<XmlEnMorceaux>(*m_xml.device());
@@ -239,17 +248,19 @@ private:
     void debutElement(QStringView nom);
     void nomOuDescription(bool estNom);
     void coordonnees();
-    void instant();
+    void instant(bool quand);
     void coordTrack();
     PerformanceList assembler();
 
     LectureEnv& m_env;
+    const BornesTemps m_bornes;
     QXmlStreamReader m_xml;
     std::unique_ptr<QIODevice> m_relais;
     std::unique_ptr<XmlEnMorceaux> m_morceaux;
     PrevisionPoints m_prevision;
     std::vector<Element> m_pile;
     std::vector<PlacemarkLu> m_lus;
+    std::vector<RelevesPoints> m_releves; // those of each performance assembled
     PlacemarkLu m_horsPlacemark; // coordinates found outside any placemark
     PlacemarkLu m_enCours;
     PlacemarkLu* m_courant = &m_horsPlacemark;
@@ -272,9 +283,13 @@ std::optional<PerformanceList> LectureKML::lire() {
     m_env.ligne = 40;
     PerformanceList perfs = assembler();
     m_env.ligne = 60;
-    for (Performance& perf : perfs)
+    for (size_t i = 0; i < perfs.size(); ++i) {
+        Performance& perf = perfs[i];
         if (!CalculerDistances(perf, QStringLiteral("Décodage du fichier KML"), m_env))
             return std::nullopt;
+        AppliquerReleves(perf, m_releves[i]);
+        perf.VitMoy = VitesseMoyenne(perf.Distance, perf.Temps);
+    }
     return perfs;
 }
 
@@ -294,8 +309,9 @@ void LectureKML::debutElement(QStringView nom) {
         return nomOuDescription(estNom);
     if (MemeNomXML(nom, QLatin1StringView("coordinates")))
         return coordonnees();
-    if (MemeNomXML(nom, QLatin1StringView("when")) || MemeNomXML(nom, QLatin1StringView("begin")))
-        return instant();
+    if (const bool quand = MemeNomXML(nom, QLatin1StringView("when"));
+        quand || MemeNomXML(nom, QLatin1StringView("begin")))
+        return instant(quand);
     if (MemeNomXML(nom, QLatin1StringView("coord")) && parent() == Element::Track)
         return coordTrack();
     const Element e = classer(nom);
@@ -304,6 +320,9 @@ void LectureKML::debutElement(QStringView nom) {
             m_lus.push_back(std::move(m_enCours));
         m_enCours = PlacemarkLu();
         m_courant = &m_enCours;
+    } else if (e == Element::Track) {
+        m_courant->debutTrack = m_courant->points.rows();
+        m_courant->quandTrack = 0;
     }
     m_pile.push_back(e);
 }
@@ -362,10 +381,17 @@ void LectureKML::coordonnees() {
     m_env.ligne = 20;
 }
 
-void LectureKML::instant() {
+// A time stamp's or time span's instant; in a gx:Track, the time of its
+// point of the same rank.
+void LectureKML::instant(bool quand) {
+    const bool duTrack = quand && parent() == Element::Track;
     const QString valeur = m_xml.readElementText(QXmlStreamReader::IncludeChildElements);
     if (m_courant->quand.isEmpty())
         m_courant->quand = valeur.trimmed();
+    if (duTrack) {
+        PlacemarkLu& p = *m_courant;
+        p.releves.ajouterTemps(p.debutTrack + ++p.quandTrack, valeur, m_bornes);
+    }
 }
 
 void LectureKML::coordTrack() {
@@ -390,10 +416,11 @@ PerformanceList LectureKML::assembler() {
             continue;
         PrevisionPoints::finLigne(p);
         Performance perf;
-        perf.DatePerf = dateDu(p, m_doc, m_env.maintenant);
+        perf.DatePerf = dateDu(p, m_doc, m_bornes);
         perf.tabGPS = std::move(p.points);
         perf.NbPoints = perf.tabGPS.rows();
         perfs.push_back(std::move(perf));
+        m_releves.push_back(std::move(p.releves));
     }
     if (!perfs.empty()) {
         m_env.ligne = 50;

@@ -20,7 +20,7 @@ struct LectureEnv {
     LectureEnv(Progress& p, QDateTime now) : progress(p), maintenant(std::move(now)) {}
 
     Progress& progress;   // the wait panel of the KML and GPX readers
-    QDateTime maintenant; // the date of a performance whose file gives none
+    QDateTime maintenant; // the present moment: a later time in a file is no time
     int ligne = 0;        // step reached, for the error report
     bool panneauOuvert = false;
     // The waypoints of a file that gives no performance, where the format
@@ -48,8 +48,8 @@ std::optional<PerformanceList> LireKML(const QByteArray& octets, LectureEnv& env
 std::optional<PerformanceList> LireGPX(QIODevice& fichier, LectureEnv& env);
 std::optional<PerformanceList> LireGPX(const QByteArray& octets, LectureEnv& env);
 
-// "longitude, latitude," lines into one performance dated now; no altitude,
-// no distance, no wait panel. A file without points gives no performance.
+// "longitude, latitude," lines into one performance without a date (the file
+// gives none); no altitude, no distance, no wait panel. A file without points gives no performance.
 PerformanceList LireCSV(const QString& texte, LectureEnv& env);
 
 // --- Shared by the readers ---

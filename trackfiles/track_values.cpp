@@ -46,6 +46,7 @@ int lireNombre(QStringView text, qsizetype& pos, int n) {
 struct DateLue {
     QDate date;
     QTime heure;
+    int millisecondes = 0; // the fraction of the second, when the text gives one
     std::optional<int> decalage; // seconds east of UTC, when the text gives a zone
 };
 
@@ -91,10 +92,14 @@ std::optional<DateLue> lireISO(QStringView t) {
         if (p < t.size() && (t[p] == u'.' || t[p] == u',')) {
             ++p;
             const qsizetype debut = p;
-            while (p < t.size() && estChiffre(t[p]))
-                ++p;
+            int chiffres = 0;
+            for (; p < t.size() && estChiffre(t[p]); ++p)
+                if (chiffres++ < 3)
+                    d.millisecondes = d.millisecondes * 10 + (t[p].unicode() - u'0');
             if (p == debut)
                 return std::nullopt;
+            for (; chiffres < 3; ++chiffres)
+                d.millisecondes *= 10;
         }
     }
     d.heure = QTime(h, mi, s);
@@ -311,6 +316,28 @@ QDateTime LireInstantTexte(QStringView text) {
     if (!d->decalage)
         return QDateTime(d->date, d->heure, Qt::UTC);
     return QDateTime(d->date, d->heure, Qt::UTC).addSecs(-*d->decalage);
+}
+
+std::optional<InstantFichier> LireInstantFichier(QStringView text) {
+    const auto d = lireDateLue(text);
+    if (!d)
+        return std::nullopt;
+    constexpr int64_t kJour = 86400000;
+    constexpr int64_t kJour1970 = 2440588; // the Julian day of 1 January 1970
+    InstantFichier i;
+    i.ms = (d->date.toJulianDay() - kJour1970) * kJour + d->heure.msecsSinceStartOfDay() +
+           d->millisecondes - int64_t(d->decalage.value_or(0)) * 1000;
+    i.avecZone = d->decalage.has_value();
+    return i;
+}
+
+QDateTime DateLocale(const InstantFichier& instant) {
+    const int64_t secondes = instant.ms - (instant.ms % 1000 + 1000) % 1000;
+    const QDateTime utc = QDateTime::fromMSecsSinceEpoch(secondes, Qt::UTC);
+    if (!instant.avecZone)
+        return DateHeure(utc.date(), utc.time());
+    const QDateTime locale = utc.toLocalTime();
+    return DateHeure(locale.date(), locale.time());
 }
 
 QByteArray DateFichier(const QDateTime& date) {

@@ -43,6 +43,19 @@ QDateTime LireDateNom(QStringView text);
 // The same instant as LireDateTexte, kept with its zone, to measure durations.
 QDateTime LireInstantTexte(QStringView text);
 
+// A time of a track file to the millisecond, read for every point of a track
+// (no QDateTime made): its instant in milliseconds since 1970, a time written
+// without a zone counted as if it were UTC. Nothing when the text is not a
+// date.
+struct InstantFichier {
+    int64_t ms = 0;
+    bool avecZone = false; // the text gave its zone: ms is the true instant
+};
+std::optional<InstantFichier> LireInstantFichier(QStringView text);
+// The local wall-clock date-time of such a time, to the second, as
+// LireDateTexte gives it.
+QDateTime DateLocale(const InstantFichier& instant);
+
 // "YYYY-MM-DD:HH:MM:SS", the date form of the track files; throws 13 for an
 // invalid date.
 QByteArray DateFichier(const QDateTime& date);

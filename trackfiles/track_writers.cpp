@@ -11,6 +11,12 @@ void ligne(QByteArray& out, const char* text) {
     out.append(kFin);
 }
 
+// A performance without a date (read from a file that gave none) has an
+// empty name, which reads back as no date.
+QByteArray DateOuVide(const QDateTime& date) {
+    return date.isValid() ? DateFichier(date) : QByteArray();
+}
+
 // "#000": at least three digits, the sign in front.
 void ajouterTroisChiffres(QByteArray& out, int32_t n) {
     int64_t v = n;
@@ -98,7 +104,7 @@ QByteArray TexteTXT(const QDateTime& moment, const std::vector<SectionTXT>& sect
 }
 
 QByteArray TexteKML(const QDateTime& date, const std::vector<PointExport>& points) {
-    const QByteArray d = DateFichier(date);
+    const QByteArray d = DateOuVide(date);
     QByteArray out;
     out.reserve(qsizetype(700 + points.size() * 32));
     ligne(out, "<kml xmlns=\"http://earth.google.com/kml/2.0\">");
@@ -135,7 +141,7 @@ QByteArray TexteKML(const QDateTime& date, const std::vector<PointExport>& point
 }
 
 QByteArray TexteGPX(const QDateTime& date, const std::vector<PointExport>& points) {
-    const QByteArray d = DateFichier(date);
+    const QByteArray d = DateOuVide(date);
     QByteArray out;
     out.reserve(qsizetype(400 + points.size() * 64));
     ligne(out, "<?xml version=\"1.0\"?>");

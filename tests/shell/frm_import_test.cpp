@@ -319,6 +319,73 @@ TEST_F(ImportTest, ImporterStoresOnceAndMarksStoredPerformances) {
     EXPECT_EQ(valeur("SELECT COUNT(*) FROM STRIVON").toInt(), 1);
     EXPECT_EQ(valeur("PRAGMA integrity_check").toString(), "ok");
 }
+TEST_F(ImportTest, APerformanceWithoutDateIsGivenOneInTheDialog) {
+    const PerformanceList stockee{performance(7)};
+    ASSERT_GT(Importer(options, stockee, 0, false, messages,
+                       [](frmImport& f) {
+                           EXPECT_FALSE(f.txtDate()->isVisibleTo(&f)) << "a dated one asks none";
+                           choisit(f.GxGridSport(), "Course");
+                           choisit(f.GxGridLieu(), "Lyon");
+                           f.Valider();
+                       })
+                  .CleSelection,
+              0)
+        << messages.texts().toStdString();
+    PerformanceList sansDate{performance(8)};
+    sansDate[0].DatePerf = QDateTime();
+    const QString futur =
+        MaintenantLocal().addDays(1).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    messages.clear();
+    const ResultatImport r = Importer(options, sansDate, 0, false, messages, [&](frmImport& f) {
+        EXPECT_TRUE(f.txtDate()->isVisibleTo(&f));
+        choisit(f.GxGridSport(), "Course");
+        choisit(f.GxGridLieu(), "Lyon");
+        const struct {
+            QString saisie;
+            const char* message;
+        } refus[] = {
+            {"", "ERR-001.047 Veuillez saisir la date de départ (JJ/MM/AAAA HH:MM:SS)"},
+            {"hier", "ERR-001.047 Veuillez saisir la date de départ (JJ/MM/AAAA HH:MM:SS)"},
+            {"31/12/1979 23:59:59",
+             "ERR-001.048 La date de départ doit être comprise entre 1980 et aujourd'hui"},
+            {futur, "ERR-001.048 La date de départ doit être comprise entre 1980 et aujourd'hui"},
+            // The one stored just before.
+            {"07/05/2012 08:03:09", "ERR-001.052 Cet enregistrement est déjà présent dans la base"},
+        };
+        for (const auto& c : refus) {
+            messages.clear();
+            f.txtDate()->setText(c.saisie);
+            EXPECT_FALSE(f.Valider()) << c.saisie.toStdString();
+            ASSERT_EQ(messages.count(), 1);
+            EXPECT_EQ(messages.last().text, QString::fromUtf8(c.message));
+            EXPECT_EQ(messages.last().icon, Messages::Icon::Warning);
+        }
+        messages.clear();
+        f.txtDate()->setText("14/07/2012 09:30");
+        EXPECT_TRUE(f.Valider());
+    });
+    ASSERT_GT(r.CleSelection, 0) << messages.texts().toStdString();
+    EXPECT_EQ(valeur("SELECT K_DATE_PERF FROM STRIVON WHERE K_PRIMAIRE=(SELECT MAX(K_PRIMAIRE) "
+                     "FROM STRIVON)")
+                  .toString(),
+              "2012-07-14 09:30:00");
+    EXPECT_EQ(PerformancesDejaPresentes(*db, sansDate), std::vector<bool>{false})
+        << "a performance without a date is never taken as stored";
+}
+
+TEST_F(ImportTest, NothingIsStoredWithoutADate) {
+    Performance p = performance(9);
+    p.DatePerf = QDateTime();
+    Qualification q;
+    q.KeySport = 1;
+    q.KeyLieu = 1;
+    EXPECT_EQ(ImportBDD(*db, p, q, messages), 0);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, "Cette performance n'a pas de date : elle ne peut pas être "
+                                    "enregistrée sans sa date de départ.");
+    EXPECT_EQ(messages.last().title, "Importation impossible");
+    EXPECT_EQ(valeur("SELECT COUNT(*) FROM STRIVON").toInt(), 0);
+}
 } // namespace
 
 namespace {
@@ -333,5 +400,13 @@ TEST_F(ImportTest, PicturesWhenAsked) {
     choisit(f.GxGridSport(), "Vélo");
     f.GxGridSousLieu()->Ajouter();
     f.grab().save(dossier + "/frm_import.png");
+    // Without the figures, for a performance without a date.
+    OptionsImport simples = options;
+    simples.GrilleCardio = simples.GrillePedalage = false;
+    frmImport d(simples, messages);
+    d.DemanderDate();
+    d.show();
+    d.txtDate()->setText("14/07/2012 09:30");
+    d.grab().save(dossier + "/frm_import_date.png");
 }
 } // namespace

@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include "browser/gx_grid.h"
+#include "controls/gx_frame.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -128,6 +129,44 @@ void ouvrir(frmMain& w, const QString& chemin, int filtre, const QByteArray& con
     w.cmdOuvrir_Click();
 }
 } // namespace
+
+TEST(MainWindowFiles, AnOpenedOutingShowsItsTimesClimbAndNoInventedDate) {
+    // 25 points climbing 1 m each (the climb of 24 m), a minute apart, 1111 m
+    // apart; then a file without date nor altitude.
+    QByteArray gpx = "<gpx><trk><trkseg>";
+    for (int i = 0; i < 25; ++i)
+        gpx += QStringLiteral("<trkpt lat='%1' lon='5'><ele>%2</ele><time>2020-06-01T08:%3:00Z"
+                              "</time></trkpt>")
+                   .arg(45 + i * 0.01, 0, 'f', 2)
+                   .arg(i + 1)
+                   .arg(i, 2, 10, QLatin1Char('0'))
+                   .toUtf8();
+    gpx += "</trkseg></trk></gpx>";
+    QTemporaryDir dir;
+    MemoryStore store;
+    MessagesRecorder messages;
+    frmMain w(store, messages);
+    ouvrir(w, dir.filePath("montee.gpx"), 2, gpx);
+    ASSERT_TRUE(messages.empty()) << messages.texts().toStdString();
+    w.GxGridGPS->setRowSel(1);
+    EXPECT_EQ(w.fraDetails->Text(), QStringLiteral("Départ : 01/06/2020 10:00:00\r\n"
+                                                   "Temps : 00:24:00 0'\r\n"
+                                                   "Distance : 26,664 km\r\n"
+                                                   "Vit(moy,max) : 66,66 , 66,66 km/h\r\n"
+                                                   "Alt(max,min) : 25 m , 1 m\r\n"
+                                                   "Cumul : (+) 24 m (-) 0 m"));
+
+    ouvrir(w, dir.filePath("plan.gpx"), 2,
+           "<gpx><trk><name>Tour</name><trkseg><trkpt lat='45' lon='5'/>"
+           "<trkpt lat='45.01' lon='5'/></trkseg></trk></gpx>");
+    ASSERT_EQ(w.GxGridGPS->NombreLigne(), 1);
+    EXPECT_EQ(w.GxGridGPS->Rows(1).Texte(1), "") << "no date, not today's";
+    w.GxGridGPS->setRowSel(1);
+    EXPECT_EQ(w.fraDetails->Text(), QStringLiteral("Départ : \r\n"
+                                                   "Temps : 00:00:00 0'\r\n"
+                                                   "Distance : 1,111 km\r\n"
+                                                   "Vit(moy,max) : 0 , 0 km/h\r\n"));
+}
 
 TEST(MainWindowFiles, AFileWithoutPerformanceLeavesTheListsAsTheyWere) {
     QTemporaryDir dir;

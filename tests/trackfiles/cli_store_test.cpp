@@ -182,3 +182,33 @@ TEST(CliStore, ABusyDatabaseIsReportedInTheProgramsLayout) {
     EXPECT_EQ(r.outText(), "");
     EXPECT_EQ(champ(*autre, "SELECT COUNT(*) FROM SPORT"), "0");
 }
+
+TEST(CliStore, AnUndatedPerformanceTakesTheGivenDateOrIsRefused) {
+    QTemporaryDir dossier;
+    const QString csv = ecrire(dossier, "points.csv", "5.5, 45.1,\n5.5, 45.2,\n");
+    CliResult r = RunCli({"store", "--db", "SansDate", "--sport", "Vélo", "--lieu", "Alpes",
+                          "--format", "csv", csv});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_EQ(r.errText(), "Cette performance n'a pas de date : elle ne peut pas être enregistrée "
+                           "sans sa date de départ.\nAucune performance enregistrée\n");
+    EXPECT_EQ(champ(*base("SansDate"), "SELECT COUNT(*) FROM STRIVON"), "0");
+
+    r = RunCli({"store", "--db", "SansDate", "--sport", "Vélo", "--lieu", "Alpes", "--date",
+                "2008-05-17 10:20:30", "--format", "csv", csv});
+    EXPECT_EQ(r.exitCode, 0) << r.errText().toStdString();
+    EXPECT_EQ(r.outText(), "stored 1 2008-05-17 10:20:30\n");
+    // Stored again: skipped by that date.
+    r = RunCli({"store", "--db", "SansDate", "--sport", "Vélo", "--lieu", "Alpes", "--date",
+                "2008-05-17 10:20:30", "--format", "csv", csv});
+    EXPECT_EQ(r.outText(), "skipped 2008-05-17 10:20:30\n");
+    // A dated performance keeps its own date.
+    const QString datee = ecrire(dossier, "date.gpx", gpx({"2009-06-01:07:00:00"}));
+    r = RunCli({"store", "--db", "SansDate", "--sport", "Vélo", "--lieu", "Alpes", "--date",
+                "2008-05-17 10:20:30", "--format", "gpx", datee});
+    EXPECT_EQ(r.outText(), "stored 2 2009-06-01 07:00:00\n");
+    EXPECT_EQ(RunCli({"store", "--db", "SansDate", "--sport", "Vélo", "--lieu", "Alpes",
+                      "--date", "17/05/2008", "--format", "csv", csv})
+                  .exitCode,
+              2);
+}

@@ -19,7 +19,7 @@ TEST(CliRead, PrintsTheDumpWithWaypointsAndTheirNames) {
     EXPECT_EQ(r.outText(),
               "perf 1 2010-07-14 09:00:00 temps=0 distance=1111 vitmoy=0.00 vitmax=0.00 kcal=0 "
               "fcmoy=0 fcmax=0 points=2 cols=4\n"
-              "pt 1 -50000 -500010 0 0\n"
+              "pt 1 -50000 -500010 12 0\n"
               "pt 2 -51000 -500010 12 1111\n"
               "wp 1 4520000 560000 0 0 1 " +
                   QString::fromUtf8("Col de l’Épée") +
@@ -27,6 +27,22 @@ TEST(CliRead, PrintsTheDumpWithWaypointsAndTheirNames) {
                   "wp 2 4530000 570000 0 0 2 \n"
                   "wp 3 4540000 580000 0 0 3 Refuge\n");
     EXPECT_TRUE(r.err.isEmpty());
+}
+
+TEST(CliRead, TimedAndUndatedFiles) {
+    // The figures the points' times and heart rates give; "-" for no date.
+    const CliResult timed = RunCli({"read", "--format", "gpx", fixture("timed_gpx10.gpx")});
+    EXPECT_EQ(timed.exitCode, 0) << timed.errText().toStdString();
+    EXPECT_TRUE(timed.outText().startsWith(
+        "perf 1 2021-01-15 10:30:00 temps=800 distance=2222 vitmoy=99.99 vitmax=9999.00 kcal=0 "
+        "fcmoy=90 fcmax=110 points=3 cols=4\n"))
+        << timed.outText().toStdString();
+    const CliResult undated = RunCli({"read", "--format", "gpx", fixture("no_time_no_ele.gpx")});
+    EXPECT_EQ(undated.exitCode, 0) << undated.errText().toStdString();
+    EXPECT_TRUE(undated.outText().startsWith("perf 1 - temps=0 distance=2222 vitmoy=0.00 "
+                                             "vitmax=0.00 kcal=0 fcmoy=0 fcmax=0 points=3 cols=4\n"
+                                             "pt 1 4500000 550000 0 0\n"))
+        << undated.outText().toStdString();
 }
 
 TEST(CliRead, FailuresAndWrongCalls) {

@@ -126,8 +126,8 @@ TEST_F(Import, RoundTripOfTheFourFormats) {
             EXPECT_GT(p.Distance, 10000000);
             EXPECT_EQ(p.NbWayPoints, 0);
             break;
-        default: // CSV: coordinates only, dated now
-            EXPECT_EQ(p.DatePerf, maintenant);
+        default: // CSV: coordinates only, no date
+            EXPECT_FALSE(p.DatePerf.isValid());
             EXPECT_EQ(rangs(p.tabGPS), (Rangs{{4500000, 550000, 0, 0},
                                               {4501000, 550000, 0, 0},
                                               {-4502000, -550000, 0, 0}}));
@@ -198,7 +198,8 @@ TEST_F(Import, PrefixedGpxWithRouteAndWaypoints) {
     ASSERT_EQ(tabPerf.size(), 1u);
     const Performance& p = tabPerf[0];
     EXPECT_EQ(p.DatePerf, DateHeure(2010, 7, 14, 9, 0, 0));
-    EXPECT_EQ(rangs(p.tabGPS), (Rangs{{-50000, -500010, 0, 0}, {-51000, -500010, 12, 1111}}));
+    // The first point has no <ele>: it takes its neighbour's.
+    EXPECT_EQ(rangs(p.tabGPS), (Rangs{{-50000, -500010, 12, 0}, {-51000, -500010, 12, 1111}}));
     EXPECT_EQ(rangs(p.tabWP), (Rangs{{4520000, 560000, 0, 0, 1},
                                      {4530000, 570000, 0, 0, 2},
                                      {4540000, 580000, 0, 0, 3}}));
@@ -252,7 +253,7 @@ TEST_F(Import, GpxTracksOneEachWithTheirDates) {
     ASSERT_EQ(tabPerf.size(), 2u) << "a track without points gives no performance";
     EXPECT_EQ(rangs(tabPerf[0].tabGPS), (Rangs{{150000, 225000, 0, 0}, {150000, 225000, 0, 0}}));
     EXPECT_EQ(tabPerf[0].DatePerf, DateHeure(2008, 5, 17, 10, 20, 30));
-    EXPECT_EQ(tabPerf[1].DatePerf, maintenant) << "no name, no time: now";
+    EXPECT_FALSE(tabPerf[1].DatePerf.isValid()) << "no name, no time: no date";
 }
 
 TEST_F(Import, GpxInWindows1252OrUtf16) {
@@ -347,7 +348,7 @@ TEST_F(Import, KmlCoordinatesOnOneLineSeparatedByBlanks) {
     EXPECT_EQ(tabPerf[0].Distance, 3333);
 }
 
-TEST_F(Import, KmlDatesFromNameDescriptionOrNow) {
+TEST_F(Import, KmlDatesFromNameOrDescription) {
     ASSERT_TRUE(lire(2, ecrire("d.kml", "<kml><Placemark><name>Trace</name><description>"
                                         "2008-05-17:10:20:30</description><LineString>"
                                         "<coordinates>1,2</coordinates></LineString>"
@@ -356,7 +357,7 @@ TEST_F(Import, KmlDatesFromNameDescriptionOrNow) {
     EXPECT_EQ(tabPerf[0].DatePerf, DateHeure(2008, 5, 17, 10, 20, 30));
     ASSERT_TRUE(lire(2, ecrire("n.kml", "<kml><Placemark><LineString><coordinates>1,2 3,4"
                                         "</coordinates></LineString></Placemark></kml>")));
-    EXPECT_EQ(tabPerf[0].DatePerf, maintenant);
+    EXPECT_FALSE(tabPerf[0].DatePerf.isValid());
     EXPECT_EQ(rangs(tabPerf[0].tabGPS),
               (Rangs{{200000, 100000, 0, 0}, {400000, 300000, 0, 314086}}));
 }

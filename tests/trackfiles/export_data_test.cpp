@@ -201,9 +201,19 @@ TEST_F(Export, UnknownFormatAndUnwritableFilesAreReported) {
     EXPECT_EQ(lire(chemin), "ancien");
 }
 
-TEST_F(Export, APerformanceWithoutDateIsAnError) {
+TEST_F(Export, APerformanceWithoutDateHasAnEmptyNameOrNoTxt) {
+    // Read from a file that gave no date: KML and GPX name it with nothing,
+    // which reads back as no date; TXT, whose sections are dates, cannot
+    // hold it.
     perf.DatePerf = QDateTime();
-    EXPECT_FALSE(ExportData(2, false, {}, false, false, env));
+    const std::optional<QByteArray> kml = ExportData(2, false, {}, false, false, env);
+    ASSERT_TRUE(kml);
+    EXPECT_TRUE(kml->contains("      <name></name>\r\n")) << kml->toStdString();
+    const std::optional<QByteArray> gpx = ExportData(3, false, {}, false, false, env);
+    ASSERT_TRUE(gpx);
+    EXPECT_TRUE(gpx->contains("<trk>\r\n<name></name>\r\n")) << gpx->toStdString();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(ExportData(1, false, {}, false, false, env));
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text,
               "ERR-001.110 (13) Type incompatible dans Feuille frmMain.ExportData (ligne 20)");
