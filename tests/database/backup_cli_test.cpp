@@ -3,7 +3,10 @@
 #include "support/run_cli.h"
 
 #include "database/backups.h"
+#include "common/messages_recorder.h"
+#include "common/progress_recorder.h"
 #include "database/database.h"
+#include "database/gestion_db.h"
 #include "database/integrity.h"
 
 #include <QDate>
@@ -25,9 +28,11 @@ protected:
     QString base() const { return donnees() + "/Strivon.db"; }
     CliResult cli(const QStringList& args) { return RunCli(args, 60000, env); }
 
-    // The default base with n performances, made through the program.
+    // The default base with n performances, made as the program makes it.
     void baseAvec(int n) {
-        ASSERT_EQ(cli({"list"}).exitCode, 0);
+        MessagesRecorder messages;
+        ProgressRecorder progress;
+        ASSERT_TRUE(GestionDB("Base", donnees(), messages, progress));
         const DatabasePtr db = Database::open(base());
         const QString trace = QString("4579108,-341880,12;").repeated(200);
         for (int i = 0; i < n; ++i)

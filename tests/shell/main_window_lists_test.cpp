@@ -183,12 +183,12 @@ TEST_F(ListesFenetre, AnotherBackgroundInOptionsIsDrawnAtOnce) {
     w.show();
     remplit(w, 1);
     w.GxGrid1->setRowSel(1);
-    ASSERT_EQ(w.GxTrajet1->TrajetPlan, 1);
+    ASSERT_EQ(w.GxTrajet1->TrajetPlan, FondCarte::Aucun);
     w.MontreDialogueOptions = [](frmOptions& f) {
         f.cboTrajetPlan->setItem(3); // "Rue (cache)"
         f.Valider();
     };
     w.cmdOptions_Click();
-    EXPECT_EQ(w.GxTrajet1->TrajetPlan, 3);
+    EXPECT_EQ(w.GxTrajet1->TrajetPlan, FondCarte::Rue);
     EXPECT_EQ(w.GxTrajet1->tabGPS().rows(), 2);
 }
