@@ -1,6 +1,7 @@
 #include "trackfiles/fit_protocol.h"
 
 #include <cstring>
+#include <limits>
 
 namespace {
 constexpr std::array<uint16_t, 256> tableCrc() {
@@ -74,9 +75,13 @@ std::optional<int64_t> MessageFIT::entier(uint8_t numero) const {
             const uint64_t invalide = tousBits >> 1; // 0x7F, 0x7FFF, ...
             if (brut == invalide)
                 return std::nullopt;
-            const uint64_t bitSigne = uint64_t(1) << (8 * n - 1);
-            return int64_t(brut ^ bitSigne) - int64_t(bitSigne);
+            // The sign bit of the field carried into the 64 bits.
+            const int decalage = 64 - 8 * n;
+            return int64_t(brut << decalage) >> decalage;
         }
+        // No field of the profile reaches 2^63: such a value is no value.
+        if (brut > uint64_t(std::numeric_limits<int64_t>::max()))
+            return std::nullopt;
         if (brut == tousBits)
             return std::nullopt;
         return int64_t(brut);

@@ -32,7 +32,7 @@ constexpr qint64 kBloc = 1 << 16;
 // A FIT time as an instant; nothing for a time counted from the device's
 // start rather than a date.
 std::optional<int64_t> instantFIT(std::optional<int64_t> t) {
-    if (!t || *t < kHorodatageMinFIT)
+    if (!t || *t < kHorodatageMinFIT || *t > 0xFFFFFFFF)
         return std::nullopt;
     return *t + kEpoqueFIT;
 }
@@ -43,22 +43,31 @@ struct Chiffres {
     QString sport;
 };
 
+// A figure of the profile's unsigned types: a field written as another
+// type (a file may declare any) counts only within 32 bits unsigned.
+std::optional<int64_t> chiffre(const MessageFIT& m, uint8_t champ) {
+    const std::optional<int64_t> v = m.entier(champ);
+    if (!v || *v < 0 || *v > 0xFFFFFFFF)
+        return std::nullopt;
+    return v;
+}
+
 Chiffres lireChiffres(const MessageFIT& m, const ChampsChiffres& f) {
     Chiffres c;
     ChiffresAppareil& a = c.chiffres;
     a.debut = instantFIT(m.entier(f.debut));
-    a.tempsMs = m.entier(f.tempsChrono);
-    a.distanceCm = m.entier(f.distance);
-    a.kcal = m.entier(f.kcal);
-    a.fcMoy = m.entier(f.fcMoy);
-    a.fcMax = m.entier(f.fcMax);
-    a.vitMaxMmS = m.entier(f.vitMaxEtendue);
+    a.tempsMs = chiffre(m, f.tempsChrono);
+    a.distanceCm = chiffre(m, f.distance);
+    a.kcal = chiffre(m, f.kcal);
+    a.fcMoy = chiffre(m, f.fcMoy);
+    a.fcMax = chiffre(m, f.fcMax);
+    a.vitMaxMmS = chiffre(m, f.vitMaxEtendue);
     if (!a.vitMaxMmS)
-        a.vitMaxMmS = m.entier(f.vitMax);
+        a.vitMaxMmS = chiffre(m, f.vitMax);
     c.debutFenetre = a.debut;
     // Without its start time: its end less its elapsed time.
     const std::optional<int64_t> fin = instantFIT(m.horodatage());
-    const std::optional<int64_t> ecoule = m.entier(f.tempsEcoule);
+    const std::optional<int64_t> ecoule = chiffre(m, f.tempsEcoule);
     if (!c.debutFenetre && fin && ecoule)
         c.debutFenetre = *fin - *ecoule / 1000;
     if (const std::optional<int64_t> s = m.entier(f.sport))

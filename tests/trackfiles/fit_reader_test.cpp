@@ -273,6 +273,24 @@ TEST_F(LectureFit, UneDateImpossibleNestPasUneDate) {
     EXPECT_EQ(relatif[0].Temps, 600);
 }
 
+// A file may declare a field with any base type: a timer time written as a
+// negative signed number, a distance as a 64-bit signed one, are no figures
+// (the points' own figures stand in for them); the 64-bit sign is read.
+TEST_F(LectureFit, UnChiffreNegatifOuHorsDuProfilNestPasUnChiffre) {
+    EcrivainFIT e;
+    e.definir(0, 20, kChampsEnregistrement);
+    e.donnees(0, {HeureFIT(kDebut), uint32_t(Semicercles(45)), uint32_t(Semicercles(5)),
+                  altitudeBrute(300), 100, 0});
+    e.donnees(0, {HeureFIT(kDebut + 30), uint32_t(Semicercles(45.001)), uint32_t(Semicercles(5)),
+                  altitudeBrute(301), 100, 11120});
+    e.definir(1, 18, {{2, 4, TypeFIT::Uint32}, {8, 4, TypeFIT::Sint32}, {9, 8, 0x8E}});
+    e.donnees(1, {HeureFIT(kDebut), uint32_t(-60000), uint64_t(-5)});
+    const PerformanceList perfs = lire(e.fichier());
+    ASSERT_EQ(perfs.size(), 1u);
+    EXPECT_EQ(perfs[0].Temps, 300);
+    EXPECT_EQ(perfs[0].Distance, 111);
+}
+
 // --- Refusals ---
 
 QByteArray avecTailleDonnees(QByteArray f, uint32_t taille) {
