@@ -1,7 +1,7 @@
 #pragma once
 // What the benchmarks share: a wait panel stand-in that serves the event loop
 // at every update as the real one does, settings held in memory, a track
-// text of n points, and the benchmarks' mains.
+// text of n points, the process's memory figures, and the benchmarks' mains.
 #include "common/pause.h"
 #include "common/progress.h"
 #include "common/settings_store.h"
@@ -9,9 +9,12 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QMap>
 #include <QString>
 #include <benchmark/benchmark.h>
+
+#include <cstring>
 
 class ServingProgress : public NullProgress {
 public:
@@ -45,6 +48,28 @@ inline QString TexteTrace(int points) {
                  .arg(500000 + (i * 7) % 5000)
                  .arg(200 + (i % 400));
     return t;
+}
+
+// A line of /proc/self/status in kB ("VmRSS", "VmHWM").
+inline double statusKo(const char* champ) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& ligne : f.readAll().split('\n'))
+        if (ligne.startsWith(champ))
+            return ligne.mid(qsizetype(std::strlen(champ)) + 1)
+                .trimmed()
+                .split(' ')
+                .value(0)
+                .toDouble();
+    return 0;
+}
+
+// Sets the process's peak resident size back to its present size.
+inline void remettrePic() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
 }
 
 // Runs the registered benchmarks inside an application object (event loop,

@@ -145,28 +145,6 @@ QString grandKML() {
     return chemin;
 }
 
-// A line of /proc/self/status in kB ("VmRSS", "VmHWM").
-double statusKo(const char* champ) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& ligne : f.readAll().split('\n'))
-        if (ligne.startsWith(champ))
-            return ligne.mid(qsizetype(std::strlen(champ)) + 1)
-                .trimmed()
-                .split(' ')
-                .value(0)
-                .toDouble();
-    return 0;
-}
-
-// Sets the process's peak resident size back to its present size.
-void remettrePic() {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
-
 // Time and memory of reading a KML of 200 MB: "pic_Mo" is how far the
 // resident size rose above what it was before the reading (peak resident
 // size from /proc/self/status, reset through /proc/self/clear_refs),

@@ -40,6 +40,9 @@ struct Performance {
     int32_t NbWayPoints = 0; // = tabWP.rows()
     WaypointTable tabWP{5};
     QStringList NomsWP;      // NomsWP[i - 1] names waypoint i; empty: no name
+    // The sport a device wrote in its file (FIT, TCX), as it wrote it
+    // ("running", "Biking"); empty otherwise. Offered by the qualifying dialog.
+    QString SportAppareil;
 };
 
 // The average speed of a performance in km/h: Distance (metres) / Temps

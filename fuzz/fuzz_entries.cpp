@@ -6,6 +6,7 @@
 #include "common/runtime_error.h"
 #include "database/track_text.h"
 #include "database/waypoint_text.h"
+#include "fuzz/fuzz_entries_appareils.h"
 #include "fuzz/fuzz_entries_fichiers.h"
 #include "fuzz/fuzz_online.h"
 #include "fuzz/reference_profile.h"
@@ -362,14 +363,16 @@ const std::array<FuzzTarget, 11> kTargets{{
 } // namespace
 
 std::span<const FuzzTarget> FuzzTargets() {
-    // The targets of this file, then those of the online services and of
-    // the other files the program reads.
+    // The targets of this file, then those of the online services, of the
+    // other files the program reads and of the sports devices' files.
     static const std::vector<FuzzTarget> tous = [] {
         std::vector<FuzzTarget> v(kTargets.begin(), kTargets.end());
         const std::span<const FuzzTarget> enLigne = FuzzTargetsEnLigne();
         v.insert(v.end(), enLigne.begin(), enLigne.end());
         const std::span<const FuzzTarget> fichiers = FuzzTargetsFichiers();
         v.insert(v.end(), fichiers.begin(), fichiers.end());
+        const std::span<const FuzzTarget> appareils = FuzzTargetsAppareils();
+        v.insert(v.end(), appareils.begin(), appareils.end());
         return v;
     }();
     return tous;

@@ -16,6 +16,7 @@ targets=(decode_buf decode_buf500 decode_waypoints txt kml gpx csv track_text wa
     private_profile)
 targets+=(elevation_json elevation_xml hgt)
 targets+=(jet_migration tuile reglages)
+targets+=(fit tcx)
 target="${1:-all}"
 seconds="${2:-60}"
 
@@ -69,6 +70,8 @@ seed() {
         kml) ext=kml ;;
         gpx) ext=gpx ;;
         csv) ext=csv ;;
+        fit) ext=fit ;;
+        tcx) ext=tcx ;;
     esac
     case "$t" in
         jet_migration) ext=mdb ;;
@@ -100,7 +103,7 @@ for t in "${run[@]}"; do
     options=(-rss_limit_mb=2048 -timeout=1 -max_total_time="$seconds" -print_final_stats=1
         -artifact_prefix="$findings/")
     case "$t" in
-        kml | gpx) options+=(-dict="$root/fuzz/xml.dict") ;;
+        kml | gpx | tcx) options+=(-dict="$root/fuzz/xml.dict") ;;
         # Each run writes files (settings written key by key, a database
         # copied by the helper program): on a busy machine a run may take
         # more than a second without hanging.
