@@ -11,11 +11,14 @@
 // KEY is "2024-W12" (ISO week), "2024-03" or "2024"; TIME in tenths of a
 // second, DISTANCE in metres, KCAL in kilocalories (empty figures count 0).
 // Then the totals line, "Total" in place of the key. --png writes the chart
-// as the program's Bilan dialog draws it (distance, 800x300 by default).
+// as the program's Bilan dialog draws it (distance, 800x300 by default); with
+// --by year --cumulative, the « Année contre année » picture instead (the
+// distance summed day by day, one curve per year).
 //
 // Exit 0; 1 with the program's message on standard error when the database
 // cannot be opened or read or the picture written; 2 with the usage for a
 // wrong call.
+#include "browser/annee_contre_annee.h"
 #include "browser/bilan_graphique.h"
 #include "cli/base_lecture.h"
 #include "cli/command.h"
@@ -28,6 +31,7 @@
 #include "listing/bilan_sommes.h"
 #include "listing/grid_data.h"
 #include "listing/main_list_columns.h"
+#include "listing/records.h"
 
 #include <QRegularExpression>
 
@@ -46,7 +50,7 @@ QString ligne(const QString& cle, const Bilan& b, const QString& sport, const So
 int run(const QStringList& args) {
     QString base, png;
     std::optional<PeriodeBilan> decoupage;
-    bool parSport = false, avecTaille = false;
+    bool parSport = false, avecTaille = false, cumul = false;
     QSize taille(800, 300);
     ArgumentsFiltre filtres;
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -66,6 +70,8 @@ int run(const QStringList& args) {
                 return UsageError(Nom, QStringLiteral("période inconnue : ") + par);
         } else if (a == QLatin1String("--sport")) {
             parSport = true;
+        } else if (a == QLatin1String("--cumulative")) {
+            cumul = true;
         } else if (a == QLatin1String("--filter") && valeur) {
             filtres.append({args[++i], false});
         } else if (a == QLatin1String("--between") && valeur) {
@@ -84,7 +90,8 @@ int run(const QStringList& args) {
             return UsageError(Nom, QStringLiteral("argument inattendu : ") + a);
         }
     }
-    if (!decoupage || (avecTaille && png.isEmpty()))
+    if (!decoupage || (avecTaille && png.isEmpty()) ||
+        (cumul && (png.isEmpty() || *decoupage != PeriodeBilan::Annee)))
         return UsageError(Nom);
 
     StderrMessages messages(false);
@@ -102,11 +109,14 @@ int run(const QStringList& args) {
     if (!db)
         return 1;
     Bilan b;
+    std::vector<SortieRecord> sorties;
     try {
         if (QString probleme; !AppliqueFiltres(g, *db, demandes, probleme))
             return UsageError(Nom, probleme);
         g.Charge(*db);
         b = CalculeBilan(g, *decoupage, parSport);
+        if (cumul)
+            sorties = SortiesDeLaGrille(g);
     } catch (const RuntimeError& e) {
         Err(QString::number(e.number) + " (" + e.description + ")");
         return 1;
@@ -124,7 +134,13 @@ int run(const QStringList& args) {
     if (!png.isEmpty()) {
         OptionsGraphiqueBilan options;
         options.nautique = reglages.UniteNautique;
-        if (!ImageGraphique(b, options, taille).save(png, "PNG")) {
+        const QImage image =
+            cumul ? ImageAnneeContreAnnee(CumulsParAnnee(sorties, MesureCumul::Distance),
+                                          {MesureCumul::Distance, reglages.UniteNautique,
+                                           QDate::currentDate().year()},
+                                          taille)
+                  : ImageGraphique(b, options, taille);
+        if (!image.save(png, "PNG")) {
             Err(QStringLiteral("Impossible d'écrire l'image : ") + png);
             return 1;
         }
@@ -135,6 +151,6 @@ int run(const QStringList& args) {
 const CommandRegistration
     registration({"stats",
                   "stats [--db NOM] --by week|month|year [--sport] [--filter \"COL=V1|V2|...\"]... "
-                  "[--between \"COL=A|B\"]... [--png SORTIE.png [--size LxH]]",
+                  "[--between \"COL=A|B\"]... [--png SORTIE.png [--size LxH] [--cumulative]]",
                   run, true});
 } // namespace
