@@ -201,6 +201,7 @@ std::vector<SortieRecord> SortiesDeLaGrille(const GrilleDonnees& g) {
     const int cLieu = ColonneDuChamp(g, "L_LIEU"), cDate = ColonneDuChamp(g, "K_DATE_PERF");
     const int cTemps = ColonneDuChamp(g, "K_TEMPS"), cDistance = ColonneDuChamp(g, "K_DISTANCE");
     const int cFcMax = ColonneDuChamp(g, "K_FCMAX"), cKcal = ColonneDuChamp(g, "K_KCAL");
+    const int cCouleur = ColonneDuChamp(g, "T_COULEUR");
     const auto texte = [](const clsRows& r, int c) { return c < 0 ? QString() : r.Texte(c); };
     const auto nombre = [&](const clsRows& r, int c) -> int64_t {
         return EntierCellule(texte(r, c)).value_or(0);
@@ -219,6 +220,7 @@ std::vector<SortieRecord> SortiesDeLaGrille(const GrilleDonnees& g) {
         s.distance = nombre(r, cDistance);
         s.fcMax = nombre(r, cFcMax);
         s.kcal = nombre(r, cKcal);
+        s.couleur = int32_t(nombre(r, cCouleur));
         sorties.push_back(std::move(s));
     }
     return sorties;

@@ -43,6 +43,7 @@ struct SortieRecord {
     int64_t fcMax = 0;
     int64_t kcal = 0;
     int64_t montee = 0; // climb of the stored track, metres
+    int32_t couleur = 0; // T_COULEUR: the type's colour, red + 256 × green + 65 536 × blue
     // The year of the date, 0 when it cannot be read.
     int annee() const;
 };
