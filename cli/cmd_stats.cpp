@@ -11,11 +11,14 @@
 // KEY is "2024-W12" (ISO week), "2024-03" or "2024"; TIME in tenths of a
 // second, DISTANCE in metres, KCAL in kilocalories (empty figures count 0).
 // Then the totals line, "Total" in place of the key. --png writes the chart
-// as the program's Bilan dialog draws it (distance, 800x300 by default).
+// as the program's Bilan dialog draws it (distance, 800x300 by default); with
+// --by year --cumulative, the « Année contre année » picture instead (the
+// distance summed day by day, one curve per year).
 //
 // Exit 0; 1 with the program's message on standard error when the database
 // cannot be opened or read or the picture written; 2 with the usage for a
 // wrong call.
+#include "browser/annee_contre_annee.h"
 #include "browser/bilan_graphique.h"
 #include "cli/arguments.h"
 #include "cli/base_lecture.h"
@@ -29,7 +32,7 @@
 #include "listing/bilan_sommes.h"
 #include "listing/grid_data.h"
 #include "listing/main_list_columns.h"
-
+#include "listing/records.h"
 
 namespace {
 const QString Nom = QStringLiteral("stats");
@@ -45,7 +48,7 @@ QString ligne(const QString& cle, const Bilan& b, const QString& sport, const So
 
 int run(const QStringList& args) {
     ArgumentsCommande a({"--db", "--by", "--filter", "--between", "--png", "--size"},
-                        {"--sport"});
+                        {"--sport", "--cumulative"});
     if (QString probleme; !a.lire(args, probleme))
         return UsageError(Nom, probleme);
     std::optional<PeriodeBilan> decoupage;
@@ -66,7 +69,9 @@ int run(const QStringList& args) {
             return UsageError(Nom, QStringLiteral("taille incorrecte : ") + a.valeur("--size"));
         taille = *lue;
     }
-    if (!decoupage || (a.present("--size") && png.isEmpty()))
+    const bool cumul = a.present("--cumulative");
+    if (!decoupage || (a.present("--size") && png.isEmpty()) ||
+        (cumul && (png.isEmpty() || *decoupage != PeriodeBilan::Annee)))
         return UsageError(Nom);
     const ArgumentsFiltre filtres = FiltresDonnes(a);
 
@@ -85,11 +90,14 @@ int run(const QStringList& args) {
     if (!db)
         return 1;
     Bilan b;
+    std::vector<SortieRecord> sorties;
     try {
         if (QString probleme; !AppliqueFiltres(g, *db, demandes, probleme))
             return UsageError(Nom, probleme);
         g.Charge(*db);
         b = CalculeBilan(g, *decoupage, parSport);
+        if (cumul)
+            sorties = SortiesDeLaGrille(g);
     } catch (const RuntimeError& e) {
         Err(QString::number(e.number) + " (" + e.description + ")");
         return 1;
@@ -107,7 +115,13 @@ int run(const QStringList& args) {
     if (!png.isEmpty()) {
         OptionsGraphiqueBilan options;
         options.nautique = reglages.UniteNautique;
-        if (!ImageGraphique(b, options, taille).save(png, "PNG")) {
+        const QImage image =
+            cumul ? ImageAnneeContreAnnee(CumulsParAnnee(sorties, MesureCumul::Distance),
+                                          {MesureCumul::Distance, reglages.UniteNautique,
+                                           QDate::currentDate().year()},
+                                          taille)
+                  : ImageGraphique(b, options, taille);
+        if (!image.save(png, "PNG")) {
             Err(QStringLiteral("Impossible d'écrire l'image : ") + png);
             return 1;
         }
@@ -118,6 +132,6 @@ int run(const QStringList& args) {
 const CommandRegistration
     registration({"stats",
                   "stats [--db NOM] --by week|month|year [--sport] [--filter \"COL=V1|V2|...\"]... "
-                  "[--between \"COL=A|B\"]... [--png SORTIE.png [--size LxH]]",
+                  "[--between \"COL=A|B\"]... [--png SORTIE.png [--size LxH] [--cumulative]]",
                   run, true});
 } // namespace

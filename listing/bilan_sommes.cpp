@@ -3,6 +3,7 @@
 #include "common/ordre_francais.h"
 #include "listing/grid_data.h"
 #include "listing/grid_format.h"
+#include "listing/main_list_columns.h"
 
 #include <QHash>
 
@@ -43,13 +44,6 @@ SommeBilan Bilan::periode(size_t p) const {
 }
 
 namespace {
-int colonneDuChamp(const GrilleDonnees& g, const char* champ) {
-    for (int c = 0; c < g.NombreColonne(); ++c)
-        if (g.Columns(c).TableColonne.compare(QLatin1String(champ), Qt::CaseInsensitive) == 0)
-            return c;
-    return -1;
-}
-
 int64_t figure(const clsRows& r, int colonne) {
     return colonne < 0 ? 0 : EntierCellule(r.Texte(colonne)).value_or(0);
 }
@@ -59,9 +53,9 @@ Bilan CalculeBilan(const GrilleDonnees& g, PeriodeBilan decoupage, bool parSport
     Bilan b;
     b.decoupage = decoupage;
     b.parSport = parSport;
-    const int cSport = colonneDuChamp(g, "P_SPORT"), cDate = colonneDuChamp(g, "K_DATE_PERF");
-    const int cTemps = colonneDuChamp(g, "K_TEMPS"), cDistance = colonneDuChamp(g, "K_DISTANCE");
-    const int cKcal = colonneDuChamp(g, "K_KCAL");
+    const int cSport = ColonneDuChamp(g, "P_SPORT"), cDate = ColonneDuChamp(g, "K_DATE_PERF");
+    const int cTemps = ColonneDuChamp(g, "K_TEMPS"), cDistance = ColonneDuChamp(g, "K_DISTANCE");
+    const int cKcal = ColonneDuChamp(g, "K_KCAL");
 
     // One pass reads every row; a second places them once the span is known.
     struct Lue {

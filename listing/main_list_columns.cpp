@@ -66,3 +66,10 @@ void AjouteColonnesListePrincipale(GrilleDonnees& g, const Reglages& r, int larg
             c.setWidth(i >= 1 && i <= 3 ? lieu : d.largeur);
     }
 }
+
+int ColonneDuChamp(const GrilleDonnees& g, const char* champ) {
+    for (int c = 0; c < g.NombreColonne(); ++c)
+        if (g.Columns(c).TableColonne.compare(QLatin1String(champ), Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}

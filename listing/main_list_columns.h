@@ -32,5 +32,9 @@ int LargeurColonneLieu(const Reglages& r, int largeurGrille);
 // deferred: read them with GxGrid::TexteCellule.
 void AjouteColonnesListePrincipale(GrilleDonnees& grille, const Reglages& r, int largeurGrille);
 
+// The column of a grid that holds that database field (P_SPORT, K_DATE_PERF…),
+// case-blind; -1 when none does.
+int ColonneDuChamp(const GrilleDonnees& grille, const char* champ);
+
 // The column that holds the colour of a row's text (the type's colour).
 constexpr int ColonneCouleurListe = 5;

@@ -206,6 +206,7 @@ public:
     QAction* mnuFiltrer = nullptr;
     QAction* mnuRetablirAlt = nullptr; // "Rétablir les altitudes d'origine"
     QAction* mnuBilan = nullptr;       // "Bilan de la liste…"
+    QAction* mnuRecords = nullptr;     // "Records…"
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -241,6 +242,9 @@ private:
     void mnuFiltrer_Click();
     // "Bilan de la liste…": the Bilan dialog over the rows the list shows.
     void mnuBilan_Click();
+    // "Records…": the records of the rows the list shows; a record's double
+    // click selects its outing's row.
+    void mnuRecords_Click();
     void exporte(int format, bool grille, bool assembler);
     // The default file name of an export, from the main list's selected row.
     QString nomPreformate();

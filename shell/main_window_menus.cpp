@@ -6,6 +6,7 @@
 #include "database/waypoint_edits.h"
 #include "shell/frm_bilan.h"
 #include "shell/frm_nom.h"
+#include "shell/frm_records.h"
 #include "shell/main_window.h"
 #include "trackfiles/export_data.h"
 #include "trackfiles/grid_rows.h"
@@ -78,6 +79,8 @@ void frmMain::buildMenus() {
             [this, f] { exporte(f, true, true); });
     mnuBilan = mnuPopup->addAction(QStringLiteral("Bilan de la liste…"), this,
                                    [this] { mnuBilan_Click(); });
+    mnuRecords =
+        mnuPopup->addAction(QStringLiteral("Records…"), this, [this] { mnuRecords_Click(); });
     mnuSepFiltre = mnuPopup->addSeparator();
     mnuFiltrer = mnuPopup->addAction(QString(), this, [this] { mnuFiltrer_Click(); });
 
@@ -115,6 +118,7 @@ void frmMain::GxGrid_MouseRight(int col, int row) {
     for (QAction* a : mnuAssembler)
         a->setVisible(true);
     mnuBilan->setVisible(true);
+    mnuRecords->setVisible(true);
     // The one-click filter: on a filled cell of a shown column.
     const bool cellule = col > 0 && row > 0 && row <= GxGrid1->NombreLigne() &&
                          col < GxGrid1->NombreColonne() && !GxGrid1->Rows(row).Texte(col).isEmpty();
@@ -148,6 +152,15 @@ void frmMain::mnuBilan_Click() {
     dialogue.exec();
 }
 
+void frmMain::mnuRecords_Click() {
+    frmRecords dialogue(GxGrid1->donnees(), m_db.get(), m_reglages.UniteNautique,
+                        m_reglages.ButtonStyle, m_messages, this);
+    connect(&dialogue, &frmRecords::AfficheSortie, this, [this](qint64 cle) {
+        GxGrid1->setRowSel(GxGrid1->donnees().ChercheLigne(QString::number(cle), 0));
+    });
+    dialogue.exec();
+}
+
 void frmMain::GxGridGPS_MouseRight(int col, int row) {
     Q_UNUSED(col)
     Q_UNUSED(row)
@@ -167,6 +180,7 @@ void frmMain::GxGridGPS_MouseRight(int col, int row) {
     for (QAction* a : mnuAssembler)
         a->setVisible(false);
     mnuBilan->setVisible(false);
+    mnuRecords->setVisible(false);
     mnuSepFiltre->setVisible(false);
     mnuFiltrer->setVisible(false);
     mnuPopup->popup(QCursor::pos());
