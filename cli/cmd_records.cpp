@@ -14,6 +14,7 @@
 //
 // Exit 0; 1 with the program's message on standard error when the database
 // cannot be opened or read; 2 with the usage for a wrong call.
+#include "cli/arguments.h"
 #include "cli/base_lecture.h"
 #include "cli/command.h"
 #include "cli/filtres_liste.h"
@@ -32,30 +33,19 @@ namespace {
 const QString Nom = QStringLiteral("records");
 
 int run(const QStringList& args) {
-    QString base;
+    ArgumentsCommande lus({"--db", "--year", "--filter", "--between"}, {"--sport"});
+    if (QString probleme; !lus.lire(args, probleme))
+        return UsageError(Nom, probleme);
+    const QString base = lus.valeur("--db");
+    const bool parSport = lus.present("--sport");
     std::optional<int> annee;
-    bool parSport = false;
-    ArgumentsFiltre filtres;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        const bool valeur = i + 1 < args.size();
-        if (a == QLatin1String("--db") && valeur) {
-            base = args[++i];
-        } else if (a == QLatin1String("--sport")) {
-            parSport = true;
-        } else if (a == QLatin1String("--year") && valeur) {
-            static const QRegularExpression forme(QStringLiteral("^\\d{4}$"));
-            if (!forme.match(args[++i]).hasMatch())
-                return UsageError(Nom, QStringLiteral("année incorrecte : ") + args[i]);
-            annee = args[i].toInt();
-        } else if (a == QLatin1String("--filter") && valeur) {
-            filtres.append({args[++i], false});
-        } else if (a == QLatin1String("--between") && valeur) {
-            filtres.append({args[++i], true});
-        } else {
-            return UsageError(Nom, QStringLiteral("argument inattendu : ") + a);
-        }
+    if (lus.present("--year")) {
+        static const QRegularExpression forme(QStringLiteral("^\\d{4}$"));
+        if (!forme.match(lus.valeur("--year")).hasMatch())
+            return UsageError(Nom, QStringLiteral("année incorrecte : ") + lus.valeur("--year"));
+        annee = lus.valeur("--year").toInt();
     }
+    const ArgumentsFiltre filtres = FiltresDonnes(lus);
 
     StderrMessages messages(false);
     IniSettingsStore store(messages);
