@@ -38,12 +38,14 @@ int HauteurEnLignes(int voulue, int ligne, int minimum, int maximum) {
 
 GxGrid::GxGrid(QWidget* parent) : GxSurface(parent) {
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
     m_font = PoliceControles(this);
     m_strip = new QWidget(this);
     m_strip->setGeometry(0, 0, 125, m_headerHeight + 1);
     m_entetes.push_back(new GxButton(m_strip));
     m_entetes[0]->setGeometry(0, 0, 125, 20);
     m_entetes[0]->setGxArrowPosition(1);
+    m_entetes[0]->setFocusPolicy(Qt::NoFocus);
     connect(m_entetes[0], &GxButton::MouseUp, this,
             [this](int b, int s, int, int) { clicEntete(0, b, s); });
     connect(m_entetes[0], &GxButton::FiltreMouseUp, this, [this] { filtreEntete(0); });
@@ -71,6 +73,7 @@ GxGrid::GxGrid(QWidget* parent) : GxSurface(parent) {
     m_cmdSize = new GxButton(this);
     m_cmdSize->setGeometry(0, 0, 100, HauteurPoignee);
     m_cmdSize->setCursor(Qt::SizeVerCursor);
+    m_cmdSize->setFocusPolicy(Qt::NoFocus);
     m_cmdSize->hide();
     connect(m_cmdSize, &GxButton::MouseDown, this,
             [this](int b, int, int, int) { poigneeAppui(b); });
@@ -147,6 +150,7 @@ void GxGrid::DrawHeader() {
         if (size_t(i) >= m_entetes.size()) {
             auto* b = new GxButton(m_strip);
             b->setGxArrowPosition(1);
+            b->setFocusPolicy(Qt::NoFocus); // the grid's keys work the header
             b->setFontSize(m_font.pointSizeF() > 0 ? m_font.pointSizeF() : 8.25);
             connect(b, &GxButton::MouseUp, this,
                     [this, i](int bt, int s, int, int) { clicEntete(i, bt, s); });
@@ -650,7 +654,8 @@ void GxGrid::mousePressEvent(QMouseEvent* event) {
 }
 
 void GxGrid::mouseMoveEvent(QMouseEvent*) {
-    if (m_vs->Enabled() && m_vs->isVisible())
+    // The pointer passing over never takes the focus from the list itself.
+    if (m_vs->Enabled() && m_vs->isVisible() && !hasFocus())
         m_vs->setFocus();
 }
 

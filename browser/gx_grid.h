@@ -147,6 +147,17 @@ public:
     // Composes the picture now (what a paint request does).
     void Repeindre() { Redessine(); }
 
+    // --- Keyboard ---
+    // The column the header's keys work on (Left/Right move it, Enter sorts
+    // on it), and whether the keys are on the header rather than the rows.
+    int ColonneCourante() const { return m_colCourante; }
+    bool EnteteCourant() const { return m_enteteCourant; }
+    // Where a pop-up menu of the list opens: under the selected row when the
+    // Menu key or Shift+F10 asked for it, else at the pointer (global).
+    QPoint PositionMenu() const;
+    // The selected row's place in the grid (empty when it is out of view).
+    QRect RectLigne(int ligne) const;
+
 signals:
     void RowColChange(int p_lngRow);
     void GridChange();
@@ -164,8 +175,21 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    QRect rectMarqueClavier() const override;
 
 private:
+    // Selects a row from the keyboard (bounded to the list), keeps it in view
+    // and raises what a click raises.
+    void choisitAuClavier(int ligne);
+    // Scrolls as little as needed for the row to be wholly in view.
+    void garderEnVue(int ligne);
+    // Moves the header's current column to the next visible one (sens ±1).
+    void deplaceColonne(int sens);
+    void marqueEntete();
+    int premiereColonneVisible() const;
     // Loads the base statement; false (after the message) on failure.
     bool GetData();
     void rapporte(const RuntimeError& e, const char* mots, int ligne);
@@ -213,6 +237,9 @@ private:
     bool m_enTetesCrees = false;
     bool m_redimEnCours = false;
     bool m_selectionAMontrer = false; // the selected row is brought into view soon
+    int m_colCourante = -1;           // the header's current column for the keys
+    bool m_enteteCourant = false;     // Left/Right put the keys on the header
+    bool m_menuClavier = false;       // a pop-up asked for by the keyboard is opening
     int m_rowSel = 0;
     int m_largeurTotale = 0;
     int m_largeurVisible = 0;

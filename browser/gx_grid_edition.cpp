@@ -64,18 +64,20 @@ void signaleErreur(Messages* messages, const RuntimeError& e, const char* mots) 
 } // namespace
 
 void GxGrid::creeActions() {
-    auto cree = [this](Glyphe g) {
+    // The buttons show a glyph only: their tooltips name them.
+    auto cree = [this](Glyphe g, const QString& nom) {
         auto* b = new GxButton(this);
         b->setGeometry(0, 0, TailleAction, TailleAction);
         b->setPicture(glyphe(g));
+        b->setToolTip(nom);
         b->hide();
         return b;
     };
-    m_cmdAjouter = cree(Glyphe::Plus);
-    m_cmdSuppression = cree(Glyphe::Moins);
-    m_cmdModification = cree(Glyphe::Crayon);
-    m_cmdAnnulerModif = cree(Glyphe::Croix);
-    m_cmdModifOK = cree(Glyphe::Coche);
+    m_cmdAjouter = cree(Glyphe::Plus, QStringLiteral("Ajouter"));
+    m_cmdSuppression = cree(Glyphe::Moins, QStringLiteral("Supprimer"));
+    m_cmdModification = cree(Glyphe::Crayon, QStringLiteral("Modifier"));
+    m_cmdAnnulerModif = cree(Glyphe::Croix, QStringLiteral("Annuler"));
+    m_cmdModifOK = cree(Glyphe::Coche, QStringLiteral("Valider"));
     connect(m_cmdAjouter, &GxButton::Click, this, &GxGrid::Ajouter);
     connect(m_cmdSuppression, &GxButton::Click, this, &GxGrid::Supprimer);
     connect(m_cmdModification, &GxButton::Click, this, &GxGrid::Modifier);

@@ -231,7 +231,8 @@ void DrawLabel(QImage& s, const QFont& font, const QString& text, int x, int y, 
         if ((flags & (TexteFlags::EllipseFin | TexteFlags::EllipseMot)) &&
             fm.horizontalAdvance(shown) > w)
             shown = fm.elidedText(shown, Qt::ElideRight, w);
-        p.drawText(box, int(alignement(flags)) | Qt::TextSingleLine, shown);
+        const int mnemonique = (flags & TexteFlags::Mnemonique) ? int(Qt::TextShowMnemonic) : 0;
+        p.drawText(box, int(alignement(flags)) | Qt::TextSingleLine | mnemonique, shown);
     } else {
         p.drawText(box, int(alignement(flags)) | Qt::TextWordWrap, shown);
     }

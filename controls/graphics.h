@@ -51,6 +51,8 @@ constexpr int Bas = 0x8;
 constexpr int LigneSimple = 0x20;
 constexpr int EllipseFin = 0x8000;
 constexpr int EllipseMot = 0x40000;
+// The letter after "&" is underlined ("&&" draws one "&").
+constexpr int Mnemonique = 0x100000;
 // Single line, centred both ways, ellipsis: 262181.
 constexpr int CentreComplet = LigneSimple | Centre | CentreVertical | EllipseMot;
 // The same, left-aligned: 262180.

@@ -4,6 +4,7 @@
 #include "controls/graphics.h"
 #include "controls/gx_button.h"
 
+#include <QAccessible>
 #include <QPainter>
 
 #include <algorithm>
@@ -53,6 +54,7 @@ void GxAttente::MAJProgressBar(int32_t value) {
         if (!m_surface.isNull())
             Dessine();
         m_rempli = 0;
+        m_valeur = 0;
         m_boiteInfos = QRect();
         update();
         centre();
@@ -130,6 +132,10 @@ void GxAttente::dessineProgression(int32_t v) {
     const int64_t modulo = int64_t(m_max) + 1;
     const int64_t valeur = modulo == 0 ? 0 : int64_t(v) % modulo;
     m_rempli = m_max > 0 ? std::max(0, Arrondi(double(valeur) / m_max * (SW - 48))) : 0;
+    m_valeur = int32_t(valeur);
+    // A screen reader follows the bar by its value.
+    QAccessibleValueChangeEvent annonce(this, m_valeur);
+    QAccessible::updateAccessibility(&annonce);
 
     // Only the bar and the information text change: restore that part of the
     // background, then draw them again.

@@ -43,6 +43,8 @@ public:
     QWidget* Support() const { return m_support; }
 
     GxButton* boutonStop() const { return m_stop; }
+    // The value of the last progress update within 0 … Max (0 when opened).
+    int32_t Valeur() const { return m_valeur; }
     // Width of the bar's filled part after the last progress update.
     int largeurRemplie() const { return m_rempli; }
 
@@ -65,6 +67,7 @@ private:
     int32_t m_max = 0;
     bool m_stopAsked = false;
     int m_rempli = 0;
+    int32_t m_valeur = 0;
     QRect m_boiteInfos; // where the last information text was drawn
     QPointer<QWidget> m_support;
     QImage m_fond; // background, outline and title: what progress draws over

@@ -3,7 +3,10 @@
 #include "controls/bevel.h"
 #include "controls/graphics.h"
 
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
+#include <QShortcutEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -84,6 +87,9 @@ int EtatClavier(Qt::KeyboardModifiers modifiers) {
 GxButton::GxButton(QWidget* parent) : GxSurface(parent), m_alignement(TexteFlags::CentreComplet) {
     m_font = PoliceControles(this);
     setMouseTracking(true);
+    // A push button takes the focus, as the desktop's own do; the buttons
+    // inside another control (arrows, headers, handles) give it up.
+    setFocusPolicy(Qt::StrongFocus);
     appliqueForme();
 }
 
@@ -153,6 +159,58 @@ void GxButton::setMousePointer(int pointer) {
 void GxButton::setFontSize(double points) {
     m_font = PolicePoints(m_font.family(), points, this);
     Redessine();
+}
+
+void GxButton::setMnemonique(QChar lettre) {
+    if (m_raccourci != 0)
+        releaseShortcut(m_raccourci);
+    m_raccourci = 0;
+    m_mnemonique = lettre;
+    if (!lettre.isNull())
+        m_raccourci = grabShortcut(QKeySequence(Qt::ALT | Qt::Key(lettre.toUpper().unicode())));
+    Redessine();
+}
+
+QString GxButton::captionDessinee() const {
+    if (m_mnemonique.isNull())
+        return m_caption;
+    QString texte = m_caption;
+    texte.replace(QLatin1Char('&'), QLatin1String("&&"));
+    const int i = int(texte.indexOf(m_mnemonique, 0, Qt::CaseInsensitive));
+    if (i >= 0)
+        texte.insert(i, QLatin1Char('&'));
+    return texte;
+}
+
+void GxButton::appuieClavier() {
+    if (isEnabled() && isVisible())
+        emit Click();
+}
+
+void GxButton::keyPressEvent(QKeyEvent* event) {
+    const bool sansModificateur = !(event->modifiers() & ~Qt::KeypadModifier);
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (sansModificateur) {
+            appuieClavier();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    GxSurface::keyPressEvent(event);
+}
+
+bool GxButton::event(QEvent* event) {
+    if (event->type() == QEvent::Shortcut &&
+        static_cast<QShortcutEvent*>(event)->shortcutId() == m_raccourci && m_raccourci != 0) {
+        appuieClavier();
+        return true;
+    }
+    return GxSurface::event(event);
 }
 
 int GxButton::look() const {
@@ -455,7 +513,9 @@ void GxButton::dessineCaption(bool survol) {
         couleur = pal.color(QPalette::Active, QPalette::Highlight).rgb();
     else
         couleur = pal.color(QPalette::Active, QPalette::ButtonText).rgb();
-    DrawLabel(m_surface, m_font, m_caption, x, y, w, h, m_alignement, couleur);
+    const int mnemonique = m_mnemonique.isNull() ? 0 : TexteFlags::Mnemonique;
+    DrawLabel(m_surface, m_font, captionDessinee(), x, y, w, h, m_alignement | mnemonique,
+              couleur);
 }
 
 void GxButton::dessineFleche() {

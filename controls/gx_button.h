@@ -62,6 +62,13 @@ public:
     void setScaleMode(int mode) { m_scaleMode = mode; }
     // The caption font's size in points.
     void setFontSize(double points);
+    // The caption's letter that Alt+letter presses, underlined in the
+    // caption (its first occurrence, whatever the letter case); a null
+    // letter removes it.
+    void setMnemonique(QChar lettre);
+    QChar Mnemonique() const { return m_mnemonique; }
+    // What Space and Enter do on the focused button, and Alt+letter: Click.
+    void appuieClavier();
 
     // Inner state, for the controls built from buttons and for tests.
     bool isPressed() const { return m_pressed; }
@@ -91,8 +98,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    // The caption as drawn: the mnemonic letter marked with "&".
+    QString captionDessinee() const;
     int look() const;
     bool grandLook3() const;
     // Computes hover and filter hover at (x, y); true when either changed.
@@ -125,6 +136,8 @@ private:
     bool m_pressed = false;
     bool m_hover = false;
     bool m_filterHover = false;
+    QChar m_mnemonique;
+    int m_raccourci = 0; // the shortcut grabbed for the mnemonic (0: none)
 };
 
 // Turns a mouse event's buttons and modifiers into the Button and Shift words

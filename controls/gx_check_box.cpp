@@ -3,6 +3,7 @@
 #include "controls/graphics.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace {
@@ -14,6 +15,7 @@ constexpr QRgb kContour = RGB(0, 60, 115);
 GxCheckBox::GxCheckBox(QWidget* parent)
     : GxSurface(parent), m_back(RGB(255, 255, 255)), m_fore(RGB(0, 0, 0)) {
     setFont(PoliceControles(this));
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 GxCheckBox::GxCheckBox(const QString& caption, QWidget* parent) : GxCheckBox(parent) {
@@ -87,6 +89,20 @@ void GxCheckBox::mouseReleaseEvent(QMouseEvent* event) {
     m_appui = false;
     if (!rect().contains(event->position().toPoint()))
         return;
+    bascule();
+}
+
+void GxCheckBox::keyPressEvent(QKeyEvent* event) {
+    const bool sansModificateur = !(event->modifiers() & ~Qt::KeypadModifier);
+    const int k = event->key();
+    if (sansModificateur && (k == Qt::Key_Space || k == Qt::Key_Return || k == Qt::Key_Enter)) {
+        bascule();
+        return;
+    }
+    GxSurface::keyPressEvent(event);
+}
+
+void GxCheckBox::bascule() {
     m_value = !m_value;
     emit Click();
     Redessine();

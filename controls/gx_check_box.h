@@ -19,6 +19,8 @@ public:
     // (caption height + 2), so it follows the font.
     QString Caption();
     void setCaption(const QString& caption);
+    // The caption alone, without sizing the control.
+    QString CaptionTexte() const { return m_caption; }
     bool Value() const { return m_value; }
     void setValue(bool on);
     int ChkAlignement() const { return m_alignement; }
@@ -42,8 +44,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Space and Enter tick or untick, as a click.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void bascule();
     QString m_caption;
     bool m_value = false;
     int m_alignement = 0;

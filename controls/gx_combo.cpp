@@ -3,6 +3,7 @@
 #include "common/gx_lib.h"
 #include "common/runtime_error.h"
 #include "controls/bevel.h"
+#include "controls/compositeur.h"
 #include "controls/graphics.h"
 #include "controls/gx_button.h"
 
@@ -112,7 +113,8 @@ GxCombo::GxCombo(QWidget* parent)
     m_font = PoliceControles(this);
     m_r = TailleTexte(m_font, QStringLiteral("A")).height();
     setMouseTracking(true);
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
+    m_fleche->setFocusPolicy(Qt::NoFocus);
     m_fleche->setGxArrowDirection(2);
     connect(m_fleche, &GxButton::Click, this, [this] { bascule(); });
     resize(120, 21);
@@ -278,7 +280,9 @@ void GxCombo::fermee() {
 void GxCombo::placeListe() {
     const QSize taille(width(), std::max(1, hauteurOuverte() - m_hc));
     QPoint coin = mapToGlobal(QPoint(0, height()));
-    if (const QScreen* ecran = screen()) {
+    // Where the compositor places the windows (Wayland), the pop-up is placed
+    // relative to its parent only and the compositor keeps it visible.
+    if (const QScreen* ecran = screen(); ecran && !PlaceParCompositeur()) {
         const QRect dispo = ecran->availableGeometry();
         // No room below: above the control when it fits there, else as low
         // as the screen allows.
@@ -389,10 +393,46 @@ void GxCombo::focusOutEvent(QFocusEvent* event) {
 }
 
 void GxCombo::keyPressEvent(QKeyEvent* event) {
-    if (m_open && event->key() == Qt::Key_Escape)
-        m_liste->hide();
-    else
+    if (m_open) {
+        if (event->key() == Qt::Key_Escape)
+            m_liste->hide();
+        else
+            QWidget::keyPressEvent(event);
+        return;
+    }
+    const bool alt = event->modifiers() & Qt::AltModifier;
+    switch (event->key()) {
+    case Qt::Key_F4:
+        ouvre();
+        return;
+    case Qt::Key_Down:
+    case Qt::Key_Up:
+        if (alt)
+            ouvre();
+        else
+            choisitVoisin(event->key() == Qt::Key_Down ? 1 : -1);
+        return;
+    default:
         QWidget::keyPressEvent(event);
+    }
+}
+
+void GxCombo::choisitVoisin(int sens) {
+    // Closed, Up and Down take the neighbouring item (or swatch) at once.
+    const int dernier = m_colCombo ? 9 : ItemCount();
+    const int courant = m_colCombo ? m_colSel : m_item;
+    if (dernier < 1)
+        return;
+    const int voisin = courant < 1 ? 1 : std::clamp(courant + sens, 1, dernier);
+    if (voisin == courant)
+        return;
+    m_item = voisin;
+    if (m_colCombo)
+        m_colSel = voisin;
+    else
+        m_text = m_items[voisin - 1];
+    Redessine();
+    emit Change();
 }
 
 void GxCombo::Dessine() {

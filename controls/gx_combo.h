@@ -8,6 +8,9 @@
 //
 // Events: Change (an item or swatch was chosen), ComboOpen(open) (the list
 // opened or closed).
+//
+// Keys: Alt+Down or F4 open the list; in it Up/Down point, Enter takes,
+// Escape closes. Closed, Up/Down choose the neighbouring item.
 #include "common/shared_tables.h"
 #include "controls/gx_surface.h"
 
@@ -112,6 +115,8 @@ private:
     void choisitPointe();
     // Up (-1) or Down (+1) in the open list.
     void deplaceChoix(int sens);
+    // Up (-1) or Down (+1) on the closed combo: the item is chosen.
+    void choisitVoisin(int sens);
     // The control's picture, W × H, closed or open (the rows or swatches below Hc).
     void dessine(QImage& s, int W, int H, bool ouvert);
     void dessineNuancier(QImage& s, int W, int H);

@@ -33,8 +33,11 @@ GxScrollBar::GxScrollBar(QWidget* parent)
       m_curseur(new GxButton(this)) {
     m_repetition.setSingleShot(false);
     // The wheel turned over one of the buttons works the bar as well.
-    for (GxButton* b : {m_fleche1, m_fleche2, m_curseur})
+    for (GxButton* b : {m_fleche1, m_fleche2, m_curseur}) {
         b->installEventFilter(this);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
+    nommeFleches();
     connect(&m_repetition, &QTimer::timeout, this, &GxScrollBar::repetition);
     connect(m_fleche1, &GxButton::MouseDown, this, [this](int button, int, int, int) {
         if (button == 1)
@@ -64,8 +67,18 @@ GxScrollBar::GxScrollBar(QWidget* parent)
     setNbPas(0);
 }
 
+void GxScrollBar::nommeFleches() {
+    // The arrows have no caption: their tooltips name them.
+    const bool haut = m_type == 0;
+    m_fleche1->setToolTip(haut ? QStringLiteral("Défiler vers le haut")
+                               : QStringLiteral("Défiler vers la gauche"));
+    m_fleche2->setToolTip(haut ? QStringLiteral("Défiler vers le bas")
+                               : QStringLiteral("Défiler vers la droite"));
+}
+
 void GxScrollBar::setTypeScrollBar(int type) {
     m_type = type == 1 ? 1 : 0;
+    nommeFleches();
     calculeGeometrie();
     setNbPas(m_n);
     Redessine();

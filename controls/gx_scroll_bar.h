@@ -74,6 +74,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    void nommeFleches();
     bool vertical() const { return m_type == 0; }
     void calculeGeometrie();
     void calculePas();

@@ -3,6 +3,7 @@
 #include "controls/graphics.h"
 #include "controls/status_icons.h"
 
+#include <QAccessible>
 #include <QEvent>
 
 #include <algorithm>
@@ -27,8 +28,15 @@ void GxStatusBar::AddPanel(int p_lngWidth, int p_intIconIndex) {
 void GxStatusBar::setPanelText(int p_intIndex, const QString& text) {
     if (p_intIndex < 1 || p_intIndex > PanelCount())
         return;
+    const bool change = m_panels[p_intIndex - 1].texte != text;
     m_panels[p_intIndex - 1].texte = text;
     Redessine();
+    if (!change)
+        return;
+    // A screen reader reads the panel (a child of the bar) again.
+    QAccessibleEvent annonce(this, QAccessible::NameChanged);
+    annonce.setChild(p_intIndex - 1);
+    QAccessible::updateAccessibility(&annonce);
 }
 
 QString GxStatusBar::PanelText(int p_intIndex) const {

@@ -4,6 +4,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPen>
 
 #include <algorithm>
 #include <cmath>
@@ -43,4 +44,29 @@ void GxSurface::paintEvent(QPaintEvent* event) {
         p.drawImage(r, m_surface,
                     QRectF(r.topLeft() * m_surface.devicePixelRatio(),
                            r.size() * m_surface.devicePixelRatio()));
+    // The mark is drawn on the screen only: the surface stays the control's
+    // own picture.
+    if (MarqueClavierVisible()) {
+        const QRect r = rectMarqueClavier();
+        if (r.width() > 1 && r.height() > 1) {
+            p.setPen(QPen(palette().color(QPalette::Active, QPalette::WindowText), 0, Qt::DotLine));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(r.adjusted(0, 0, -1, -1));
+        }
+    }
+}
+
+void GxSurface::setMarqueClavier(bool on) {
+    if (on == m_marqueForcee)
+        return;
+    m_marqueForcee = on;
+    update();
+}
+
+bool GxSurface::MarqueClavierVisible() const {
+    return m_marqueForcee || (hasFocus() && (focusPolicy() & Qt::TabFocus));
+}
+
+QRect GxSurface::rectMarqueClavier() const {
+    return rect().adjusted(2, 2, -2, -2);
 }

@@ -14,6 +14,12 @@ public:
     // The control's current picture (logical size = the control's size).
     const QImage& surface() const { return m_surface; }
 
+    // The keyboard's mark (a dotted inner frame in the text colour) is drawn
+    // over the picture while the control has the focus, or while forced on
+    // (a grid's current header button).
+    void setMarqueClavier(bool on);
+    bool MarqueClavierVisible() const;
+
 protected:
     // Composes the whole picture on m_surface.
     virtual void Dessine() = 0;
@@ -25,6 +31,11 @@ protected:
     bool PrepareSurface();
 
     void paintEvent(QPaintEvent* event) override;
+    // Where the keyboard's mark goes: an inner frame 2 pixels in by default.
+    virtual QRect rectMarqueClavier() const;
 
     QImage m_surface;
+
+private:
+    bool m_marqueForcee = false;
 };

@@ -13,6 +13,12 @@ PACKAGES=(
 # Checks of the menu entry and the AppStream metadata, and the Debian package
 # (dpkg-shlibdeps, dpkg-deb, and the distribution's own checker).
 PACKAGES+=(desktop-file-utils appstream dpkg-dev lintian)
+# scripts/a11y_tree.sh: the window read over the accessibility bus (AT-SPI)
+# as a screen reader does, on its own session bus.
+PACKAGES+=(at-spi2-core dbus-daemon python3-pyatspi)
+# The tests switch Qt's accessibility on, as Qt's own tests do, to see the
+# events a screen reader would receive (Qt's private platform headers).
+PACKAGES+=(qt6-base-private-dev)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -4,6 +4,7 @@
 #include "browser/gx_bilan.h"
 #include "browser/gx_grid.h"
 #include "common/messages.h"
+#include "controls/compositeur.h"
 #include "controls/gx_button.h"
 #include "controls/gx_check_box.h"
 #include "controls/gx_combo.h"
@@ -11,7 +12,6 @@
 #include "controls/gx_status_bar.h"
 #include "trackfiles/file_dialog.h"
 
-#include <QCursor>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QSaveFile>
@@ -103,7 +103,7 @@ frmBilan::frmBilan(const GrilleDonnees& lignes, bool nautique, int buttonStyle,
             [this](const QString& texte) { GxStatusBar1->setPanelText(1, texte); });
     connect(GxBilan1, &GxBilan::MouseRight, this, &frmBilan::montreMenu);
     connect(GxGridBilan, &GxGrid::MouseRight, this,
-            [this](int, int) { montreMenu(QCursor::pos()); });
+            [this](int, int) { montreMenu(GxGridBilan->PositionMenu()); });
 
     // The size follows the main window's (its size preset), within the screen.
     QSize taille(760, 540);
@@ -184,7 +184,8 @@ void frmBilan::showEvent(QShowEvent* event) {
                          std::max(dispo.left(), dispo.right() + 1 - width() - cadre.width())));
     coin.setY(std::clamp(coin.y(), dispo.top(),
                          std::max(dispo.top(), dispo.bottom() + 1 - height() - cadre.height())));
-    move(coin);
+    if (!PlaceParCompositeur()) // there the compositor centres it
+        move(coin);
     QDialog::showEvent(event);
 }
 

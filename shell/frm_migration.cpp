@@ -1,5 +1,6 @@
 #include "shell/frm_migration.h"
 
+#include "controls/compositeur.h"
 #include "controls/gx_attente.h"
 
 #include <QGuiApplication>
@@ -14,7 +15,8 @@ frmMigration::frmMigration(int buttonStyle)
     setObjectName("frmMigration");
     setWindowTitle(QStringLiteral("Strivon 300"));
     resize(6720 / kTwipsPerPixel, 2250 / kTwipsPerPixel);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen && !PlaceParCompositeur())
         move(screen->availableGeometry().center() - rect().center());
     m_attente->setGeometry(rect());
     m_attente->setSupport(this);

@@ -14,6 +14,7 @@
 #include "database/reference_tables.h"
 #include "listing/main_list_columns.h"
 #include "online/source_tuiles.h"
+#include "shell/accessibilite.h"
 #include "trackfiles/google_earth.h"
 #include "trackview/affiche_trajet.h"
 #include "trackview/gx_trajet.h"
@@ -47,8 +48,10 @@ frmMain::frmMain(SettingsStore& store, Messages& messages, QWidget* parent)
       m_remiseGE(std::make_unique<RemiseGoogleEarth>(
           messages, QString(), [](const QUrl& kml) { return QDesktopServices::openUrl(kml); })) {
     setMessagesGraphiques(&m_messages);
+    InstalleAccessibilite();
     m_dialogue.OwnForm = this;
     buildControls();
+    NommeControlesAccessibles(*this);
     Form_Load();
 }
 
@@ -90,6 +93,7 @@ void frmMain::buildControls() {
     // The database combo sits over the button bar.
     fraCboBDD->raise();
     connectCommandes();
+    installeClavier();
 }
 
 void frmMain::buildInterieur() {

@@ -239,6 +239,8 @@ private:
     void GxGridGPS_MouseRight(int col, int row);
     void GxGridWP_MouseRight(int col, int row);
     void buildMenus();
+    // Tab order, mnemonics, shortcuts and tooltips (main_window_clavier.cpp).
+    void installeClavier();
     void mnuFiltrer_Click();
     // "Bilan de la liste…": the Bilan dialog over the rows the list shows.
     void mnuBilan_Click();

@@ -6,6 +6,7 @@
 #include "browser/gx_grid.h"
 #include "common/messages.h"
 #include "common/runtime_error.h"
+#include "controls/compositeur.h"
 #include "controls/gx_button.h"
 #include "controls/gx_frame.h"
 #include "listing/main_list_columns.h"
@@ -312,17 +313,23 @@ void frmMain::splitterMove(GxButton* bar, int yBouton) {
     }
 }
 void frmMain::applyWindowPosition() {
+    if (PlaceParCompositeur())
+        return; // the compositor places the window
     move(int(m_reglages.WindowsLeft / kTwipsPerPixel), int(m_reglages.WindowsTop / kTwipsPerPixel));
 }
 
 void frmMain::saveWindowPosition() {
     if (isMaximized() || isMinimized())
         return; // keep the position of the normal window
+    if (PlaceParCompositeur())
+        return; // unknown there: the position of an X11 session is kept
     m_reglages.WindowsTop = float(pos().y() * kTwipsPerPixel);
     m_reglages.WindowsLeft = float(pos().x() * kTwipsPerPixel);
 }
 
 void frmMain::centreSurEcran() {
+    if (PlaceParCompositeur())
+        return;
     const QScreen* ecran = EcranDe(this);
     if (!ecran)
         return;
@@ -333,6 +340,8 @@ void frmMain::centreSurEcran() {
 }
 
 void frmMain::gardeSurEcran() {
+    if (PlaceParCompositeur())
+        return;
     const QScreen* ecran = EcranDe(this);
     if (!ecran || isMaximized() || isMinimized())
         return;

@@ -17,6 +17,7 @@
 
 #include "common/track_measures.h"
 #include "trackview/affiche_trajet.h"
+#include "trackview/description_trajet.h"
 #include "trackview/gx_trajet.h"
 
 void frmMain::ChargeListe(int keyToSelect) {
@@ -53,6 +54,7 @@ void frmMain::videVue() {
     GxTrajet1->setTabGPS(GpsTable(4));
     GxTrajet1->setTabWP(WaypointTable(5));
     GxTrajet1->DrawTrajet();
+    GxTrajet1->setAccessibleDescription(QString());
 }
 
 void frmMain::GxGrid_LigneSupprimee(const QString& cle) {
@@ -139,6 +141,12 @@ void frmMain::AffichePerf(const Performance& perf) {
     AfficheTrajet(*GxTrajet1, p, m_reglages);
     fraDetails->setText(TexteDetails(p, m_reglages.UniteNautique));
     fraCommentaire->setText(p.Comment);
+    // The view in words for a screen reader, with the main list's place.
+    const int r = GxGrid1->RowSel();
+    const QString lieu = PerfDepuisListe && r >= 1 && r <= GxGrid1->NombreLigne()
+                             ? GxGrid1->Rows(r).Texte(2)
+                             : QString();
+    GxTrajet1->setAccessibleDescription(DescriptionTrajet(p, lieu));
     PerfCourante = std::move(p);
 }
 

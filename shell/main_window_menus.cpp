@@ -12,7 +12,6 @@
 #include "trackfiles/grid_rows.h"
 #include "trackfiles/preformat_name.h"
 
-#include <QCursor>
 #include <QMenu>
 
 namespace {
@@ -130,7 +129,7 @@ void frmMain::GxGrid_MouseRight(int col, int row) {
                                 ? QStringLiteral("Annuler le filtre sur la colonne ") + c.Caption
                                 : QStringLiteral("Filtrer sur : ") + GxGrid1->Rows(row).Texte(col));
     }
-    mnuPopup->popup(QCursor::pos());
+    mnuPopup->popup(GxGrid1->PositionMenu());
 }
 
 void frmMain::mnuFiltrer_Click() {
@@ -166,7 +165,7 @@ void frmMain::GxGridGPS_MouseRight(int col, int row) {
     Q_UNUSED(row)
     if (GxGridGPS->NombreColonne() > 1 &&
         GxGridGPS->Columns(1).Caption == QLatin1String("WayPoints")) {
-        mnuWPGPS->popup(QCursor::pos());
+        mnuWPGPS->popup(GxGridGPS->PositionMenu());
         return;
     }
     PerfDepuisListe = false;
@@ -183,13 +182,13 @@ void frmMain::GxGridGPS_MouseRight(int col, int row) {
     mnuRecords->setVisible(false);
     mnuSepFiltre->setVisible(false);
     mnuFiltrer->setVisible(false);
-    mnuPopup->popup(QCursor::pos());
+    mnuPopup->popup(GxGridGPS->PositionMenu());
 }
 
 void frmMain::GxGridWP_MouseRight(int col, int row) {
     Q_UNUSED(col)
     Q_UNUSED(row)
-    mnuWP->popup(QCursor::pos());
+    mnuWP->popup(GxGridWP->PositionMenu());
 }
 
 QString frmMain::nomPreformate() {

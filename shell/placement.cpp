@@ -1,5 +1,7 @@
 #include "shell/placement.h"
 
+#include "controls/compositeur.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -29,6 +31,9 @@ const QScreen* EcranDe(const QWidget* fenetre) {
 }
 
 void PlaceDialogue(QWidget* dialogue) {
+    // The compositor centres a dialog on its parent window itself.
+    if (PlaceParCompositeur())
+        return;
     const QWidget* proprietaire =
         dialogue->parentWidget() ? dialogue->parentWidget()->window() : nullptr;
     const QScreen* ecran = EcranDe(proprietaire ? proprietaire : dialogue);

@@ -74,7 +74,8 @@ TEST(DebianPackage, ControlFieldsScriptsAndFiles) {
                                 "libsqlite3-0", "libmdb3", "libc6"})
         EXPECT_TRUE(depends.contains(QString(library) + " (>= "))
             << library << depends.toStdString();
-    EXPECT_EQ(champ(control, "Recommends"), "fonts-wine, qt6-translations-l10n, xdg-utils");
+    EXPECT_EQ(champ(control, "Recommends"),
+              "fonts-wine, qt6-translations-l10n, qt6-wayland, xdg-utils");
     EXPECT_FALSE(champ(control, "Maintainer").isEmpty());
     // The summary does not start with the package's name.
     const QString resume = champ(control, "Description");
