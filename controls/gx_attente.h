@@ -25,7 +25,9 @@ public:
     // Sets the title line and repaints the whole panel at once, with an empty
     // bar until the next progress update.
     void setTexteAttente(const QString& text) override;
-    // Drawn over the bar at the next progress update.
+    // Drawn over the bar at the next progress update; read by the screen
+    // reader.
+    QString TexteInfos() const { return m_infos; }
     void setTexteInfos(const QString& text) override;
     void setMax(int32_t value) override { m_max = value; }
     int32_t max() const override { return m_max; }
