@@ -2,6 +2,7 @@
 
 #include "common/date_time.h"
 #include "common/runtime_error.h"
+#include "trackfiles/fit_protocol.h"
 #include "trackfiles/track_format.h"
 #include "trackfiles/track_readers.h"
 
@@ -34,6 +35,12 @@ bool DecodeData(int format, const QString& fileName, PerformanceList& tabPerf, I
         }
         tabPerf = std::move(*lu);
         return true;
+    } catch (const RefusFIT& refus) {
+        // A damaged FIT file: its own message says what is wrong and where.
+        if (lecture.panneauOuvert)
+            env.progress.MAJProgressBar(-1);
+        env.messages.warning(refus.description);
+        return false;
     } catch (const RuntimeError& e) {
         erreur = e;
     } catch (const std::bad_alloc&) {

@@ -1,5 +1,8 @@
 #include "trackfiles/track_format.h"
 
+#include "trackfiles/fit_reader.h"
+#include "trackfiles/tcx_reader.h"
+
 #include "trackfiles/export_content.h"
 #include "trackfiles/file_text.h"
 #include "trackfiles/track_readers.h"
@@ -121,6 +124,12 @@ constexpr TrackFormat kFormats[] = {
     {FormatCSV, QLatin1StringView("csv"), QLatin1StringView("csv"),
      QLatin1StringView("Fichiers CSV"), QLatin1StringView("Fichier CSV"), 256 * kMegaOctet, nullptr,
      lireCSV, ContenuCSV},
+    {FormatFIT, QLatin1StringView("fit"), QLatin1StringView("fit"),
+     QLatin1StringView("Fichiers FIT"), QLatin1StringView("Fichier FIT"), kTailleMaxFIT,
+     EstFichierFIT, LireFichierFIT, nullptr},
+    {FormatTCX, QLatin1StringView("tcx"), QLatin1StringView("tcx"),
+     QLatin1StringView("Fichiers TCX"), QLatin1StringView("Fichier TCX"), kTailleMaxTCX,
+     EstFichierTCX, LireFichierTCX, nullptr},
 };
 
 bool sert(const TrackFormat& f, UsageFormat usage) {

@@ -21,7 +21,15 @@ struct LectureEnv;   // trackfiles/track_readers.h
 struct SourceExport; // trackfiles/export_content.h
 
 // The formats' numbers, in the order of the program's menus and dialogs.
-enum FormatTrace : int { FormatTXT = 1, FormatKML = 2, FormatGPX = 3, FormatCSV = 4 };
+// FIT and TCX, the files of other sports devices, are read only.
+enum FormatTrace : int {
+    FormatTXT = 1,
+    FormatKML = 2,
+    FormatGPX = 3,
+    FormatCSV = 4,
+    FormatFIT = 5,
+    FormatTCX = 6
+};
 
 // Reads the file, never more than tailleMax bytes of it, into the
 // performances it holds; nothing when Stop was pressed. Throws RuntimeError.

@@ -3,12 +3,18 @@
 // written byte by byte (tools/fit_writer) for the shapes and faults that
 // encoder does not make.
 #include "common/date_time.h"
+#include "common/messages_recorder.h"
+#include "common/progress.h"
 #include "common/progress_recorder.h"
 #include "tools/fit_writer/ecrivain_fit.h"
 #include "trackfiles/fit_protocol.h"
+#include "trackfiles/decode_data.h"
 #include "trackfiles/fit_reader.h"
+#include "trackfiles/track_format.h"
+#include "trackfiles/track_readers.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -423,3 +429,32 @@ TEST(CrcFit, ValeurDeControle) {
     EXPECT_EQ(EcrivainFIT::crc(QByteArray("123456789")), 0xBB3D);
 }
 } // namespace
+
+// "Ouvrir" and strivon-cli read FIT and TCX files through the formats' table;
+// a damaged FIT file is refused with its own message.
+TEST(FitDansLeProgramme, ReadByTheFormatsTableAndRefusedInFrench) {
+    MessagesRecorder messages;
+    NullProgress progress;
+    ImportEnv env(messages, progress);
+    PerformanceList liste;
+    ASSERT_TRUE(DecodeData(FormatFIT, STRIVON_TEST_FIXTURES "/trackfiles/fit/course.fit", liste, env));
+    EXPECT_EQ(liste.size(), 1u);
+    EXPECT_EQ(liste[0].Distance, 3457);
+    ASSERT_TRUE(DecodeData(FormatTCX, STRIVON_TEST_FIXTURES "/trackfiles/tcx/deux_tours.tcx", liste,
+                           env));
+    EXPECT_EQ(liste.size(), 1u);
+    EXPECT_TRUE(messages.empty());
+
+    QTemporaryDir dossier;
+    QFile source(STRIVON_TEST_FIXTURES "/trackfiles/fit/course.fit");
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QFile coupe(dossier.filePath("coupe.fit"));
+    ASSERT_TRUE(coupe.open(QIODevice::WriteOnly));
+    coupe.write(source.read(300));
+    coupe.close();
+    EXPECT_FALSE(DecodeData(FormatFIT, coupe.fileName(), liste, env));
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().text.startsWith("ERR-001.060 Fichier FIT endommagé : "))
+        << messages.last().text.toStdString();
+    EXPECT_EQ(liste.size(), 1u) << "the list stays as it was";
+}

@@ -12,6 +12,9 @@
 namespace {
 const char kFiltre[] = "Fichiers txt (*.txt)|*.txt|Fichiers KML (*.kml)|*.kml|Fichiers GPX "
                        "(*.gpx)|*.gpx|Fichiers CSV (*.csv)|*.csv";
+// "Ouvrir" also reads the files of other sports devices.
+const QString kFiltreOuvrir =
+    QString(kFiltre) + "|Fichiers FIT (*.fit)|*.fit|Fichiers TCX (*.tcx)|*.tcx";
 
 struct Commandes : ::testing::Test {
     MessagesRecorder messages;
@@ -37,7 +40,7 @@ TEST_F(Commandes, OuvrirReadsWithTheChosenFilterAndRemembersTheFolder) {
     PerformanceList tabPerf;
     EXPECT_TRUE(Ouvrir(dialogue, cheminImport, tabPerf, env));
     EXPECT_FALSE(dialogue.enregistrement);
-    EXPECT_EQ(dialogue.vuFilter, kFiltre);
+    EXPECT_EQ(dialogue.vuFilter, kFiltreOuvrir);
     EXPECT_EQ(dialogue.vuFlags, 4096);
     EXPECT_EQ(dialogue.vuInitDir, "/dernier/dossier/");
     EXPECT_EQ(dialogue.vuFileName, "");

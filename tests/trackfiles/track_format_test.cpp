@@ -3,36 +3,41 @@
 #include <QStringEncoder>
 #include <gtest/gtest.h>
 
-// The four formats of the program, in the order of its menus and dialogs:
-// numbers, names and the texts of the dialogs, word for word.
+// The four formats of the program, in the order of its menus and dialogs,
+// then FIT and TCX, which are only read: numbers, names and the texts of the
+// dialogs, word for word.
 TEST(TableDesFormats, HoldsTheFourFormatsInTheirOrder) {
     const auto formats = FormatsDeTrace();
-    ASSERT_EQ(formats.size(), 4u);
-    const char* noms[] = {"txt", "kml", "gpx", "csv"};
+    ASSERT_EQ(formats.size(), 6u);
+    const char* noms[] = {"txt", "kml", "gpx", "csv", "fit", "tcx"};
     for (size_t i = 0; i < formats.size(); ++i) {
         SCOPED_TRACE(noms[i]);
         EXPECT_EQ(formats[i].numero, int(i + 1));
         EXPECT_TRUE(formats[i].nom == QLatin1StringView(noms[i]));
         EXPECT_EQ(TrouverFormat(int(i + 1)), &formats[i]);
-        EXPECT_TRUE(formats[i].lire && formats[i].ecrire);
+        EXPECT_TRUE(formats[i].lire);
+        EXPECT_EQ(formats[i].ecrire != nullptr, i < 4);
         EXPECT_GT(formats[i].tailleMax, 0);
     }
     EXPECT_EQ(TrouverFormat(0), nullptr);
-    EXPECT_EQ(TrouverFormat(5), nullptr);
+    EXPECT_EQ(TrouverFormat(7), nullptr);
 
     EXPECT_EQ(FormatDuNom(u"txt"), FormatTXT);
     EXPECT_EQ(FormatDuNom(u"KmL"), FormatKML);
     EXPECT_EQ(FormatDuNom(u"GPX"), FormatGPX);
     EXPECT_EQ(FormatDuNom(u"csv"), FormatCSV);
-    EXPECT_EQ(FormatDuNom(u"fit"), 0);
+    EXPECT_EQ(FormatDuNom(u"fit"), FormatFIT);
+    EXPECT_EQ(FormatDuNom(u"TCX"), FormatTCX);
+    EXPECT_EQ(FormatDuNom(u"fitx"), 0);
     EXPECT_EQ(FormatDuNom(u""), 0);
     EXPECT_EQ(FormatDuNom(u"gpx "), 0);
 
-    EXPECT_EQ(NomsDesFormats(UsageFormat::Lecture), "txt|kml|gpx|csv");
+    EXPECT_EQ(NomsDesFormats(UsageFormat::Lecture), "txt|kml|gpx|csv|fit|tcx");
     EXPECT_EQ(NomsDesFormats(UsageFormat::Ecriture), "txt|kml|gpx|csv");
     const char filtre[] = "Fichiers txt (*.txt)|*.txt|Fichiers KML (*.kml)|*.kml|Fichiers GPX "
                           "(*.gpx)|*.gpx|Fichiers CSV (*.csv)|*.csv";
-    EXPECT_EQ(FiltreDesFormats(UsageFormat::Lecture), filtre);
+    EXPECT_EQ(FiltreDesFormats(UsageFormat::Lecture),
+              QString(filtre) + "|Fichiers FIT (*.fit)|*.fit|Fichiers TCX (*.tcx)|*.tcx");
     EXPECT_EQ(FiltreDesFormats(UsageFormat::Ecriture), filtre);
     EXPECT_EQ(FiltreDuFormat(*TrouverFormat(FormatTXT)), "Fichier TXT (*.txt)|*.txt|");
     EXPECT_EQ(FiltreDuFormat(*TrouverFormat(FormatCSV)), "Fichier CSV (*.csv)|*.csv|");
@@ -66,11 +71,13 @@ TEST(TableDesFormats, RecognisesAFileByItsFirstBytes) {
         {"KML name closed by a slash", "<kml/>", FormatKML},
         {"CSV lines", " Longtitude, Latitude,\r\n5.50000, 45.12345,\r\n", FormatCSV},
         {"an empty file", "", FormatCSV},
-        {"another XML root", "<?xml version='1.0'?><TrainingCenterDatabase>", FormatCSV},
+        {"TCX", "<?xml version='1.0'?><TrainingCenterDatabase>", FormatTCX},
+        {"another XML root", "<?xml version='1.0'?><TrainingCenter>", FormatCSV},
         {"a root name cut at the end of the bytes", "<?xml version='1.0'?><gpx", FormatCSV},
         {"an unfinished comment", "<!-- <gpx>", FormatCSV},
         {"text before the root", "x<gpx>", FormatCSV},
-        {"binary bytes", QByteArray("\x0E\x10\x43\x08\x00\x00\x00\x00.FIT", 12), FormatCSV},
+        {"FIT", QByteArray("\x0E\x10\x43\x08\x00\x00\x00\x00.FIT", 12), FormatFIT},
+        {"binary bytes", QByteArray("\x0E\x10\x43\x08\x00\x00\x00\x00.FAT", 12), FormatCSV},
     };
     for (const auto& c : cas)
         EXPECT_EQ(FormatDuContenu(c.debut), c.format) << c.cas;
