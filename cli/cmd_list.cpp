@@ -46,8 +46,7 @@ int run(const QStringList& args) {
     IniSettingsStore store(messages);
     const Reglages reglages = ChargerReglages(store);
     GrilleDonnees g;
-    AjouteColonnesListePrincipale(g, reglages, 0);
-    g.setRequete(RequetePrincipale(), RequeteListePrincipale());
+    PrepareListePrincipale(g, reglages);
 
     bool valide = true;
     const std::vector<TriItem> tri = LireRequeteOrder(

@@ -51,8 +51,7 @@ int run(const QStringList& args) {
     IniSettingsStore store(messages);
     const Reglages reglages = ChargerReglages(store);
     GrilleDonnees g;
-    AjouteColonnesListePrincipale(g, reglages, 0);
-    g.setRequete(RequetePrincipale(), RequeteListePrincipale());
+    PrepareListePrincipale(g, reglages);
     std::vector<FiltreDemande> demandes;
     if (QString probleme; !LireFiltres(filtres, g, demandes, probleme))
         return UsageError(Nom, probleme);

@@ -2,7 +2,10 @@
 
 #include "cli/arguments.h"
 
+#include "common/settings.h"
+#include "database/main_list.h"
 #include "listing/grid_data.h"
+#include "listing/main_list_columns.h"
 
 namespace {
 // The stored value a text names: a value of the column's pop-up, as shown
@@ -90,4 +93,9 @@ ArgumentsFiltre FiltresDonnes(const ArgumentsCommande& arguments) {
          arguments.dansLOrdre({QStringLiteral("--filter"), QStringLiteral("--between")}))
         filtres.append({valeur, option == QLatin1String("--between")});
     return filtres;
+}
+
+void PrepareListePrincipale(GrilleDonnees& g, const Reglages& reglages) {
+    AjouteColonnesListePrincipale(g, reglages, 0);
+    g.setRequete(RequetePrincipale(), RequeteListePrincipale());
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 class ArgumentsCommande;
+struct Reglages;
 class Database;
 class GrilleDonnees;
 
@@ -23,6 +24,10 @@ struct FiltreDemande {
 
 // The --filter (false) and --between (true) arguments, in their order.
 using ArgumentsFiltre = QList<std::pair<QString, bool>>;
+
+// The main list as the window shows it with these settings: its columns and
+// its statement, the tracks left out.
+void PrepareListePrincipale(GrilleDonnees& g, const Reglages& reglages);
 
 // The --filter and --between options a command was given, in their order.
 ArgumentsFiltre FiltresDonnes(const ArgumentsCommande& arguments);

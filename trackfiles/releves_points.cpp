@@ -58,9 +58,9 @@ std::optional<int32_t> dixiemesEntre(int64_t debut, int64_t fin) {
     return int32_t(d);
 }
 
-// Each point read without an altitude takes it from the known points around
-// it, in proportion to the distance along the track.
-void completerAltitudes(GpsTable& t, const std::vector<int>& sansAltitude) {
+} // namespace
+
+void CompleterAltitudes(GpsTable& t, const std::vector<int>& sansAltitude) {
     const int n = t.rows();
     if (sansAltitude.empty() || n < 1)
         return;
@@ -103,6 +103,7 @@ void completerAltitudes(GpsTable& t, const std::vector<int>& sansAltitude) {
     }
 }
 
+namespace {
 // Average over time of the heart rates of the timed points, each value
 // holding until the next; without two timed values, the plain average.
 int32_t frequenceMoyenne(const std::vector<FrequencePoint>& frequences,
@@ -176,7 +177,7 @@ int64_t VitesseMaxSur(const std::vector<TempsPoint>& temps, const GpsTable& poin
 
 void AppliquerReleves(Performance& perf, const RelevesPoints& r) {
     GpsTable& t = perf.tabGPS;
-    completerAltitudes(t, r.sansAltitude);
+    CompleterAltitudes(t, r.sansAltitude);
     const std::vector<TempsPoint> ordonnes = tempsOrdonnes(r.temps, t.rows());
     if (perf.Temps == 0 && ordonnes.size() >= 2)
         perf.Temps = dixiemesEntre(ordonnes.front().ms, ordonnes.back().ms).value_or(0);

@@ -66,6 +66,12 @@ constexpr int64_t kDureeVitesseMaxMs = 30000;
 // VitMoy is left to the caller (it follows Temps and Distance).
 void AppliquerReleves(Performance& perf, const RelevesPoints& releves);
 
+// Each row read without an altitude takes it from the known points around it,
+// linearly along the distance (column 4; points at one place share the gap by
+// their rank), the nearest known one before the first or after the last; a
+// track where no point has one keeps its zeros (no altitudes).
+void CompleterAltitudes(GpsTable& t, const std::vector<int>& sansAltitude);
+
 // The highest average speed, in hundredths of km/h, over any stretch of at
 // least dureeMinMs between two timed points, from their times and the
 // distances along the track (column 4); 0 when no stretch is long enough.

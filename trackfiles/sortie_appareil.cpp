@@ -2,6 +2,7 @@
 
 #include "common/date_time.h"
 #include "common/runtime_error.h"
+#include "trackfiles/releves_points.h"
 
 #include <algorithm>
 #include <cmath>
@@ -127,36 +128,6 @@ QDateTime dateLocale(std::optional<int64_t> instant, const QDateTime& maintenant
     return date;
 }
 
-// A point without altitude takes its neighbours', linearly along the track
-// (column 4); those before the first or after the last known altitude take
-// that one. A track without any altitude keeps 0.
-void completerAltitudes(GpsTable& t, const std::vector<bool>& connue) {
-    const int n = t.rows();
-    int precedent = 0; // the last point with an altitude, 0: none yet
-    for (int i = 1; i <= n; ++i) {
-        if (!connue[size_t(i - 1)])
-            continue;
-        const int32_t alt = t.value(3, i);
-        if (precedent == 0) {
-            for (int k = 1; k < i; ++k)
-                t.setValue(3, k, alt);
-        } else if (i > precedent + 1) {
-            const double a0 = t.value(3, precedent);
-            const double d0 = t.value(4, precedent);
-            const double etendue = double(t.value(4, i)) - d0;
-            for (int k = precedent + 1; k < i; ++k) {
-                const double part =
-                    etendue > 0 ? (double(t.value(4, k)) - d0) / etendue
-                                : double(k - precedent) / double(i - precedent);
-                t.setValue(3, k, int32_t(std::nearbyint(a0 + part * (alt - a0))));
-            }
-        }
-        precedent = i;
-    }
-    if (precedent > 0)
-        for (int k = precedent + 1; k <= n; ++k)
-            t.setValue(3, k, t.value(3, precedent));
-}
 } // namespace
 
 std::optional<int32_t> CoordonneeAppareil(double degres) {
@@ -183,7 +154,7 @@ std::optional<Performance> PerformanceAppareil(SortieAppareil& sortie, const QSt
         n += p.aPosition ? 1 : 0;
     perf.tabGPS.reserveRows(n);
     perf.tabGPS.setRows(n);
-    std::vector<bool> altitudeConnue(size_t(n), false);
+    std::vector<int> sansAltitude;
     int i = 0;
     for (const PointAppareil& p : sortie.points) {
         if (!p.aPosition)
@@ -193,13 +164,14 @@ std::optional<Performance> PerformanceAppareil(SortieAppareil& sortie, const QSt
         perf.tabGPS.setValue(2, i, p.lon);
         if (p.aAltitude && std::abs(p.altitude) < 1e6f) {
             perf.tabGPS.setValue(3, i, int32_t(std::nearbyint(double(p.altitude))));
-            altitudeConnue[size_t(i - 1)] = true;
+        } else {
+            sansAltitude.push_back(i);
         }
     }
     std::vector<PointAppareil>().swap(sortie.points); // their memory back before the distances
     if (!CalculerDistances(perf, titre, env))
         return std::nullopt;
-    completerAltitudes(perf.tabGPS, altitudeConnue);
+    CompleterAltitudes(perf.tabGPS, sansAltitude);
 
     // Figures: the device's; the distance along the track only when the
     // device measured none.
