@@ -40,8 +40,15 @@ bool outilsPaquetPresents() {
            !QStandardPaths::findExecutable("dpkg-shlibdeps").isEmpty();
 }
 
-// Writes the package into dir with CPack; its path, empty on failure.
-QString construirePaquet(const QTemporaryDir& dir) {
+// Writes the package with CPack, once for every test of the process (it
+// compresses the whole program); its path, empty on failure.
+QString paquetConstruit() {
+    static QTemporaryDir dir;
+    static QString deb;
+    static bool fait = false;
+    if (fait)
+        return deb;
+    fait = true;
     int code = -1;
     const QString log =
         lancerPaquet("cpack",
@@ -49,18 +56,20 @@ QString construirePaquet(const QTemporaryDir& dir) {
                &code);
     EXPECT_EQ(code, 0) << log.toStdString();
     const QString arch = lancerPaquet("dpkg", {"--print-architecture"}).trimmed();
-    const QString deb = dir.filePath("strivon_1.0.15_" + arch + ".deb");
-    EXPECT_TRUE(QFileInfo::exists(deb)) << QDir(dir.path()).entryList().join(' ').toStdString();
-    return code == 0 && QFileInfo::exists(deb) ? deb : QString();
+    const QString chemin = dir.filePath("strivon_1.0.15_" + arch + ".deb");
+    EXPECT_TRUE(QFileInfo::exists(chemin)) << QDir(dir.path()).entryList().join(' ').toStdString();
+    if (code == 0 && QFileInfo::exists(chemin))
+        deb = chemin;
+    return deb;
 }
 
 TEST(DebianPackage, ControlFieldsScriptsAndFiles) {
     if (!outilsPaquetPresents())
         GTEST_SKIP() << "dpkg-deb or dpkg-shlibdeps is not installed";
     const QString dpkgDeb = QStandardPaths::findExecutable("dpkg-deb");
-    QTemporaryDir dir;
+    QTemporaryDir dir; // where the package is taken apart
     int code = -1;
-    const QString deb = construirePaquet(dir);
+    const QString deb = paquetConstruit();
     ASSERT_FALSE(deb.isEmpty());
     const QString arch = lancerPaquet("dpkg", {"--print-architecture"}).trimmed();
 
@@ -148,8 +157,7 @@ TEST(DebianPackage, LintianFindsNothingWrong) {
     const QString lintian = QStandardPaths::findExecutable("lintian");
     if (!outilsPaquetPresents() || lintian.isEmpty())
         GTEST_SKIP() << "dpkg-deb, dpkg-shlibdeps or lintian is not installed";
-    QTemporaryDir dir;
-    const QString deb = construirePaquet(dir);
+    const QString deb = paquetConstruit();
     ASSERT_FALSE(deb.isEmpty());
     int code = -1;
     // --allow-root: the tests may run as root (a container); lintian refuses
