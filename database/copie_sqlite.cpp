@@ -1,6 +1,7 @@
 #include "database/copie_sqlite.h"
 
 #include "common/runtime_error.h"
+#include "database/ecritures_groupees.h"
 #include "database/engine_error.h"
 
 #include <QCoreApplication>
@@ -46,8 +47,10 @@ QString NomTemporaire(const QString& final) {
 void CopieSQLite(sqlite3* source, const QString& temporaire, const SuiviCopie& suivi) {
     try {
         Connexion dest;
+        // Written through a layer that gathers the pages into large writes.
         int rc = sqlite3_open_v2(QFile::encodeName(temporaire).constData(), &dest.db,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                 NomVfsEcrituresGroupees());
         if (rc != SQLITE_OK)
             throw ErreurMoteur(dest.db, rc);
         // The file is not under its name yet: a failure throws it away whole,
@@ -71,6 +74,9 @@ void CopieSQLite(sqlite3* source, const QString& temporaire, const SuiviCopie& s
         sqlite3_backup_finish(copie);
         if (rc != SQLITE_DONE)
             throw ErreurMoteur(dest.db, rc);
+        rc = VideEcrituresGroupees(dest.db);
+        if (rc != SQLITE_OK)
+            throw ErreurMoteur(nullptr, rc);
         rc = sqlite3_close(dest.db);
         dest.db = nullptr;
         if (rc != SQLITE_OK)

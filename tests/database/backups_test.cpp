@@ -209,6 +209,42 @@ TEST_F(BackupsTest, KilledCopyLeavesTheBaseAndEarlierCopiesAsTheyWere) {
               (QStringList{"Strivon-2026-12-14-2.db", "Strivon-2026-12-14.db"}));
 }
 
+// The copy's pages are gathered into large writes: a copy many writes long
+// holds every row, and a disk that fills up at the very last write (the one
+// made just before the copy is closed) still fails the copy.
+TEST_F(BackupsTest, ALargeCopyHoldsEveryRowAndItsLastWriteCounts) {
+    DatabasePtr db = openBase();
+    ajoutePerformancesSauvegarde(*db, 40, 64); // 2.5 MB
+    const auto traces = [](Database& base) {
+        QStringList t;
+        for (Recordset r = base.query("SELECT K_GPS FROM STRIVON ORDER BY K_PRIMAIRE"); !r.eof();
+             r.moveNext())
+            t << r.text(0);
+        return t;
+    };
+    const QString copie = SauvegardeBase(*db, "Base", folder(), lundi14);
+    EXPECT_EQ(QFileInfo(copie).size(), QFileInfo(db->path()).size());
+    ASSERT_TRUE(VerifieFichierBase(copie).utilisable());
+    EXPECT_EQ(traces(*Database::open(copie)), traces(*db));
+
+    QDir(sauvegardes()).removeRecursively();
+    QDir().mkpath(sauvegardes());
+    const rlim_t presque = rlim_t(QFileInfo(db->path()).size() - 8 * 1024);
+    const int status = dansUnProcessus([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limite{presque, presque};
+        setrlimit(RLIMIT_FSIZE, &limite);
+        MessagesRecorder enfant;
+        _exit(SauvegardeDuJour(*db, "Base", folder(), lundi14, enfant).isEmpty() &&
+                      enfant.count() == 1
+                  ? 3
+                  : 4);
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    EXPECT_EQ(nomsDans(sauvegardes()), QStringList());
+}
+
 TEST_F(BackupsTest, FullDiskLeavesNoCopyAndSaysWhy) {
     DatabasePtr db = openBase();
     ajoutePerformancesSauvegarde(*db, 8, 64); // 512 kB
