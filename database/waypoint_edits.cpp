@@ -128,13 +128,16 @@ bool RenommerWP(Database& db, int64_t key, const LigneWayPoint& waypoint, const 
                });
 }
 
-bool SupprimerWayPoints(Database& db, int64_t key, Messages& messages) {
+bool SupprimerWayPoints(Database& db, int64_t key, Messages& messages,
+                        const std::function<bool()>& avant) {
     if (!performanceChoisie(key, messages))
         return false;
     if (!messages.ask(
             Messages::Icon::Warning,
             QStringLiteral(
                 "Êtes-vous sûr de vouloir supprimer tous les WayPoints de cette performance ?")))
+        return false;
+    if (avant && !avant())
         return false;
     return run(db, key, supprimerWayPoints, messages,
                [](const QString&, int&) -> std::optional<QString> { return QString(); });

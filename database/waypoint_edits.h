@@ -12,6 +12,7 @@
 #include "database/waypoint_text.h"
 
 #include <cstdint>
+#include <functional>
 
 // "Enregistrer ce WP dans la performance sélectionnée": appends the waypoint
 // of the GPS list, refused when one with the same latitude and longitude is
@@ -36,5 +37,7 @@ bool RenommerWP(Database& db, int64_t key, const LigneWayPoint& waypoint, const 
                 Messages& messages);
 
 // "Supprimer les WayPoints de la performance sélectionnée": after
-// confirmation, stores NULL.
-bool SupprimerWayPoints(Database& db, int64_t key, Messages& messages);
+// confirmation, stores NULL. avant, when given, runs between the
+// confirmation and the change (the base's copy); false leaves it unchanged.
+bool SupprimerWayPoints(Database& db, int64_t key, Messages& messages,
+                        const std::function<bool()>& avant = {});

@@ -1,8 +1,11 @@
 // The pop-up menus of the three lists: exports of the shown performance or
 // of the main list's rows, the one-click filter, and the waypoint edits.
 #include "browser/gx_grid.h"
+#include "controls/gx_combo.h"
+#include "common/data_folder.h"
 #include "common/date_time.h"
 #include "common/messages.h"
+#include "database/backups.h"
 #include "database/waypoint_edits.h"
 #include "shell/frm_bilan.h"
 #include "shell/frm_nom.h"
@@ -12,6 +15,7 @@
 #include "trackfiles/grid_rows.h"
 #include "trackfiles/preformat_name.h"
 
+#include <QDate>
 #include <QMenu>
 
 namespace {
@@ -245,7 +249,11 @@ void frmMain::supprimeWP(bool tous) {
     const int64_t key = cleChoisie(GxGrid1);
     bool fait = false;
     if (tous) {
-        fait = SupprimerWayPoints(*m_db, key, m_messages);
+        // Several waypoints go at once: the base is copied first.
+        fait = SupprimerWayPoints(*m_db, key, m_messages, [this] {
+            return SauvegardeAvantChangement(*m_db, cboBDD->Text(), DossierDonnees(),
+                                             QDate::currentDate(), m_messages);
+        });
     } else {
         const std::optional<LigneWayPoint> wp = wayPointChoisi(GxGridWP);
         if (!wp)

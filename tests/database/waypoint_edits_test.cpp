@@ -98,7 +98,14 @@ TEST_F(WaypointEditsTest, RemoveAllStoresNullAfterConfirmation) {
     EXPECT_EQ(messages.last().text,
               "Êtes-vous sûr de vouloir supprimer tous les WayPoints de cette performance ?");
     EXPECT_NE(stored(1), "<NULL>");
-    EXPECT_TRUE(SupprimerWayPoints(*db, 1, messages));
+    // What runs between the answer and the change (the base's copy): it
+    // runs only after a yes, and when it fails nothing is changed.
+    int avant = 0;
+    EXPECT_FALSE(SupprimerWayPoints(*db, 1, messages, [&] { return ++avant, false; }));
+    EXPECT_EQ(avant, 1);
+    EXPECT_NE(stored(1), "<NULL>");
+    EXPECT_TRUE(SupprimerWayPoints(*db, 1, messages, [&] { return ++avant, true; }));
+    EXPECT_EQ(avant, 2);
     EXPECT_EQ(stored(1), "<NULL>");
 }
 

@@ -192,3 +192,26 @@ TEST_F(ListesFenetre, AnotherBackgroundInOptionsIsDrawnAtOnce) {
     EXPECT_EQ(w.GxTrajet1->TrajetPlan, FondCarte::Rue);
     EXPECT_EQ(w.GxTrajet1->tabGPS().rows(), 2);
 }
+
+// Deleting every waypoint of an outing deletes several rows of the waypoint
+// list at once: the base is copied into sauvegardes/ first, after the yes.
+TEST_F(ListesFenetre, DeletingEveryWaypointCopiesTheBaseFirst) {
+    frmMain w(store, messages);
+    w.show();
+    remplit(w, 1);
+    w.GxGrid1->setRowSel(1);
+    const QDir sauvegardes(CheminDonnees("sauvegardes"));
+    const auto copies = [&] {
+        return sauvegardes.entryList({"StrivonListes-*.db"}, QDir::Files).size();
+    };
+    const qsizetype avant = copies();
+    QAction* tous = w.mnuWP->actions().constLast();
+    ASSERT_EQ(tous->text(), "Supprimer les WayPoints de la performance sélectionnée");
+    messages.answerNext(false);
+    tous->trigger();
+    EXPECT_EQ(copies(), avant);
+    tous->trigger();
+    EXPECT_EQ(copies(), avant + 1);
+    EXPECT_EQ(w.GxGridWP->NombreLigne(), 0);
+    QDir(CheminDonnees("sauvegardes")).removeRecursively();
+}
