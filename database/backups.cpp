@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <mutex>
 #include <set>
 
 namespace {
@@ -142,6 +143,10 @@ void CopieBase(Database& db, const QString& destination, const SuiviCopie& suivi
 
 QString SauvegardeBase(Database& db, const QString& name, const QString& dataFolder, QDate jour,
                        const SuiviCopie& suivi) {
+    // The day's copy is made in a thread of its own (verification_differee.h)
+    // while the window may ask for another: one at a time, each its own name.
+    static std::mutex uneALaFois;
+    const std::lock_guard<std::mutex> verrou(uneALaFois);
     const QString dossier = DossierSauvegardes(dataFolder);
     if (!QDir().mkpath(dossier))
         throw RuntimeError::accesFichier();
@@ -155,11 +160,15 @@ QString SauvegardeBase(Database& db, const QString& name, const QString& dataFol
     return chemin;
 }
 
+bool SauvegardeDuJourFaite(const QString& dataFolder, const QString& name, QDate jour) {
+    const QList<Sauvegarde> copies = ListeSauvegardes(dataFolder, name);
+    return std::any_of(copies.begin(), copies.end(),
+                       [&](const Sauvegarde& s) { return s.date == jour; });
+}
+
 QString SauvegardeDuJour(Database& db, const QString& name, const QString& dataFolder, QDate jour,
                          Messages& messages) {
-    const QList<Sauvegarde> copies = ListeSauvegardes(dataFolder, name);
-    if (std::any_of(copies.begin(), copies.end(),
-                    [&](const Sauvegarde& s) { return s.date == jour; }))
+    if (SauvegardeDuJourFaite(dataFolder, name, jour))
         return {};
     try {
         return SauvegardeBase(db, name, dataFolder, jour);

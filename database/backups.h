@@ -56,6 +56,9 @@ void CopieBase(Database& db, const QString& destination, const SuiviCopie& suivi
 QString SauvegardeBase(Database& db, const QString& name, const QString& dataFolder, QDate jour,
                        const SuiviCopie& suivi = {});
 
+// True when the database has a copy dated that day.
+bool SauvegardeDuJourFaite(const QString& dataFolder, const QString& name, QDate jour);
+
 // The copy of the day at start: made only when the database has no copy
 // dated that day. A failure is reported (warning) and changes nothing else.
 // Returns the copy made, or empty.

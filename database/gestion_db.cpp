@@ -170,7 +170,7 @@ QString CheminBaseJet(const QString& folder, const QString& name) {
 }
 
 DatabasePtr GestionDB(const QString& name, const QString& folder, Messages& messages,
-                      Progress& progress, int lockWaitMs) {
+                      Progress& progress, int lockWaitMs, Verification niveau) {
     int line = 0;
     try {
         line = 10;
@@ -178,7 +178,7 @@ DatabasePtr GestionDB(const QString& name, const QString& folder, Messages& mess
         const QString path = CheminBase(folder, name);
         const QString jetPath = CheminBaseJet(folder, name);
         const bool existait = QFileInfo::exists(path);
-        if (existait && !ControleOuverture(name, folder, messages))
+        if (existait && !ControleOuverture(name, folder, messages, niveau))
             return nullptr; // damaged: reported, never written to
         if (!existait) {
             line = 15;

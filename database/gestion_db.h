@@ -8,6 +8,7 @@
 #include "common/messages.h"
 #include "common/progress.h"
 #include "database/database.h"
+#include "database/integrity.h"
 
 #include <QString>
 
@@ -31,5 +32,8 @@ QString CheminBaseJet(const QString& folder, const QString& name);
 // time it shows the "ERR-004.001 (" message saying the database is being
 // created by another program.
 constexpr int AttenteVerrouBaseMs = 60000;
+// niveau: how far an existing file is checked before it is opened (the
+// window checks the pages afterwards, in a thread of its own).
 DatabasePtr GestionDB(const QString& name, const QString& folder, Messages& messages,
-                      Progress& progress, int lockWaitMs = AttenteVerrouBaseMs);
+                      Progress& progress, int lockWaitMs = AttenteVerrouBaseMs,
+                      Verification niveau = Verification::Pages);

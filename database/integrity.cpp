@@ -20,11 +20,17 @@ constexpr int attenteOccupeeMs = 1000;
 
 class Connexion {
 public:
-    Connexion(const QString& path, int flags) {
+    Connexion(const QString& path, int flags, ArretVerification* arret) : m_arret(arret) {
         m_rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr);
         sqlite3_busy_timeout(m_db, attenteOccupeeMs);
+        if (m_arret)
+            m_arret->attache(m_db);
     }
-    ~Connexion() { sqlite3_close_v2(m_db); }
+    ~Connexion() {
+        if (m_arret)
+            m_arret->attache(nullptr);
+        sqlite3_close_v2(m_db);
+    }
     Connexion(const Connexion&) = delete;
     Connexion& operator=(const Connexion&) = delete;
     bool ouverte() const { return m_rc == SQLITE_OK; }
@@ -34,6 +40,7 @@ public:
 private:
     sqlite3* m_db = nullptr;
     int m_rc = SQLITE_OK;
+    ArretVerification* m_arret;
 };
 
 // Runs a reading statement; rows as texts of their first field. Returns the
@@ -68,18 +75,21 @@ bool enteteSQLite(const QString& path) {
 }
 
 // The checks on an open connection; false with the reason filled when one fails.
-bool verifie(sqlite3* db, EtatBase& etat, int& rc) {
-    QStringList lignes;
-    rc = lit(db, "PRAGMA quick_check", lignes);
-    if (rc != SQLITE_DONE) {
-        etat.nonVerifiee = rc != SQLITE_CORRUPT && rc != SQLITE_NOTADB;
-        etat.raison = "la vérification n'a pas pu lire le fichier (" +
-                      ErreurMoteur(db, rc).description + ')';
-        return false;
-    }
-    if (lignes != QStringList{QStringLiteral("ok")}) {
-        etat.raison = "la vérification a trouvé des pages abîmées (" + premierDefaut(lignes) + ')';
-        return false;
+bool verifie(sqlite3* db, Verification niveau, EtatBase& etat, int& rc) {
+    if (niveau == Verification::Pages) {
+        QStringList lignes;
+        rc = lit(db, "PRAGMA quick_check", lignes);
+        if (rc != SQLITE_DONE) {
+            etat.nonVerifiee = rc != SQLITE_CORRUPT && rc != SQLITE_NOTADB;
+            etat.raison = "la vérification n'a pas pu lire le fichier (" +
+                          ErreurMoteur(db, rc).description + ')';
+            return false;
+        }
+        if (lignes != QStringList{QStringLiteral("ok")}) {
+            etat.raison =
+                "la vérification a trouvé des pages abîmées (" + premierDefaut(lignes) + ')';
+            return false;
+        }
     }
     // Every table and field the program reads must be there.
     for (const TableSchema& table : SchemaTables()) {
@@ -88,10 +98,9 @@ bool verifie(sqlite3* db, EtatBase& etat, int& rc) {
             sql += QByteArray(f ? "," : "") + table.fields[size_t(f)];
         sql += QByteArray(" FROM ") + table.name + " LIMIT 0";
         QStringList rien;
-        if (const int rcTable = lit(db, sql, rien); rcTable != SQLITE_DONE) {
+        if (rc = lit(db, sql, rien); rc != SQLITE_DONE) {
             // A missing table or field is another schema; a busy file is not known.
-            etat.nonVerifiee = rcTable != SQLITE_ERROR && rcTable != SQLITE_CORRUPT &&
-                               rcTable != SQLITE_NOTADB;
+            etat.nonVerifiee = rc != SQLITE_ERROR && rc != SQLITE_CORRUPT && rc != SQLITE_NOTADB;
             etat.raison = "ce n'est pas une base de Strivon 300 (" +
                           QString::fromUtf8(sqlite3_errmsg(db)) + ')';
             return false;
@@ -117,7 +126,27 @@ bool verifie(sqlite3* db, EtatBase& etat, int& rc) {
 }
 } // namespace
 
-EtatBase VerifieFichierBase(const QString& path) {
+void ArretVerification::attache(sqlite3* db) {
+    const std::lock_guard<std::mutex> verrou(m_verrou);
+    m_db = db;
+    if (m_db && m_demandee)
+        sqlite3_interrupt(m_db);
+}
+
+void ArretVerification::demande() {
+    const std::lock_guard<std::mutex> verrou(m_verrou);
+    m_demandee = true;
+    if (m_db)
+        sqlite3_interrupt(m_db);
+}
+
+bool ArretVerification::demandee() const {
+    const std::lock_guard<std::mutex> verrou(m_verrou);
+    return m_demandee;
+}
+
+EtatBase VerifieFichierBase(const QString& path, Verification niveau,
+                            ArretVerification* arret) {
     EtatBase etat;
     const QFileInfo info(path);
     if (!info.isFile()) {
@@ -134,26 +163,26 @@ EtatBase VerifieFichierBase(const QString& path) {
     }
     int rc = SQLITE_OK;
     {
-        const Connexion lecture(path, SQLITE_OPEN_READONLY);
+        const Connexion lecture(path, SQLITE_OPEN_READONLY, arret);
         if (!lecture.ouverte()) {
             etat.nonVerifiee = true;
             etat.raison = "le fichier ne s'ouvre pas (" + lecture.erreur() + ')';
             return etat;
         }
-        if (verifie(lecture.db(), etat, rc) || rc != SQLITE_READONLY)
+        if (verifie(lecture.db(), niveau, etat, rc) || rc != SQLITE_READONLY)
             return etat;
     }
     // A program killed in the middle of a write left its journal: only a
     // connection that may write can put the file back as it was before that
     // write (SQLite's own recovery), then check it.
     etat = EtatBase();
-    const Connexion ecriture(path, SQLITE_OPEN_READWRITE);
+    const Connexion ecriture(path, SQLITE_OPEN_READWRITE, arret);
     if (!ecriture.ouverte()) {
         etat.nonVerifiee = true;
         etat.raison = "le fichier ne s'ouvre pas (" + ecriture.erreur() + ')';
         return etat;
     }
-    verifie(ecriture.db(), etat, rc);
+    verifie(ecriture.db(), niveau, etat, rc);
     return etat;
 }
 
@@ -170,8 +199,9 @@ QString RapportBaseEndommagee(const QString& name, const QString& dataFolder,
            TextePerformances(s->performances) + ") : " + s->sauvegarde.chemin + '.';
 }
 
-bool ControleOuverture(const QString& name, const QString& dataFolder, Messages& messages) {
-    const EtatBase etat = VerifieFichierBase(CheminBase(dataFolder, name));
+bool ControleOuverture(const QString& name, const QString& dataFolder, Messages& messages,
+                       Verification niveau) {
+    const EtatBase etat = VerifieFichierBase(CheminBase(dataFolder, name), niveau);
     if (etat.saine || etat.nonVerifiee)
         return true;
     messages.critical(RapportBaseEndommagee(name, dataFolder, etat));

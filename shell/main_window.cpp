@@ -12,6 +12,7 @@
 #include "controls/gx_label.h"
 #include "controls/gx_status_bar.h"
 #include "database/reference_tables.h"
+#include "database/verification_differee.h"
 #include "listing/main_list_columns.h"
 #include "online/source_tuiles.h"
 #include "shell/accessibilite.h"
@@ -371,6 +372,7 @@ void frmMain::Unload() {
     m_unloaded = true;
     m_reglages = reglagesEnCours();
     GxGrid1->setDb({});
+    m_verification.reset(); // stops a check or a day's copy under way (nothing left of it)
     m_db.reset();
     m_remiseGE.reset(); // the viewer's temp.kml goes with the program
     SauverReglages(m_store, m_reglages);

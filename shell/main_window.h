@@ -27,6 +27,8 @@ class QWidget;
 class Messages;
 class RemiseGoogleEarth;
 class SourceTuilesHttp;
+class QTimer;
+class VerificationDifferee;
 
 class frmImport;
 class frmOptions;
@@ -73,8 +75,13 @@ public:
     // The open performance database (none when it could not be opened).
     const DatabasePtr& Db() const { return m_db; }
     // Opens the database of that name (creating it, or copying a legacy
-    // file, as needed) and keeps it as the open database.
+    // file, as needed) and keeps it as the open database. Its pages are
+    // checked afterwards, in a thread, then the day's copy is made; a base
+    // that proves damaged is closed and reported (main_window_database.cpp).
     void OuvreBase(const QString& name);
+    // Waits for that check and the day's copy, and acts on them (for tests
+    // and for what must follow the day's copy).
+    void AttendVerificationBase();
 
     // "Recevoir": the exchange with the watch; what came is shown in the GPS list.
     void cmdRecevoir_Click();
@@ -290,6 +297,13 @@ private:
     Reglages m_reglages;
     bool m_unloaded = false;
     DatabasePtr m_db;
+    // The check of m_db's pages and its day's copy; declared after m_db so
+    // that it ends first.
+    std::unique_ptr<VerificationDifferee> m_verification;
+    QString m_nomVerifie;        // the name of the base it checks
+    bool m_etatVerifieVu = false; // its verdict already acted on
+    QTimer* m_suiviVerification = nullptr;
+    void suitVerification();
     clsCommonDialog m_dialogue;                    // kept, so the chosen filter stays between uses
     std::unique_ptr<RemiseGoogleEarth> m_remiseGE; // removes temp.kml when it goes
     std::unique_ptr<SourceTuilesHttp> m_sourceCarte;

@@ -5,6 +5,7 @@
 #include "database/backups.h"
 #include "database/integrity.h"
 #include "database/restauration.h"
+#include "database/verification_differee.h"
 
 #include <QCryptographicHash>
 
@@ -83,6 +84,42 @@ TEST_F(IntegrityTest, DamagedPageIsFoundAtOpenAndTheFileIsNeverWritten) {
         << texte.toStdString();
     EXPECT_EQ(contenuIntegrite(file("Strivon.db")), abime);
     EXPECT_FALSE(QFile::exists(file("Strivon.db-journal")));
+}
+
+// The window opens a base on its structure and reads its pages in a thread:
+// until then a write waits, and a base whose pages prove damaged is never
+// written to nor copied; a sound one is written to and gets its day's copy.
+TEST_F(IntegrityTest, TheLaterPageCheckHoldsEveryWriteUntilItsVerdict) {
+    const QString insertion = "INSERT INTO STRIVON(K_DATE_PERF) VALUES('2024-01-01 08:00:00')";
+    baseDe("Base", 40);
+    abimePage(file("Strivon.db"));
+    const QByteArray abime = contenuIntegrite(file("Strivon.db"));
+    {
+        DatabasePtr db = GestionDB("Base", folder(), messages, progress, AttenteVerrouBaseMs,
+                                   Verification::Structure);
+        ASSERT_TRUE(db) << messages.texts().toStdString();
+        VerificationDifferee verification(db, "Base", folder(), jourIntegrite);
+        EXPECT_THROW(db->execute(insertion), RuntimeError);
+        ASSERT_TRUE(verification.pret());
+        EXPECT_TRUE(Endommagee(verification.etat()));
+        EXPECT_EQ(verification.copie().copie, QString());
+        EXPECT_TRUE(db->query("SELECT COUNT(*) FROM VERSION").integer(0) >= 0); // reads go on
+    }
+    EXPECT_EQ(contenuIntegrite(file("Strivon.db")), abime);
+    EXPECT_FALSE(QDir(DossierSauvegardes(folder())).exists() &&
+                 !QDir(DossierSauvegardes(folder())).isEmpty());
+
+    QFile::remove(file("Strivon.db"));
+    baseDe("Base", 40);
+    DatabasePtr db = GestionDB("Base", folder(), messages, progress, AttenteVerrouBaseMs,
+                               Verification::Structure);
+    VerificationDifferee verification(db, "Base", folder(), jourIntegrite);
+    db->execute(insertion);
+    EXPECT_FALSE(Endommagee(verification.etat()));
+    const CopieDuJour copie = verification.copie();
+    EXPECT_EQ(copie.copie, DossierSauvegardes(folder()) + "/Strivon-2026-12-14.db");
+    EXPECT_EQ(copie.echecCopie, QString());
+    EXPECT_TRUE(VerifieFichierBase(copie.copie).utilisable());
 }
 
 TEST_F(IntegrityTest, ReportSkipsDamagedCopiesAndSaysWhenThereIsNone) {

@@ -27,9 +27,11 @@ TEST(MainWindowSauvegardes, TheOpenedBaseIsCopiedOnceADay) {
     MessagesRecorder messages;
     {
         frmMain w(store, messages);
+        w.AttendVerificationBase(); // the pages are read, then the copy made, in a thread
         EXPECT_TRUE(QFile::exists(copieDuJourFenetre()));
     }
     frmMain again(store, messages);
+    again.AttendVerificationBase();
     EXPECT_EQ(ListeSauvegardes(DossierDonnees(), "Base").size(), 1);
     EXPECT_TRUE(messages.empty()) << messages.texts().toStdString();
 }
@@ -58,6 +60,9 @@ TEST(MainWindowSauvegardes, ADamagedBaseAtStartIsReplacedByItsNewestSoundCopyWhe
     MessagesRecorder messages;
     messages.setDefaultAnswer(true);
     frmMain w(store, messages);
+    // The window opens the base on its structure; its pages, read in a
+    // thread, prove it damaged: closed, reported, and its copy offered.
+    w.AttendVerificationBase();
     ASSERT_GE(messages.count(), 3) << messages.texts().toStdString();
     EXPECT_EQ(messages.entries()[0].icon, Messages::Icon::Critical);
     EXPECT_TRUE(messages.entries()[0].text.startsWith("La base « Base » est endommagée : "));
@@ -65,5 +70,7 @@ TEST(MainWindowSauvegardes, ADamagedBaseAtStartIsReplacedByItsNewestSoundCopyWhe
     EXPECT_TRUE(messages.entries()[2].text.startsWith("La base « Base » a été restaurée (60 performances)."));
     EXPECT_TRUE(VerifieFichierBase(base).utilisable());
     EXPECT_EQ(QDir(DossierDonnees()).entryList({"Strivon.db.endommagee-*"}).size(), 1);
+    ASSERT_TRUE(w.Db());
+    EXPECT_EQ(w.Db()->scalar("SELECT COUNT(*) FROM STRIVON").toInt(), 60);
 }
 } // namespace

@@ -199,6 +199,7 @@ TEST_F(ListesFenetre, DeletingEveryWaypointCopiesTheBaseFirst) {
     frmMain w(store, messages);
     w.show();
     remplit(w, 1);
+    w.AttendVerificationBase(); // the day's copy, made at open
     w.GxGrid1->setRowSel(1);
     const QDir sauvegardes(CheminDonnees("sauvegardes"));
     const auto copies = [&] {
