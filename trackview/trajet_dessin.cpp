@@ -442,8 +442,11 @@ void TrajetDessin::dessineEchelles() {
     // The plane's scale: ticks in black on the view's own surface, labels
     // over everything, each at its place when it fits in the view, else moved
     // inward so that it is drawn whole; one moved over the plane or the
-    // profile gets a light backing to be read over the map.
-    const QRect vue(0, 0, m_w, m_h);
+    // profile gets a light backing to be read over the map. The topmost ones
+    // keep two pixels off the top edge: in the window a dark line runs along
+    // it, and a figure touching that line reads as cut in half.
+    constexpr int margeHaut = 2;
+    const QRect vue(0, margeHaut, m_w, std::max(0, m_h - margeHaut));
     auto place = [&](const QString& text, int x, int y) {
         const QSize ts = TailleTexte(m_font, text);
         const QRect box = dedans(x, y, ts.width(), ts.height(), vue);

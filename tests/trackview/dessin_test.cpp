@@ -162,6 +162,31 @@ TEST_F(Vue, ScaleLabelsAndTicksWithScales) {
     EXPECT_EQ(GetPixel(fond, 395, 195), RGB(240, 240, 240));
 }
 
+// The topmost labels (the plane's top figure, the profile's highest
+// altitude) keep two pixels off the view's top edge: drawn against the dark
+// line above the view, a figure touching it reads as cut in half.
+TEST_F(Vue, TopLabelsKeepOffTheTopEdge) {
+    vue.setTrajetEchelle(true);
+    bornes(0, 100000, -1000, 1000, 100, 1570);
+    vue.setTabGPS(piste({{0, 0, 100, 0}, {0, 100000, 1570, 111000}}));
+    vue.DrawTrajet();
+    const QImage& etiquettes = vue.imageEtiquettes();
+    const auto encre = [&](int y, int x0, int x1) {
+        for (int x = x0; x < x1; ++x)
+            if (qAlpha(etiquettes.pixel(x, y)) > 0)
+                return true;
+        return false;
+    };
+    for (const QRect& cadre : {vue.cadrePlan(), vue.cadreProfil()}) {
+        const int gauche = cadre == vue.cadrePlan() ? 0 : vue.cadrePlan().right() + 1;
+        EXPECT_FALSE(encre(0, gauche, cadre.left()) || encre(1, gauche, cadre.left()));
+        bool vue2 = false;
+        for (int y = 2; y < 14; ++y)
+            vue2 = vue2 || encre(y, gauche, cadre.left());
+        EXPECT_TRUE(vue2) << "no label left of the frame at " << cadre.left();
+    }
+}
+
 TEST_F(Vue, WaypointsAloneDrawNoProfile) {
     WaypointTable wp(5);
     wp.addRow();
