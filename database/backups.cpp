@@ -160,6 +160,26 @@ QString SauvegardeBase(Database& db, const QString& name, const QString& dataFol
     return chemin;
 }
 
+void SauvegardeFichierAncien(const QString& jetPath, const QString& name,
+                             const QString& dataFolder, QDate jour, Messages& messages) {
+    const QString copie = DossierSauvegardes(dataFolder) + '/' + NomBase(name) + '-' +
+                          jour.toString(Qt::ISODate) + QStringLiteral(".mdb");
+    if (QFileInfo::exists(copie))
+        return;
+    const QString temporaire = NomTemporaire(copie);
+    try {
+        if (!QDir().mkpath(DossierSauvegardes(dataFolder)) || !QFile::copy(jetPath, temporaire))
+            throw RuntimeError::accesFichier();
+        SurDisque(temporaire);
+        NommeDefinitif(temporaire, copie, false);
+    } catch (const RuntimeError& e) {
+        QFile::remove(temporaire);
+        messages.warning("Le fichier « " + QFileInfo(jetPath).fileName() +
+                         " » n'a pas pu être sauvegardé avant d'être copié dans la nouvelle "
+                         "base : " + e.description);
+    }
+}
+
 bool SauvegardeDuJourFaite(const QString& dataFolder, const QString& name, QDate jour) {
     const QList<Sauvegarde> copies = ListeSauvegardes(dataFolder, name);
     return std::any_of(copies.begin(), copies.end(),

@@ -59,6 +59,13 @@ QString SauvegardeBase(Database& db, const QString& name, const QString& dataFol
 // True when the database has a copy dated that day.
 bool SauvegardeDuJourFaite(const QString& dataFolder, const QString& name, QDate jour);
 
+// The copy of a legacy file before it is migrated: the file as it was, to
+// sauvegardes/<base>-AAAA-MM-JJ.mdb (written under a temporary name and
+// renamed whole; one a day). The migration only reads the legacy file, so a
+// copy that cannot be made is reported (warning) and the migration goes on.
+void SauvegardeFichierAncien(const QString& jetPath, const QString& name,
+                             const QString& dataFolder, QDate jour, Messages& messages);
+
 // The copy of the day at start: made only when the database has no copy
 // dated that day. A failure is reported (warning) and changes nothing else.
 // Returns the copy made, or empty.

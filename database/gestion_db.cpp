@@ -188,6 +188,7 @@ DatabasePtr GestionDB(const QString& name, const QString& folder, Messages& mess
                 removeLeftovers(path);
                 if (QFileInfo::exists(jetPath)) {
                     line = 20;
+                    SauvegardeFichierAncien(jetPath, name, folder, QDate::currentDate(), messages);
                     if (!migrate(jetPath, path, NomBase(name), messages, progress))
                         return nullptr;
                 } else {

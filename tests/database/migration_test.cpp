@@ -60,6 +60,9 @@ TEST_F(MigrationTest, TheBaseFileIsCopiedWithEveryValue) {
     EXPECT_TRUE(messages.empty()) << messages.texts().toStdString();
     EXPECT_EQ(hashOf(file("Strivon.mdb")), jetHash);
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files), (QStringList{"Strivon.db", "Strivon.mdb"}));
+    // The legacy file as it was, kept among the copies before its migration.
+    const QString copieJet = "sauvegardes/Strivon-" + QDate::currentDate().toString(Qt::ISODate) + ".mdb";
+    EXPECT_EQ(hashOf(file(copieJet)), jetHash);
 
     const QString track1 =
         "4579108,-341880,120;4579121,-341881,120;4579116,-341866,122;4579125,-341870,123;"
@@ -249,7 +252,12 @@ TEST_F(MigrationTest, AnSqliteFileThatCannotBeMadeIsReported) {
     ASSERT_TRUE(QFile::copy(QStringLiteral(STRIVON_TEST_FIXTURES "/database/Strivon.mdb"),
                             CheminBaseJet(folder(), name)));
     EXPECT_FALSE(GestionDB(name, folder(), messages, progress));
-    EXPECT_EQ(shown(), "Erreur de création de la base SQLITE");
+    // The legacy file's copy, whose name is longer still, could not be made
+    // either: said first, as a warning that does not stop the migration.
+    ASSERT_EQ(messages.count(), 2) << messages.texts().toStdString();
+    EXPECT_TRUE(messages.entries()[0].text.startsWith("Le fichier « " + NomBase(name) +
+                                                      ".mdb » n'a pas pu être sauvegardé"));
+    EXPECT_EQ(messages.last().text, "Erreur de création de la base SQLITE");
     EXPECT_EQ(messages.last().icon, Messages::Icon::Warning);
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{NomBase(name) + ".mdb"});
 }
