@@ -341,10 +341,11 @@ TEST_F(Import, KmlCoordinatesOnOneLineSeparatedByBlanks) {
     ASSERT_TRUE(lire(2, fixtureFichier("one_line.kml")));
     ASSERT_EQ(tabPerf.size(), 1u);
     EXPECT_EQ(tabPerf[0].DatePerf, DateHeure(2009, 6, 1, 7, 0, 0));
+    // The last tuple has no altitude: it takes its neighbour's.
     EXPECT_EQ(rangs(tabPerf[0].tabGPS), (Rangs{{4500000, 550000, 210, 0},
                                                {4501000, 550000, 212, 1111},
                                                {4502000, 550000, 214, 2222},
-                                               {4503000, 550000, 0, 3333}}));
+                                               {4503000, 550000, 214, 3333}}));
     EXPECT_EQ(tabPerf[0].Distance, 3333);
 }
 
@@ -622,10 +623,11 @@ TEST_F(Import, KmlCoordinatesSplitByCommentsAndCdata) {
                                             "</coordinates></LineString></Placemark></kml>")))
         << messages.texts().toStdString();
     ASSERT_EQ(tabPerf.size(), 1u);
-    EXPECT_EQ(rangs(tabPerf[0].tabGPS), (Rangs{{4500000, 550000, 0, 0},
-                                               {4501000, 550000, 0, 1111},
+    // One tuple has an altitude: the others, without, take it.
+    EXPECT_EQ(rangs(tabPerf[0].tabGPS), (Rangs{{4500000, 550000, 120, 0},
+                                               {4501000, 550000, 120, 1111},
                                                {4502000, 550000, 120, 2222},
-                                               {4503000, 550000, 0, 3333}}));
+                                               {4503000, 550000, 120, 3333}}));
 }
 
 TEST_F(Import, FilesWithoutPerformanceAreReportedAndKeepTheList) {
