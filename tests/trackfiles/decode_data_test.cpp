@@ -137,6 +137,51 @@ TEST_F(Import, RoundTripOfTheFourFormats) {
     EXPECT_TRUE(messages.empty()) << messages.texts().toStdString();
 }
 
+// A performance whose file gave no date is written with "-" for its date in
+// TXT (empty names in KML and GPX) and reads back without a date, its figures,
+// points and waypoints kept.
+TEST_F(Import, AnUndatedPerformanceIsWrittenAndReadBackWithoutADate) {
+    Performance perf = exemple();
+    perf.DatePerf = QDateTime();
+    ExportEnv ex(messages);
+    ex.perfCourante = &perf;
+    for (int format = 1; format <= 4; ++format) {
+        SCOPED_TRACE(format);
+        const QString chemin = dossier.filePath("sans_date." + QString::number(format));
+        ASSERT_TRUE(ExportData(format, false, chemin, false, false, ex))
+            << messages.texts().toStdString();
+        ASSERT_TRUE(lire(format, chemin)) << messages.texts().toStdString();
+        ASSERT_EQ(tabPerf.size(), 1u);
+        EXPECT_FALSE(tabPerf[0].DatePerf.isValid());
+        EXPECT_EQ(tabPerf[0].NbPoints, 3);
+    }
+    EXPECT_TRUE(messages.empty()) << messages.texts().toStdString();
+
+    QFile txt(dossier.filePath("sans_date.1"));
+    ASSERT_TRUE(txt.open(QIODevice::ReadOnly));
+    const QByteArray texte = txt.readAll();
+    EXPECT_TRUE(texte.contains("[TP]\r\n1=-\r\n2=NONE\r\n[-]\r\nLocation=-,11856,5000,\r\n"
+                               "SPEED=4567\r\n1=4500000,550000\r\n"))
+        << texte.toStdString();
+    ASSERT_TRUE(lire(1, txt.fileName()));
+    const Performance& p = tabPerf[0];
+    EXPECT_EQ(p.Temps, 11856);
+    EXPECT_EQ(p.Distance, 5000);
+    EXPECT_EQ(p.VitMax, Currency::fromInt(4567));
+    EXPECT_EQ(rangs(p.tabWP), (Rangs{{4520000, 560000, 7, 0, 12}}));
+
+    // A date after an undated one is still read; "NONE" still ends the list.
+    ASSERT_TRUE(lire(1, ecrire("deux.txt", "[TP]\r\n1=-\r\n2=2008-05-17:10:20:30\r\n3=NONE\r\n"
+                                           "4=2009-01-01:00:00:00\r\n[-]\r\nLocation=-,10,20,\r\n"
+                                           "1=1,2\r\n[2008-05-17:10:20:30]\r\n"
+                                           "Location=2008-05-17:10:20:30,30,40,\r\n1=3,4\r\n")));
+    ASSERT_EQ(tabPerf.size(), 2u);
+    EXPECT_FALSE(tabPerf[0].DatePerf.isValid());
+    EXPECT_EQ(tabPerf[0].Temps, 10);
+    EXPECT_EQ(tabPerf[1].DatePerf, DateHeure(2008, 5, 17, 10, 20, 30));
+    EXPECT_EQ(tabPerf[1].Distance, 40);
+}
+
 TEST_F(Import, AssembledTxtWaypointsReadBack) {
     VecteurLignes grille(
         {{DateHeure(2008, 5, 17, 10, 0, 0), "100", "1000", "50", "1,2,3;4,5,6;7,8,9;", "10,20,1,,3;"},
