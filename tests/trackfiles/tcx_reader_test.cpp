@@ -74,11 +74,12 @@ TEST_F(LectureTcx, LesToursSontSommes) {
 
 // One performance per activity, whatever the prefix of the elements; a
 // zone in the activity's Id; "Other" is no sport; a date before 1980 is no
-// date.
+// date. Without a maximum speed in its laps, the first takes its track's
+// over 30 s at least: 11 112 m in an hour, 1111 hundredths of km/h.
 TEST_F(LectureTcx, UneSortieParActivite) {
     const PerformanceList perfs = lire(fixtureTcx("deux_activites.tcx"));
     ASSERT_EQ(perfs.size(), 2u);
-    verifierTcx(perfs[0], {"2010-12-24 14:00:00", 36000, 25000, 0, 700, 0, 0, 2, "Biking"});
+    verifierTcx(perfs[0], {"2010-12-24 14:00:00", 36000, 25000, 1111, 700, 0, 0, 2, "Biking"});
     EXPECT_EQ(perfs[0].tabGPS.value(1, 1), -3390000);
     EXPECT_EQ(perfs[0].tabGPS.value(2, 1), 15120000);
     EXPECT_EQ(perfs[0].tabGPS.value(3, 2), 20);
