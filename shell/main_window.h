@@ -290,7 +290,7 @@ private:
     Reglages m_reglages;
     bool m_unloaded = false;
     DatabasePtr m_db;
-    clsCommonDialog m_dialogue;                    // kept, so the chosen filter stays between uses
+    clsCommonDialog m_dialogue;                    // the window's file dialogs
     std::unique_ptr<RemiseGoogleEarth> m_remiseGE; // removes temp.kml when it goes
     std::unique_ptr<SourceTuilesHttp> m_sourceCarte;
     bool m_altitudeEnCours = false; // "Conv. Alt" running: a second click does nothing
