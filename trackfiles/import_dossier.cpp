@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QSet>
 
 #include <vector>
@@ -167,8 +168,10 @@ QString TexteBilanImport(const BilanImport& bilan) {
 
 BilanImport ImporterDossier(const QString& dossier, ImportDossierEnv& env) {
     BilanImport bilan;
-    const QStringList fichiers = FichiersDeTrace(dossier);
-    const QDir racine(dossier);
+    // Absolute, so that each file's name is its path from the folder
+    // whatever the folder was given as ("lot", "../lot").
+    const QDir racine(QFileInfo(dossier).absoluteFilePath());
+    const QStringList fichiers = FichiersDeTrace(racine.path());
     Progress& p = env.progress;
     p.setTexteAttente(QStringLiteral("Importation du dossier"));
     p.MAJProgressBar(0);

@@ -74,7 +74,9 @@ struct ImportDossier : ::testing::Test {
                           QString::number(r.presentes) + ' ' + QString::number(r.sansDate) +
                           (r.illisible ? " illisible" : "");
         };
-        return ImporterDossier(dossier.path(), env);
+        // The folder as a path relative to the current one, as a command
+        // line gives it: the files are still named from the folder.
+        return ImporterDossier(QDir::current().relativeFilePath(dossier.path()), env);
     }
     QString valeur(const QString& sql) { return db->scalar(sql).toString(); }
 };
