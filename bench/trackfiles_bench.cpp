@@ -184,12 +184,13 @@ QString grandTCX() {
     QFile f(chemin);
     if (!f.open(QIODevice::WriteOnly))
         std::abort();
-    f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TrainingCenterDatabase xmlns=\"http://"
-            "www.garmin.com/xmlschemas/TrainingCenterDatabase/v2\" xmlns:ns3=\"http://www.garmin."
-            "com/xmlschemas/ActivityExtension/v2\">\n  <Activities>\n    <Activity Sport=\"Biking\">"
-            "\n      <Id>2024-05-17T08:00:00Z</Id>\n      <Lap StartTime=\"2024-05-17T08:00:00Z\">\n"
-            "        <TotalTimeSeconds>165000</TotalTimeSeconds>\n        <DistanceMeters>577500"
-            "</DistanceMeters>\n        <Calories>9000</Calories>\n        <Track>\n");
+    f.write(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TrainingCenterDatabase xmlns=\"http://"
+        "www.garmin.com/xmlschemas/TrainingCenterDatabase/v2\" xmlns:ns3=\"http://www.garmin."
+        "com/xmlschemas/ActivityExtension/v2\">\n  <Activities>\n    <Activity Sport=\"Biking\">"
+        "\n      <Id>2024-05-17T08:00:00Z</Id>\n      <Lap StartTime=\"2024-05-17T08:00:00Z\">\n"
+        "        <TotalTimeSeconds>165000</TotalTimeSeconds>\n        <DistanceMeters>577500"
+        "</DistanceMeters>\n        <Calories>9000</Calories>\n        <Track>\n");
     const QDateTime debut(QDate(2024, 5, 17), QTime(8, 0), Qt::UTC);
     QByteArray morceau;
     for (int i = 0; i < kPointsGrandTCX; ++i) {
@@ -232,8 +233,7 @@ void BM_LireTCX_100Mo(benchmark::State& state) {
         PerformanceList liste;
         remettrePic();
         const double avant = statusKo("VmRSS:");
-        if (!DecodeData(FormatTCX, chemin, liste, env) ||
-            liste.front().NbPoints != kPointsGrandTCX)
+        if (!DecodeData(FormatTCX, chemin, liste, env) || liste.front().NbPoints != kPointsGrandTCX)
             state.SkipWithError("lecture impossible");
         pic = std::max(pic, statusKo("VmHWM:") - avant);
         benchmark::DoNotOptimize(liste);

@@ -176,11 +176,10 @@ int run(const QStringList& args) {
     return dessine(perf, d);
 }
 
-const CommandRegistration
-    registration({"render",
-                  "render ([--db NOM] --perf CLE | --format " +
-                      NomsDesFormats(UsageFormat::Lecture) +
-                      " FICHIER [--index N]) "
-                      "[--size LxH] [--map 1..5] [--scale] SORTIE.png|SORTIE.bmp",
-                  run, true});
+const CommandRegistration registration(
+    {"render",
+     "render ([--db NOM] --perf CLE | --format " + NomsDesFormats(UsageFormat::Lecture) +
+         " FICHIER [--index N]) "
+         "[--size LxH] [--map 1..5] [--scale] SORTIE.png|SORTIE.bmp",
+     run, true});
 } // namespace

@@ -38,9 +38,9 @@ void frmMain::mnuImporterDossier_Click() {
     // Sport, place, sub-place, type and comment for the whole batch; the
     // figures are each outing's own, so their boxes are not shown.
     env.qualifier = [this](const Performance& premiere) -> std::optional<Qualification> {
-        frmImport f(OptionsImport{m_db, m_reglages.GrilleType, false, false,
-                                  m_reglages.ButtonStyle},
-                    m_messages, this);
+        frmImport f(
+            OptionsImport{m_db, m_reglages.GrilleType, false, false, m_reglages.ButtonStyle},
+            m_messages, this);
         if (!premiere.SportAppareil.isEmpty())
             f.ProposerSport(NomSportFrancais(premiere.SportAppareil));
         (MontreDialogueImport ? MontreDialogueImport : MontreModal())(f);
@@ -63,8 +63,8 @@ bool frmMain::menuHorsDesLignes(QObject* watched, QEvent* event) {
         return false;
     const auto* souris = static_cast<QMouseEvent*>(event);
     const int y = int(souris->position().y());
-    if (souris->button() != Qt::RightButton || !grille->isEnabled() ||
-        y < grille->HeaderHeight() || grille->LigneSous(y) <= grille->NombreLigne())
+    if (souris->button() != Qt::RightButton || !grille->isEnabled() || y < grille->HeaderHeight() ||
+        grille->LigneSous(y) <= grille->NombreLigne())
         return false;
     // Below the rows (an empty list too): the one command that needs none.
     for (QAction* a : mnuPopup->actions())

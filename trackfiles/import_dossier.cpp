@@ -100,8 +100,8 @@ Suite importerFichier(const QString& chemin, int32_t position, ImportDossierEnv&
                 ++r.presentes;
                 continue;
             }
-            const int64_t cle =
-                ImportBDD(env.db, *perf, QualificationAvecChiffres(*qualification, *perf), stockage);
+            const int64_t cle = ImportBDD(
+                env.db, *perf, QualificationAvecChiffres(*qualification, *perf), stockage);
             if (cle <= 0) { // nothing of this file is kept
                 r.cles.clear();
                 r.illisible = true;
@@ -153,10 +153,10 @@ QStringList FichiersDeTrace(const QString& dossier) {
 }
 
 QString TexteBilanImport(const BilanImport& bilan) {
-    QString texte = nombre(bilan.rangees, "sortie rangée", "sorties rangées") + QStringLiteral(", ") +
-                    nombre(bilan.presentes, "déjà présente", "déjà présentes") +
-                    QStringLiteral(", ") +
-                    nombre(bilan.illisibles.size(), "fichier illisible", "fichiers illisibles");
+    QString texte =
+        nombre(bilan.rangees, "sortie rangée", "sorties rangées") + QStringLiteral(", ") +
+        nombre(bilan.presentes, "déjà présente", "déjà présentes") + QStringLiteral(", ") +
+        nombre(bilan.illisibles.size(), "fichier illisible", "fichiers illisibles");
     if (!bilan.illisibles.isEmpty())
         texte += QStringLiteral(" : ") + listeFichiers(bilan.illisibles);
     if (bilan.sansDate > 0)

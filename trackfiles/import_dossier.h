@@ -29,10 +29,10 @@ QStringList FichiersDeTrace(const QString& dossier);
 
 // What became of one file.
 struct ResultatFichier {
-    QString nom;           // its path from the folder ("2024/sortie.fit")
-    QList<int64_t> cles;   // the keys of its outings stored
-    int presentes = 0;     // its outings already in the base
-    int sansDate = 0;      // its outings without a date
+    QString nom;         // its path from the folder ("2024/sortie.fit")
+    QList<int64_t> cles; // the keys of its outings stored
+    int presentes = 0;   // its outings already in the base
+    int sansDate = 0;    // its outings without a date
     bool illisible = false;
     QString raison; // why it could not be read or stored (the program's message)
 };

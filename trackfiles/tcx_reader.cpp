@@ -27,17 +27,17 @@ enum class Element {
 // The elements whose whole content is a figure the reader keeps.
 enum class Texte {
     Aucun,
-    Debut,          // the activity's Id
-    TempsTour,      // TotalTimeSeconds
-    DistanceTour,   // a lap's DistanceMeters
-    VitesseMax,     // MaximumSpeed
-    Calories,       // Calories
-    Valeur,         // a heart rate's Value
-    Heure,          // a point's Time
-    Altitude,       // AltitudeMeters
-    DistancePoint,  // a point's DistanceMeters
-    Latitude,       // LatitudeDegrees
-    Longitude,      // LongitudeDegrees
+    Debut,         // the activity's Id
+    TempsTour,     // TotalTimeSeconds
+    DistanceTour,  // a lap's DistanceMeters
+    VitesseMax,    // MaximumSpeed
+    Calories,      // Calories
+    Valeur,        // a heart rate's Value
+    Heure,         // a point's Time
+    Altitude,      // AltitudeMeters
+    DistancePoint, // a point's DistanceMeters
+    Latitude,      // LatitudeDegrees
+    Longitude,     // LongitudeDegrees
 };
 
 // A decimal number ("-33.9", "1.5e3", blanks around it); nothing for any
@@ -177,8 +177,7 @@ void LectureTCX::debutElement(QStringView nom) {
         if (est("Lap")) {
             e = Element::Tour;
             m_tour = ChiffresAppareil();
-            m_tour.debut =
-                instant(AttributXML(m_xml.attributes(), QLatin1StringView("StartTime")));
+            m_tour.debut = instant(AttributXML(m_xml.attributes(), QLatin1StringView("StartTime")));
         }
         break;
     case 8:

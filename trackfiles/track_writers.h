@@ -30,7 +30,7 @@ constexpr char kSansDateTXT[] = "-";
 
 // One performance of a TXT file.
 struct SectionTXT {
-    QDateTime date; // invalid: none (kSansDateTXT)
+    QDateTime date;   // invalid: none (kSansDateTXT)
     QString temps;    // tenths of a second, as written
     QString distance; // metres, as written
     QString vitesse;  // the SPEED value; empty: no SPEED line

@@ -41,7 +41,7 @@ struct FenetreDossier : ::testing::Test {
     static QString sportChoisi(frmImport& f) {
         GxGrid* g = f.GxGridSport();
         return g->RowSel() >= 1 && g->RowSel() <= g->NombreLigne() ? g->Rows(g->RowSel()).Texte(1)
-                                                                    : QString();
+                                                                   : QString();
     }
     static bool choisitLigne(GxGrid* g, const QString& nom) {
         for (int i = 1; i <= g->NombreLigne(); ++i)
@@ -170,8 +170,8 @@ TEST_F(FenetreDossier, ARightClickBelowTheRowsOffersIt) {
     w->show();
     ASSERT_EQ(w->GxGrid1->NombreLigne(), 0);
     const QPointF bas(20, w->GxGrid1->height() - 30);
-    QMouseEvent clic(QEvent::MouseButtonPress, bas, w->GxGrid1->mapToGlobal(bas),
-                     Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QMouseEvent clic(QEvent::MouseButtonPress, bas, w->GxGrid1->mapToGlobal(bas), Qt::RightButton,
+                     Qt::RightButton, Qt::NoModifier);
     QApplication::sendEvent(w->GxGrid1, &clic);
     ASSERT_TRUE(w->mnuPopup->isVisible());
     for (QAction* a : w->mnuPopup->actions())

@@ -221,8 +221,8 @@ TEST(CliStore, AFolderIsStoredFileByFile) {
     ecrire(dossier, "a.gpx", gpx({"2008-05-17:10:20:30", "2008-05-18:09:00:00"}));
     ASSERT_TRUE(QDir(dossier.path()).mkdir("b"));
     ecrire(dossier, "b/c.gpx", gpx({"sans date"}));
-    ASSERT_TRUE(QFile::copy(STRIVON_TEST_FIXTURES "/trackfiles/fit/course.fit",
-                            dossier.filePath("d.fit")));
+    ASSERT_TRUE(
+        QFile::copy(STRIVON_TEST_FIXTURES "/trackfiles/fit/course.fit", dossier.filePath("d.fit")));
     ecrire(dossier, "e.tcx", "<TrainingCenterDatabase><Activities>");
     CliResult r = RunCli({"store", "--db", "Dossier", "--sport", "Vélo", "--lieu", "Alpes",
                           "--comment", "archives", dossier.path()});

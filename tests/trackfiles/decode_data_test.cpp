@@ -727,11 +727,11 @@ TEST_F(Import, AFileOfAnotherFormatIsReadAsTheFormatItIs) {
         QByteArray contenu;
         int points; // those of the format the content is
     } cas[] = {
-        {FormatTXT, gpx, 2},       {FormatKML, gpx, 2},       {FormatCSV, gpx, 2},
-        {FormatGPX, kml, 3},       {FormatTCX, kml, 3},       {FormatGPX, txt, 1},
-        {FormatCSV, txt, 1},       {FormatTXT, csv, 4},       {FormatGPX, octetsFit, 9},
-        {FormatTXT, octetsFit, 9}, {FormatKML, octetsTcx, 3}, {FormatFIT, octetsTcx, 3},
-        {FormatAuto, gpx, 2},      {FormatAuto, kml, 3},      {FormatAuto, txt, 1},
+        {FormatTXT, gpx, 2},       {FormatKML, gpx, 2},        {FormatCSV, gpx, 2},
+        {FormatGPX, kml, 3},       {FormatTCX, kml, 3},        {FormatGPX, txt, 1},
+        {FormatCSV, txt, 1},       {FormatTXT, csv, 4},        {FormatGPX, octetsFit, 9},
+        {FormatTXT, octetsFit, 9}, {FormatKML, octetsTcx, 3},  {FormatFIT, octetsTcx, 3},
+        {FormatAuto, gpx, 2},      {FormatAuto, kml, 3},       {FormatAuto, txt, 1},
         {FormatAuto, csv, 4},      {FormatAuto, octetsFit, 9}, {FormatAuto, octetsTcx, 3},
     };
     for (const auto& c : cas) {

@@ -214,8 +214,7 @@ TEST_F(Export, APerformanceWithoutDateHasAnEmptyNameOrADashInTxt) {
     EXPECT_TRUE(gpx->contains("<trk>\r\n<name></name>\r\n")) << gpx->toStdString();
     const std::optional<QByteArray> txt = ExportData(1, false, {}, false, false, env);
     ASSERT_TRUE(txt);
-    EXPECT_TRUE(txt->contains("[TP]\r\n1=-\r\n2=NONE\r\n[-]\r\nLocation=-,"))
-        << txt->toStdString();
+    EXPECT_TRUE(txt->contains("[TP]\r\n1=-\r\n2=NONE\r\n[-]\r\nLocation=-,")) << txt->toStdString();
     EXPECT_TRUE(messages.empty()) << messages.texts().toStdString();
 }
 

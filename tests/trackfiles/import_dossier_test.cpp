@@ -112,8 +112,7 @@ TEST_F(ImportDossier, EveryTrackFileOfTheFolderAndItsSubFolders) {
     // a.gpx comes last: its first outing was in the base, its second was
     // stored from deux.gpx.
     EXPECT_EQ(lignes, (QStringList{"ACTIVITE.FIT 1 0 0", "c.gpx 0 0 1", "d.tcx 0 0 0 illisible",
-                                   "deux.gpx 1 0 0", "e.txt 0 0 0 illisible",
-                                   "sous/a.gpx 0 2 0"}));
+                                   "deux.gpx 1 0 0", "e.txt 0 0 0 illisible", "sous/a.gpx 0 2 0"}));
     // Asked once, with the first outing to store: the FIT's run.
     ASSERT_EQ(qualifiees.size(), 1u);
     EXPECT_EQ(qualifiees[0].SportAppareil, "running");
@@ -146,7 +145,8 @@ TEST_F(ImportDossier, AFileIsStoredWholeOrNotAtAll) {
                                "NEW.K_DATE_PERF = '2008-05-18 09:00:00' BEGIN SELECT "
                                "RAISE(FAIL, 'refusé'); END"));
     const BilanImport bilan = importer();
-    EXPECT_EQ(TexteBilanImport(bilan), "1 sortie rangée, 0 déjà présente, 1 fichier illisible : a.gpx");
+    EXPECT_EQ(TexteBilanImport(bilan),
+              "1 sortie rangée, 0 déjà présente, 1 fichier illisible : a.gpx");
     EXPECT_EQ(valeur("SELECT K_DATE_PERF FROM STRIVON"), "2008-05-19 09:00:00");
     EXPECT_EQ(valeur("SELECT COUNT(*) FROM SPORT"), "1") << "the batch's names stay";
 }

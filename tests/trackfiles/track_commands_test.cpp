@@ -14,10 +14,10 @@ const char kFiltre[] = "Fichiers txt (*.txt)|*.txt|Fichiers KML (*.kml)|*.kml|Fi
                        "(*.gpx)|*.gpx|Fichiers CSV (*.csv)|*.csv";
 // "Ouvrir" offers every track file first (read by content), and also reads
 // the files of other sports devices.
-const QString kFiltreOuvrir =
-    "Tous les fichiers de trace (*.txt *.kml *.gpx *.csv *.fit *.tcx)|"
-    "*.txt;*.kml;*.gpx;*.csv;*.fit;*.tcx|" +
-    QString(kFiltre) + "|Fichiers FIT (*.fit)|*.fit|Fichiers TCX (*.tcx)|*.tcx";
+const QString kFiltreOuvrir = "Tous les fichiers de trace (*.txt *.kml *.gpx *.csv *.fit *.tcx)|"
+                              "*.txt;*.kml;*.gpx;*.csv;*.fit;*.tcx|" +
+                              QString(kFiltre) +
+                              "|Fichiers FIT (*.fit)|*.fit|Fichiers TCX (*.tcx)|*.tcx";
 
 struct Commandes : ::testing::Test {
     MessagesRecorder messages;
