@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 
@@ -132,6 +133,24 @@ void lire(benchmark::State& state, const QString& chemin, Lecteur lecteur, qint6
     debit(state, chemin);
 }
 
+// The TCX read through the XML reader alone, set up as the TCX reader sets
+// it up, its events taken and nothing else done: the floor of any reader on it.
+void BM_XmlSeulTCX(benchmark::State& state) {
+    const QString chemin = grandTCX();
+    for (auto _ : state) {
+        QFile f(chemin);
+        if (!f.open(QIODevice::ReadOnly))
+            std::abort();
+        QXmlStreamReader xml(&f);
+        xml.setNamespaceProcessing(false);
+        while (!xml.atEnd())
+            xml.readNext();
+        if (xml.hasError())
+            state.SkipWithError("XML mal formé");
+    }
+    debit(state, chemin);
+}
+
 void BM_LireFIT_10Mo(benchmark::State& state) {
     lire(state, grandFIT(), LireFichierFIT, kTailleMaxFIT);
 }
@@ -142,6 +161,7 @@ void BM_LireTCX_MemesPoints(benchmark::State& state) {
 
 BENCHMARK(BM_LireFIT_10Mo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LireTCX_MemesPoints)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlSeulTCX)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return RunBenchmarks(argc, argv);

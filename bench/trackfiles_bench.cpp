@@ -1,6 +1,7 @@
 // Reading and writing track files of 100 000 points (GPX, KML, TXT), through
 // the routines the commands use: DecodeData from the file, ExportData to it;
-// the time and memory of reading a KML of 200 MB; and, beside each GPX, the
+// the time and memory of reading a KML of 200 MB and a TCX of 100 MB; and,
+// beside each GPX, the
 // same file through the bare XML reader the GPX reader uses (its floor) and a
 // bare expat parse read the same way (the floor of any XML reader, what xmlwf
 // does), when the bench is built with expat.
@@ -10,6 +11,7 @@
 #include "common/progress.h"
 #include "trackfiles/decode_data.h"
 #include "trackfiles/export_data.h"
+#include "trackfiles/track_format.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -170,6 +172,79 @@ void BM_LireKML_200Mo(benchmark::State& state) {
     state.counters["pic/taille"] = pic * 1024 / taille;
 }
 
+// A TCX of about 100 MB as a device's site writes it: one activity of one
+// lap, each Trackpoint with its time, position, altitude, distance, heart
+// rate and a speed extension, indented, written a piece at a time.
+constexpr int kPointsGrandTCX = 165000;
+
+QString grandTCX() {
+    const QString chemin = dossier().filePath("grand.tcx");
+    if (QFile::exists(chemin))
+        return chemin;
+    QFile f(chemin);
+    if (!f.open(QIODevice::WriteOnly))
+        std::abort();
+    f.write(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TrainingCenterDatabase xmlns=\"http://"
+        "www.garmin.com/xmlschemas/TrainingCenterDatabase/v2\" xmlns:ns3=\"http://www.garmin."
+        "com/xmlschemas/ActivityExtension/v2\">\n  <Activities>\n    <Activity Sport=\"Biking\">"
+        "\n      <Id>2024-05-17T08:00:00Z</Id>\n      <Lap StartTime=\"2024-05-17T08:00:00Z\">\n"
+        "        <TotalTimeSeconds>165000</TotalTimeSeconds>\n        <DistanceMeters>577500"
+        "</DistanceMeters>\n        <Calories>9000</Calories>\n        <Track>\n");
+    const QDateTime debut(QDate(2024, 5, 17), QTime(8, 0), Qt::UTC);
+    QByteArray morceau;
+    for (int i = 0; i < kPointsGrandTCX; ++i) {
+        morceau += "          <Trackpoint>\n            <Time>" +
+                   debut.addSecs(i).toString(Qt::ISODate).toLatin1() +
+                   "</Time>\n            <Position>\n              <LatitudeDegrees>" +
+                   QByteArray::number(45.18765 + i * 0.00003, 'f', 14) +
+                   "</LatitudeDegrees>\n              <LongitudeDegrees>" +
+                   QByteArray::number(5.72412 + i * 0.00002, 'f', 14) +
+                   "</LongitudeDegrees>\n            </Position>\n            <AltitudeMeters>" +
+                   QByteArray::number(210.4 + i % 900, 'f', 13) +
+                   "</AltitudeMeters>\n            <DistanceMeters>" +
+                   QByteArray::number(i * 3.5, 'f', 1) +
+                   "</DistanceMeters>\n            <HeartRateBpm>\n              <Value>" +
+                   QByteArray::number(120 + i % 40) +
+                   "</Value>\n            </HeartRateBpm>\n            <Extensions>\n"
+                   "              <ns3:TPX>\n                <ns3:Speed>3.5</ns3:Speed>\n"
+                   "              </ns3:TPX>\n            </Extensions>\n          </Trackpoint>\n";
+        if (morceau.size() > (1 << 20)) {
+            f.write(morceau);
+            morceau.clear();
+        }
+    }
+    f.write(morceau);
+    f.write("        </Track>\n      </Lap>\n    </Activity>\n  </Activities>\n"
+            "</TrainingCenterDatabase>\n");
+    return chemin;
+}
+
+// Time and memory of reading a TCX of 100 MB, as for the KML above: read as
+// it goes, a reading holds its points, far below the file's size.
+void BM_LireTCX_100Mo(benchmark::State& state) {
+    const QString chemin = grandTCX();
+    const double taille = double(QFile(chemin).size());
+    MessagesRecorder messages;
+    NullProgress progress;
+    ImportEnv env(messages, progress);
+    double pic = 0;
+    for (auto _ : state) {
+        PerformanceList liste;
+        remettrePic();
+        const double avant = statusKo("VmRSS:");
+        if (!DecodeData(FormatTCX, chemin, liste, env) || liste.front().NbPoints != kPointsGrandTCX)
+            state.SkipWithError("lecture impossible");
+        pic = std::max(pic, statusKo("VmHWM:") - avant);
+        benchmark::DoNotOptimize(liste);
+    }
+    state.counters["taille_Mo"] = taille / (1 << 20);
+    state.counters["pic_Mo"] = pic / 1024;
+    state.counters["pic/taille"] = pic * 1024 / taille;
+    state.counters["octets/s"] =
+        benchmark::Counter(taille * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 // The file's bytes read per second, over the benchmark's iterations.
 void debit(benchmark::State& state, const QString& chemin) {
     state.counters["octets/s"] = benchmark::Counter(
@@ -289,6 +364,7 @@ BENCHMARK(BM_ExpatGPX_Garmin)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LireGPX_Journal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LireKML)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LireKML_200Mo)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_LireTCX_100Mo)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_LireTXT)->Unit(benchmark::kMillisecond);
 // 3 GPX, 2 KML, 1 TXT
 BENCHMARK(BM_Ecrire)->Arg(3)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // strivon-cli convert --from FMT --to FMT ENTRÉE SORTIE [--index N]
-// Reads IN as "Ouvrir" does and writes its performance N (default 1) to OUT
-// in the layout of FMT, as the exports do (txt, kml, gpx or csv).
+// Reads IN as "Ouvrir" does (--from auto: by its content) and writes its
+// performance N (default 1) to OUT in the layout of FMT, as the exports do
+// (txt, kml, gpx or csv).
 #include "cli/arguments.h"
 #include "cli/command.h"
 #include "cli/output.h"
@@ -24,7 +25,7 @@ int run(const QStringList& args) {
             return UsageError("convert", "index incorrect : " + a.valeur("--index"));
     }
     const QStringList paths = a.autres();
-    if (paths.size() != 2 || from == 0 || to == 0)
+    if (paths.size() != 2 || from == 0 || to == 0 || to == FormatAuto)
         return UsageError("convert");
 
     StderrMessages messages;

@@ -1,5 +1,6 @@
-// strivon-cli read --format txt|kml|gpx|csv FILE
-// Reads a track file as "Ouvrir" does and prints what it put into the list of
+// strivon-cli read --format auto|txt|kml|gpx|csv|fit|tcx FILE
+// Reads a track file as "Ouvrir" does (auto: by its content, whatever its
+// name) and prints what it put into the list of
 // performances: the dump of decode, each performance followed by its
 // waypoints as "wp k v1 v2 v3 v4 v5 NAME" (NAME empty when the waypoint has
 // none); a file of waypoints only prints its waypoints alone. A reading

@@ -19,6 +19,7 @@
 #include "database/waypoint_text.h"
 #include "online/source_tuiles.h"
 #include "trackfiles/decode_data.h"
+#include "trackfiles/track_format.h"
 #include "trackfiles/track_readers.h"
 #include "trackfiles/track_writers.h"
 #include "trackview/affiche_trajet.h"
@@ -175,9 +176,10 @@ int run(const QStringList& args) {
     return dessine(perf, d);
 }
 
-const CommandRegistration
-    registration({"render",
-                  "render ([--db NOM] --perf CLE | --format txt|kml|gpx|csv FICHIER [--index N]) "
-                  "[--size LxH] [--map 1..5] [--scale] SORTIE.png|SORTIE.bmp",
-                  run, true});
+const CommandRegistration registration(
+    {"render",
+     "render ([--db NOM] --perf CLE | --format " + NomsDesFormats(UsageFormat::Lecture) +
+         " FICHIER [--index N]) "
+         "[--size LxH] [--map 1..5] [--scale] SORTIE.png|SORTIE.bmp",
+     run, true});
 } // namespace

@@ -29,6 +29,16 @@ QVariant ValeurChiffre(const QString& typed) {
     return qint64(value);
 }
 
+Qualification QualificationAvecChiffres(Qualification q, const Performance& perf) {
+    if (perf.FCMoy > 0)
+        q.FCMoy = QString::number(perf.FCMoy);
+    if (perf.FCMax > 0)
+        q.FCMax = QString::number(perf.FCMax);
+    if (perf.KCal > 0)
+        q.KCal = QString::number(perf.KCal);
+    return q;
+}
+
 bool PerformancePresente(Database& db, const QDateTime& datePerf) {
     const QVariant count =
         db.scalar(QStringLiteral("SELECT COUNT(*) AS COMPTE FROM STRIVON WHERE K_DATE_PERF = ?"),

@@ -26,6 +26,12 @@ struct Qualification {
     QDateTime DatePerf;
 };
 
+// The qualification with the outing's own figures: its average and maximum
+// heart rates and its calories, each that its device gave (over 0), in
+// place of the typed ones. For outings stored without the dialog (a folder,
+// the command line).
+Qualification QualificationAvecChiffres(Qualification q, const Performance& perf);
+
 // Longest track text stored without asking to halve the points.
 constexpr qsizetype LongueurMaxGPS = 100000;
 

@@ -110,6 +110,19 @@ bool clsCommonDialog::ShowOpen() {
     return montrer(false);
 }
 
+bool clsCommonDialog::ShowDossier() {
+    QFileDialog dialogue(OwnForm, Titre, InitDir);
+    dialogue.setProxyModel(new ColonnesEnFrancais(&dialogue));
+    elargitDates(dialogue);
+    dialogue.setAcceptMode(QFileDialog::AcceptOpen);
+    dialogue.setFileMode(QFileDialog::Directory);
+    dialogue.setOption(QFileDialog::ShowDirsOnly);
+    if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty())
+        return false;
+    FileName = dialogue.selectedFiles().first();
+    return true;
+}
+
 bool clsCommonDialog::montrer(bool enregistrer) {
     QFileDialog dialogue(OwnForm, Titre, InitDir);
     dialogue.setProxyModel(new ColonnesEnFrancais(&dialogue));

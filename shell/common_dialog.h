@@ -14,6 +14,7 @@ public:
 
     bool ShowSave() override;
     bool ShowOpen() override;
+    bool ShowDossier() override;
 
     // The dialog's name filters for a filter text: each label, followed by its
     // pattern in parentheses unless the label already shows it.

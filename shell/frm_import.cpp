@@ -14,6 +14,7 @@
 #include "database/reference_tables.h"
 #include "trackfiles/track_values.h"
 
+#include <QDebug>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -31,6 +32,8 @@ constexpr int HauteurGrille = 160;
 constexpr int HauteurSousLieu = 69, HauteurSousLieuSeul = 171;
 constexpr int HauteurCadreSousLieu = 87, HauteurCadreSousLieuSeul = 191;
 constexpr int LargeurSansChiffres = 672, LargeurAvecChiffres = 790;
+// The longest name of a sport or a place (the lists' MaxSize).
+constexpr int LongueurNom = 20;
 
 int32_t valeurCouleur(const CouleurRGB& c) {
     return int32_t(c.r) + 256 * int32_t(c.g) + 65536 * int32_t(c.b);
@@ -135,11 +138,11 @@ void frmImport::construitGrilles() {
     m_type->setGeometry(x3 + 6, Marge + HauteurCadreSousLieu - 4, LargeurColonneTypes,
                         HauteurGrille - HauteurCadreSousLieu + 4);
 
-    prepareGrille(m_sport, &TableSport, QStringLiteral("Sport"), LargeurGrille - 20, 20);
+    prepareGrille(m_sport, &TableSport, QStringLiteral("Sport"), LargeurGrille - 20, LongueurNom);
     m_sport->setRequete(RequeteListeReference(TableSport));
-    prepareGrille(m_lieu, &TableLieu, QStringLiteral("Lieu"), LargeurGrille - 20, 20);
+    prepareGrille(m_lieu, &TableLieu, QStringLiteral("Lieu"), LargeurGrille - 20, LongueurNom);
     m_lieu->setRequete(RequeteListeReference(TableLieu));
-    prepareGrille(m_sousLieu, &TableSousLieu, QString(), LargeurColonneTypes, 20);
+    prepareGrille(m_sousLieu, &TableSousLieu, QString(), LargeurColonneTypes, LongueurNom);
     m_sousLieu->setGridLien(m_lieu);
     m_sousLieu->RefreshGrid();
     m_type->setWithBlankItem(true);
@@ -177,7 +180,17 @@ void frmImport::construitChiffres(int xc) {
     m_txtKCal = boite(QStringLiteral("KCalories"), 4, m_labelsCardio, cardio);
 }
 
-frmImport::~frmImport() = default;
+frmImport::~frmImport() {
+    // A sport offered for a device, then not taken: the list is as it was.
+    if (m_isOK || m_sportAjoute <= 0 || !m_options.Db)
+        return;
+    try {
+        if (!ReferenceUtilisee(*m_options.Db, TableSport, m_sportAjoute))
+            SupprimeReference(*m_options.Db, TableSport, m_sportAjoute);
+    } catch (const RuntimeError& e) {
+        qWarning().noquote() << e.description;
+    }
+}
 
 void frmImport::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -224,6 +237,28 @@ void frmImport::DemanderDate() {
     m_demandeDate = true;
     m_lblDate->show();
     m_txtDate->show();
+}
+
+void frmImport::ProposerSport(const QString& nom) {
+    const QString sport = nom.trimmed().left(LongueurNom).trimmed();
+    if (sport.isEmpty())
+        return;
+    for (int i = 1; i <= m_sport->NombreLigne(); ++i)
+        if (m_sport->donnees().Texte(i, 1).compare(sport, Qt::CaseInsensitive) == 0) {
+            m_sport->setRowSel(i);
+            return;
+        }
+    if (!m_options.Db)
+        return;
+    try {
+        m_sportAjoute = AjouteReference(*m_options.Db, TableSport, sport);
+    } catch (const RuntimeError& e) {
+        // Not offered, then: the user chooses the sport as for any outing.
+        qWarning().noquote() << e.description;
+        return;
+    }
+    m_sport->setRequete(RequeteListeReference(TableSport));
+    m_sport->SelectRowItem(QString::number(m_sportAjoute), 0);
 }
 
 void frmImport::setKCal(const QString& text) {

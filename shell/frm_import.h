@@ -44,6 +44,11 @@ public:
     // "Départ" box, which "Valider" checks (a date from 1980 to now, not yet
     // stored) and gives in Reponses().DatePerf.
     void DemanderDate();
+    // The sport a device named (its French name): the sport row of that name
+    // (case ignored) is chosen; when there is none, it is added to the
+    // sports and chosen, and taken away again if the dialog is not
+    // validated and no performance uses it.
+    void ProposerSport(const QString& nom);
 
     // Presets the dialog for a stored performance: the rows of these names
     // (exact comparison) in the sport, place, sub-place and type lists, the
@@ -119,6 +124,7 @@ private:
     GxLabel* m_lblDate;
     QLineEdit* m_txtDate;
     bool m_demandeDate = false;
+    int64_t m_sportAjoute = 0; // the key of the sport ProposerSport added, 0: none
     GxButton* m_cmdValider;
     GxButton* m_cmdAnnuler;
 };

@@ -3,6 +3,7 @@
 #include "common/messages.h"
 #include "common/runtime_error.h"
 #include "database/performance_store.h"
+#include "trackfiles/sport_appareil.h"
 
 ResultatImport Importer(const OptionsImport& options, const PerformanceList& tabPerf, int index,
                         bool listeWaypoints, Messages& messages, const MontreImport& montre,
@@ -28,6 +29,8 @@ ResultatImport Importer(const OptionsImport& options, const PerformanceList& tab
     frmImport f(options, messages, parent);
     if (sansDate)
         f.DemanderDate();
+    if (!p.SportAppareil.isEmpty())
+        f.ProposerSport(NomSportFrancais(p.SportAppareil));
     if (p.KCal > 0)
         f.setKCal(QString::number(p.KCal));
     if (p.FCMax > 0)

@@ -244,6 +244,8 @@ void frmMain::placeButtonBar() {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (menuHorsDesLignes(watched, event))
+        return true;
     if (watched == fraButtonBar &&
         (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         placeButtonBar();

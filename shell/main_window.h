@@ -181,6 +181,10 @@ public:
     // "Importer": the qualifying dialog on the GPS list's chosen
     // performance, stored and selected in the main list.
     void cmdImporter_Click();
+    // « Importer un dossier… »: every track file of a chosen folder and its
+    // sub-folders stored in the open database (import_dossier.h), the
+    // qualifying dialog asked once; the summary in a message.
+    void mnuImporterDossier_Click();
     // "Options": the options dialog; what changed is applied to the window.
     void cmdOptions_Click();
     // "Modifier": the qualifying dialog on the main list's selected row.
@@ -204,6 +208,7 @@ public:
     QMenu* mnuWP = nullptr;    // waypoints of the shown performance
     QAction* mnuEnregistrer = nullptr;
     QAction* mnuImporter = nullptr;
+    QAction* mnuImporterDossier = nullptr; // « Importer un dossier… »
     QAction* mnuModifier = nullptr;
     QAction* mnuSep1 = nullptr;
     QAction* mnuSep3 = nullptr;
@@ -246,6 +251,9 @@ private:
     void GxGridGPS_MouseRight(int col, int row);
     void GxGridWP_MouseRight(int col, int row);
     void buildMenus();
+    // A right click below the rows of the main or GPS list (an empty list
+    // too) offers « Importer un dossier… »; true when it was one.
+    bool menuHorsDesLignes(QObject* watched, QEvent* event);
     // Tab order, mnemonics, shortcuts and tooltips (main_window_clavier.cpp).
     void installeClavier();
     void mnuFiltrer_Click();
@@ -304,7 +312,7 @@ private:
     bool m_etatVerifieVu = false; // its verdict already acted on
     QTimer* m_suiviVerification = nullptr;
     void suitVerification();
-    clsCommonDialog m_dialogue;                    // kept, so the chosen filter stays between uses
+    clsCommonDialog m_dialogue;                    // the window's file dialogs
     std::unique_ptr<RemiseGoogleEarth> m_remiseGE; // removes temp.kml when it goes
     std::unique_ptr<SourceTuilesHttp> m_sourceCarte;
     bool m_altitudeEnCours = false; // "Conv. Alt" running: a second click does nothing

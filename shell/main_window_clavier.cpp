@@ -37,6 +37,10 @@ void frmMain::installeClavier() {
     raccourci(this, QKeySequence::Open, cmdOuvrir);
     raccourci(this, QKeySequence::Save, cmdEnregistrer);
     raccourci(this, QKeySequence(Qt::CTRL | Qt::Key_Q), cmdQuitter);
+    // « Importer un dossier… », beside "Importer" (I); nothing while busy.
+    auto* dossier = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I), this);
+    connect(dossier, &QShortcut::activated, this, [this] { mnuImporterDossier_Click(); });
+    mnuImporterDossier->setShortcut(dossier->key());
     auto* aide = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(aide, &QShortcut::activated, this,
             [this] { m_messages.show(Messages::Icon::Information, TexteAPropos(),

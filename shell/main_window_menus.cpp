@@ -64,6 +64,11 @@ void frmMain::buildMenus() {
                                          [this] { cmdEnregistrer_Click(); });
     mnuImporter =
         mnuPopup->addAction(QStringLiteral("Importer"), this, [this] { cmdImporter_Click(); });
+    mnuImporterDossier = mnuPopup->addAction(QStringLiteral("Importer un dossier…"), this,
+                                             [this] { mnuImporterDossier_Click(); });
+    // Right clicks below the rows (main_window_dossier.cpp).
+    GxGrid1->installEventFilter(this);
+    GxGridGPS->installEventFilter(this);
     mnuSep1 = mnuPopup->addSeparator();
     mnuModifier = mnuPopup->addAction(QStringLiteral("Modifier"), this, [this] { ModifPerf(); });
     mnuRetablirAlt = mnuPopup->addAction(QStringLiteral("Rétablir les altitudes d'origine"), this,
@@ -112,6 +117,7 @@ void frmMain::GxGrid_MouseRight(int col, int row) {
     m_rowPopup = row;
     mnuEnregistrer->setVisible(false);
     mnuImporter->setVisible(false);
+    mnuImporterDossier->setVisible(true);
     mnuSep1->setVisible(false);
     mnuModifier->setVisible(true);
     mnuRetablirAlt->setVisible(true);
@@ -175,6 +181,7 @@ void frmMain::GxGridGPS_MouseRight(int col, int row) {
     PerfDepuisListe = false;
     mnuEnregistrer->setVisible(true);
     mnuImporter->setVisible(true);
+    mnuImporterDossier->setVisible(true);
     mnuSep1->setVisible(true);
     mnuModifier->setVisible(false);
     mnuRetablirAlt->setVisible(false);

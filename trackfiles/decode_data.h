@@ -25,7 +25,11 @@ struct ImportEnv {
 
 // format: the number of a format read (track_format.h), as the filter chosen
 // in the open dialog gives it, whatever the file's extension; any other is
-// reported (ERR-001.118). On success tabPerf is replaced by what the
+// reported (ERR-001.118). A file that reader refuses but whose content is of
+// another format (FormatDuContenu) is read as that one: a GPX chosen as TXT
+// is read as GPX; the chosen reader's refusal is shown only when that
+// reading fails too, or when no format recognised the content. FormatAuto:
+// the file is read by its content alone. On success tabPerf is replaced by what the
 // file holds and the result is true: the caller then refills the GPS list.
 // A performance whose file gives no date has none (DatePerf invalid).
 // On failure the message is shown, and when Stop is pressed the import ends;
@@ -35,3 +39,7 @@ struct ImportEnv {
 // result false and the waypoints in env.waypoints, for the caller to list
 // them as after a waypoints-only transfer.
 bool DecodeData(int format, const QString& fileName, PerformanceList& tabPerf, ImportEnv& env);
+
+// The format a file's first bytes show (FormatDuContenu). Throws
+// RuntimeError when the file cannot be read (53, 75, 7 as the readers).
+int FormatDuFichier(const QString& fileName);

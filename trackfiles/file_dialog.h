@@ -26,4 +26,7 @@ public:
     // True when the user confirmed; only then FileName and FilterIndex change.
     virtual bool ShowSave() = 0;
     virtual bool ShowOpen() = 0;
+    // A folder (« Importer un dossier… »): FileName is the folder chosen
+    // when the user confirmed; Filter and FilterIndex are not used.
+    virtual bool ShowDossier() = 0;
 };

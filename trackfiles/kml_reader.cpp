@@ -49,14 +49,21 @@ struct PlacemarkLu {
     int32_t pointLon = 0;
 };
 
-void ajouterPoint(GpsTable& t, QStringView lon, QStringView lat, QStringView alt) {
+// A tuple without its altitude has none (not 0 m): it takes its neighbours'
+// once the distances are known (AppliquerReleves), and a line where no tuple
+// has one is a track without altitudes.
+void ajouterPoint(GpsTable& t, RelevesPoints* releves, QStringView lon, QStringView lat,
+                  QStringView alt) {
     const int32_t la = LitCoordonnee(lat);
     const int32_t lo = LitCoordonnee(lon);
-    const int32_t al = LitAltitude(alt);
+    const bool sansAltitude = alt.trimmed().isEmpty();
+    const int32_t al = sansAltitude ? 0 : LitAltitude(alt);
     const int r = t.addRow();
     t.setValue(1, r, la);
     t.setValue(2, r, lo);
     t.setValue(3, r, al);
+    if (sansAltitude && releves)
+        releves->sansAltitude.push_back(r);
 }
 
 // Calls f(longitude, latitude, altitude) for each tuple of a <coordinates>
@@ -139,7 +146,7 @@ template <typename F> void lireCoordonnees(QXmlStreamReader& xml, F&& f) {
 }
 
 // "longitude latitude altitude" of a gx:coord.
-void ajouterCoord(GpsTable& t, QStringView texte) {
+void ajouterCoord(PlacemarkLu& p, QStringView texte) {
     QStringView champs[3];
     int k = 0;
     qsizetype i = 0;
@@ -152,7 +159,7 @@ void ajouterCoord(GpsTable& t, QStringView texte) {
         if (i > a)
             champs[k++] = texte.mid(a, i - a);
     }
-    ajouterPoint(t, champs[0], champs[1], champs[2]);
+    ajouterPoint(p.points, &p.releves, champs[0], champs[1], champs[2]);
 }
 
 struct Document {
@@ -359,7 +366,7 @@ void LectureKML::coordonnees() {
         PlacemarkLu& lu = *m_courant;
         lireCoordonnees(m_xml, [&](QStringView lon, QStringView lat, QStringView alt) {
             m_prevision.avantAjout(lu);
-            ajouterPoint(lu.points, lon, lat, alt);
+            ajouterPoint(lu.points, &lu.releves, lon, lat, alt);
         });
         PrevisionPoints::finLigne(lu);
         m_env.ligne = 20;
@@ -370,7 +377,7 @@ void LectureKML::coordonnees() {
         GpsTable un{4};
         pourChaqueTuple(valeur, false, [&](QStringView lon, QStringView lat, QStringView alt) {
             if (un.empty())
-                ajouterPoint(un, lon, lat, alt);
+                ajouterPoint(un, nullptr, lon, lat, alt);
         });
         if (!un.empty()) {
             m_courant->aPoint = true;
@@ -398,7 +405,7 @@ void LectureKML::coordTrack() {
     m_env.ligne = 30;
     const QString valeur = m_xml.readElementText(QXmlStreamReader::IncludeChildElements);
     m_prevision.avantAjout(*m_courant);
-    ajouterCoord(m_courant->points, valeur);
+    ajouterCoord(*m_courant, valeur);
     m_env.ligne = 20;
 }
 

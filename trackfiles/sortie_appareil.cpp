@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 // 1980-01-01 00:00:00 UTC: the GPS epoch, before which no device dated anything.
@@ -155,11 +156,18 @@ std::optional<Performance> PerformanceAppareil(SortieAppareil& sortie, const QSt
     perf.tabGPS.reserveRows(n);
     perf.tabGPS.setRows(n);
     std::vector<int> sansAltitude;
+    std::vector<TempsPoint> temps; // the track's times, for a maximum speed the device did not give
+    if (!c.vitMaxMmS)
+        temps.reserve(size_t(n));
     int i = 0;
     for (const PointAppareil& p : sortie.points) {
         if (!p.aPosition)
             continue;
         ++i;
+        if (!c.vitMaxMmS && p.instant != PointAppareil::kSansInstant &&
+            p.instant <= std::numeric_limits<int64_t>::max() / 1000 &&
+            p.instant >= std::numeric_limits<int64_t>::min() / 1000)
+            temps.push_back(TempsPoint{i, p.instant * 1000});
         perf.tabGPS.setValue(1, i, p.lat);
         perf.tabGPS.setValue(2, i, p.lon);
         if (p.aAltitude && std::abs(p.altitude) < 1e6f) {
@@ -179,8 +187,12 @@ std::optional<Performance> PerformanceAppareil(SortieAppareil& sortie, const QSt
         perf.Temps = entier32(diviserArrondi(*c.tempsMs, 100));
     if (avantPoints.distanceCm || desPoints.distanceCm)
         perf.Distance = entier32(diviserArrondi(*c.distanceCm, 100));
+    // The device's maximum speed; without one, that of the track over 30 s
+    // at least, as for the GPX and KML files.
     if (c.vitMaxMmS)
         perf.VitMax = Currency::fromInt(entier32(diviserArrondi(*c.vitMaxMmS * 36, 100)));
+    else
+        perf.VitMax = Currency::fromInt(VitesseMaxSur(temps, perf.tabGPS, kDureeVitesseMaxMs));
     perf.VitMoy = VitesseMoyenne(perf.Distance, perf.Temps);
     perf.KCal = entier32(c.kcal.value_or(0));
     perf.FCMoy = entier32(c.fcMoy.value_or(0));

@@ -7,10 +7,12 @@
 #include <QBuffer>
 #include <QStringDecoder>
 
+#include <charconv>
 #include <cmath>
 #include <vector>
 
 namespace {
+// The elements that hold others.
 enum class Element {
     Autre,
     Activite,
@@ -22,56 +24,72 @@ enum class Element {
     FcPoint,   // HeartRateBpm
 };
 
-Element classer(QStringView nom) {
-    static const struct {
-        const char* nom;
-        Element e;
-    } kElements[] = {
-        {"Activity", Element::Activite},
-        {"Lap", Element::Tour},
-        {"Trackpoint", Element::Point},
-        {"Position", Element::Position},
-        {"AverageHeartRateBpm", Element::FcMoyenne},
-        {"MaximumHeartRateBpm", Element::FcMaximum},
-        {"HeartRateBpm", Element::FcPoint},
-    };
-    for (const auto& k : kElements)
-        if (MemeNomXML(nom, QLatin1StringView(k.nom)))
-            return k.e;
-    return Element::Autre;
-}
+// The elements whose whole content is a figure the reader keeps.
+enum class Texte {
+    Aucun,
+    Debut,         // the activity's Id
+    TempsTour,     // TotalTimeSeconds
+    DistanceTour,  // a lap's DistanceMeters
+    VitesseMax,    // MaximumSpeed
+    Calories,      // Calories
+    Valeur,        // a heart rate's Value
+    Heure,         // a point's Time
+    Altitude,      // AltitudeMeters
+    DistancePoint, // a point's DistanceMeters
+    Latitude,      // LatitudeDegrees
+    Longitude,     // LongitudeDegrees
+};
 
-// A figure of the file: a decimal number, non-negative and below a bound no
-// outing reaches (ten billion); nothing otherwise.
-std::optional<double> nombre(const QString& texte) {
-    bool ok = false;
-    const double v = QStringView(texte).trimmed().toDouble(&ok);
-    if (!ok || !(v >= 0 && v < 1e10))
+// A decimal number ("-33.9", "1.5e3", blanks around it); nothing for any
+// other text. Read by std::from_chars: a file holds some six of them a point.
+std::optional<double> decimal(QStringView texte) {
+    texte = texte.trimmed();
+    if (texte.startsWith(u'+'))
+        texte = texte.sliced(1);
+    char octets[64];
+    if (texte.isEmpty() || texte.size() > qsizetype(sizeof octets))
+        return std::nullopt;
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        const char16_t c = texte[i].unicode();
+        if (c >= 0x80)
+            return std::nullopt;
+        octets[i] = char(c);
+    }
+    double v = 0;
+    const char* fin = octets + texte.size();
+    const auto [lu, erreur] = std::from_chars(octets, fin, v);
+    if (erreur != std::errc() || lu != fin || !std::isfinite(v))
         return std::nullopt;
     return v;
 }
 
-std::optional<int64_t> milliemes(const QString& texte) {
-    const std::optional<double> v = nombre(texte);
-    return v ? std::optional<int64_t>(std::llround(*v * 1000)) : std::nullopt;
+// A figure of the file: a decimal number, non-negative and below a bound no
+// outing reaches (ten billion); nothing otherwise.
+std::optional<double> nombre(QStringView texte) {
+    const std::optional<double> v = decimal(texte);
+    if (!v || !(*v >= 0 && *v < 1e10))
+        return std::nullopt;
+    return v;
 }
 
-std::optional<int64_t> centiemes(const QString& texte) {
+std::optional<int64_t> multiple(QStringView texte, double facteur) {
     const std::optional<double> v = nombre(texte);
-    return v ? std::optional<int64_t>(std::llround(*v * 100)) : std::nullopt;
+    return v ? std::optional<int64_t>(std::llround(*v * facteur)) : std::nullopt;
 }
 
-std::optional<int64_t> entier(const QString& texte) {
-    const std::optional<double> v = nombre(texte);
-    return v ? std::optional<int64_t>(std::llround(*v)) : std::nullopt;
-}
-
+// Seconds since 1970, read without a QDateTime: every point has its time.
 std::optional<int64_t> instant(QStringView texte) {
-    const QDateTime t = LireInstantTexte(texte.trimmed());
-    return t.isValid() ? std::optional<int64_t>(t.toSecsSinceEpoch()) : std::nullopt;
+    const std::optional<InstantFichier> i = LireInstantFichier(texte.trimmed());
+    if (!i)
+        return std::nullopt;
+    return i->ms >= 0 ? i->ms / 1000 : -((-i->ms + 999) / 1000);
 }
 
-// One reading: the XML reader's events, each element to its handler.
+// One reading: the XML reader's events, each element to its handler. The
+// text of a figure is gathered as the reader goes through it, into a buffer
+// kept from one figure to the next, and used at its end; the names are told
+// apart by their length first, so that most elements are compared with one
+// name at most.
 class LectureTCX {
 public:
     LectureTCX(QIODevice& fichier, LectureEnv& env) : m_env(env) {
@@ -83,38 +101,58 @@ public:
 
 private:
     Element parent() const { return m_pile.empty() ? Element::Autre : m_pile.back(); }
-    bool dans(Element e) const {
-        for (auto it = m_pile.rbegin(); it != m_pile.rend(); ++it)
-            if (*it == e)
-                return true;
-        return false;
-    }
-    QString texte() { return m_xml.readElementText(QXmlStreamReader::IncludeChildElements); }
 
     void debutElement(QStringView nom);
+    // The figure an element of that name holds where it is; Aucun for none.
+    Texte texteDe(QStringView nom) const;
     void finElement();
     void debutActivite();
-    void valeur(QStringView nom);
+    void finTexte();
 
     LectureEnv& m_env;
     QXmlStreamReader m_xml;
     std::unique_ptr<QIODevice> m_relais;
     std::vector<Element> m_pile;
+    int m_activites = 0; // activities open: figures are read only inside one
     std::vector<SortieAppareil> m_sorties;
     SortieAppareil m_sortie;
     ChiffresAppareil m_tour;
     PointAppareil m_point;
     std::optional<double> m_latitude, m_longitude;
+    Texte m_texte = Texte::Aucun;
+    int m_profondeurTexte = 0; // elements open inside the figure, itself included
+    QString m_valeur;
 };
 
 std::optional<PerformanceList> LectureTCX::lire() {
     m_env.ligne = 20;
-    while (!m_xml.atEnd()) {
-        const QXmlStreamReader::TokenType jeton = m_xml.readNext();
-        if (jeton == QXmlStreamReader::StartElement)
-            debutElement(NomLocalXML(m_xml.qualifiedName()));
-        else if (jeton == QXmlStreamReader::EndElement)
-            finElement();
+    for (;;) {
+        if (m_texte == Texte::Aucun && m_xml.atEnd())
+            break;
+        switch (m_xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (m_texte == Texte::Aucun)
+                debutElement(NomLocalXML(m_xml.qualifiedName()));
+            else
+                ++m_profondeurTexte;
+            break;
+        case QXmlStreamReader::EndElement:
+            if (m_texte == Texte::Aucun)
+                finElement();
+            else if (--m_profondeurTexte == 0)
+                finTexte();
+            break;
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::EntityReference:
+            if (m_texte != Texte::Aucun)
+                m_valeur.append(m_xml.text());
+            break;
+        case QXmlStreamReader::Invalid:
+            m_texte = Texte::Aucun; // the file is refused below
+            break;
+        default:
+            break;
+        }
     }
     if (m_xml.hasError())
         throw ErreurXML(m_xml);
@@ -132,33 +170,97 @@ std::optional<PerformanceList> LectureTCX::lire() {
 }
 
 void LectureTCX::debutElement(QStringView nom) {
-    const Element e = classer(nom);
-    switch (e) {
-    case Element::Activite:
-        debutActivite();
+    const auto est = [&](const char* n) { return MemeNomXML(nom, QLatin1StringView(n)); };
+    Element e = Element::Autre;
+    switch (nom.size()) {
+    case 3:
+        if (est("Lap")) {
+            e = Element::Tour;
+            m_tour = ChiffresAppareil();
+            m_tour.debut = instant(AttributXML(m_xml.attributes(), QLatin1StringView("StartTime")));
+        }
         break;
-    case Element::Tour:
-        m_tour = ChiffresAppareil();
-        m_tour.debut = instant(AttributXML(m_xml.attributes(), QLatin1StringView("StartTime")));
+    case 8:
+        if (est("Activity")) {
+            e = Element::Activite;
+            debutActivite();
+        } else if (est("Position")) {
+            e = Element::Position;
+            m_latitude.reset();
+            m_longitude.reset();
+        }
         break;
-    case Element::Point:
-        m_point = PointAppareil();
+    case 10:
+        if (est("Trackpoint")) {
+            e = Element::Point;
+            m_point = PointAppareil();
+        }
         break;
-    case Element::Position:
-        m_latitude.reset();
-        m_longitude.reset();
+    case 12:
+        if (est("HeartRateBpm"))
+            e = Element::FcPoint;
         break;
-    case Element::Autre:
-        if (dans(Element::Activite))
-            return valeur(nom); // a text element, read whole: not pushed
+    case 19:
+        if (est("AverageHeartRateBpm"))
+            e = Element::FcMoyenne;
+        else if (est("MaximumHeartRateBpm"))
+            e = Element::FcMaximum;
         break;
     default:
         break;
     }
+    if (e == Element::Autre && m_activites > 0) {
+        m_texte = texteDe(nom);
+        if (m_texte != Texte::Aucun) { // read whole: not pushed
+            m_profondeurTexte = 1;
+            m_valeur.resize(0);
+            return;
+        }
+    }
     m_pile.push_back(e);
 }
 
+Texte LectureTCX::texteDe(QStringView nom) const {
+    const auto est = [&](const char* n) { return MemeNomXML(nom, QLatin1StringView(n)); };
+    switch (parent()) {
+    case Element::Activite:
+        return est("Id") ? Texte::Debut : Texte::Aucun;
+    case Element::Tour:
+        if (est("TotalTimeSeconds"))
+            return Texte::TempsTour;
+        if (est("DistanceMeters"))
+            return Texte::DistanceTour;
+        if (est("MaximumSpeed"))
+            return Texte::VitesseMax;
+        if (est("Calories"))
+            return Texte::Calories;
+        return Texte::Aucun;
+    case Element::FcMoyenne:
+    case Element::FcMaximum:
+    case Element::FcPoint:
+        return est("Value") ? Texte::Valeur : Texte::Aucun;
+    case Element::Point:
+        if (est("Time"))
+            return Texte::Heure;
+        if (est("AltitudeMeters"))
+            return Texte::Altitude;
+        if (est("DistanceMeters"))
+            return Texte::DistancePoint;
+        return Texte::Aucun;
+    case Element::Position:
+        if (est("LatitudeDegrees"))
+            return Texte::Latitude;
+        if (est("LongitudeDegrees"))
+            return Texte::Longitude;
+        return Texte::Aucun;
+    case Element::Autre:
+        break;
+    }
+    return Texte::Aucun;
+}
+
 void LectureTCX::debutActivite() {
+    ++m_activites;
     m_sortie = SortieAppareil();
     const QStringView sport = AttributXML(m_xml.attributes(), QLatin1StringView("Sport"));
     // "Other" says the device did not know.
@@ -166,59 +268,62 @@ void LectureTCX::debutActivite() {
         m_sortie.sport = sport.trimmed().toString();
 }
 
-// The text elements of an activity, by where they are.
-void LectureTCX::valeur(QStringView nom) {
-    const Element p = parent();
-    const auto est = [&](const char* n) { return MemeNomXML(nom, QLatin1StringView(n)); };
-    if (p == Element::Activite && est("Id")) {
-        m_sortie.chiffres.debut = instant(texte());
-    } else if (p == Element::Tour) {
-        if (est("TotalTimeSeconds"))
-            m_tour.tempsMs = milliemes(texte());
-        else if (est("DistanceMeters"))
-            m_tour.distanceCm = centiemes(texte());
-        else if (est("MaximumSpeed"))
-            m_tour.vitMaxMmS = milliemes(texte());
-        else if (est("Calories"))
-            m_tour.kcal = entier(texte());
-        else
-            m_pile.push_back(Element::Autre);
-    } else if ((p == Element::FcMoyenne || p == Element::FcMaximum || p == Element::FcPoint) &&
-               est("Value")) {
-        const std::optional<int64_t> fc = entier(texte());
-        if (p == Element::FcMoyenne)
+// The figure at its end, to the element it belongs to.
+void LectureTCX::finTexte() {
+    const Texte texte = m_texte;
+    m_texte = Texte::Aucun;
+    const QStringView valeur = m_valeur;
+    switch (texte) {
+    case Texte::Debut:
+        m_sortie.chiffres.debut = instant(valeur);
+        break;
+    case Texte::TempsTour:
+        m_tour.tempsMs = multiple(valeur, 1000);
+        break;
+    case Texte::DistanceTour:
+        m_tour.distanceCm = multiple(valeur, 100);
+        break;
+    case Texte::VitesseMax:
+        m_tour.vitMaxMmS = multiple(valeur, 1000);
+        break;
+    case Texte::Calories:
+        m_tour.kcal = multiple(valeur, 1);
+        break;
+    case Texte::Valeur: {
+        const std::optional<int64_t> fc = multiple(valeur, 1);
+        if (parent() == Element::FcMoyenne)
             m_tour.fcMoy = fc;
-        else if (p == Element::FcMaximum)
+        else if (parent() == Element::FcMaximum)
             m_tour.fcMax = fc;
         else if (fc && *fc > 0 && *fc < 256)
             m_point.fc = uint8_t(*fc);
-    } else if (p == Element::Point) {
-        if (est("Time")) {
-            if (const std::optional<int64_t> t = instant(texte()))
-                m_point.instant = *t;
-        } else if (est("AltitudeMeters") || est("DistanceMeters")) {
-            const bool altitude = est("AltitudeMeters");
-            bool ok = false;
-            const double v = QStringView(texte()).trimmed().toDouble(&ok);
-            if (ok && std::abs(v) < 1e7) {
-                if (altitude) {
-                    m_point.altitude = float(v);
-                    m_point.aAltitude = true;
-                } else if (v >= 0) {
-                    m_point.distance = float(v);
-                }
-            }
-        } else {
-            m_pile.push_back(Element::Autre);
+        break;
+    }
+    case Texte::Heure:
+        if (const std::optional<int64_t> t = instant(valeur))
+            m_point.instant = *t;
+        break;
+    case Texte::Altitude:
+    case Texte::DistancePoint: {
+        const std::optional<double> v = decimal(valeur);
+        if (!v || !(std::abs(*v) < 1e7))
+            break;
+        if (texte == Texte::Altitude) {
+            m_point.altitude = float(*v);
+            m_point.aAltitude = true;
+        } else if (*v >= 0) {
+            m_point.distance = float(*v);
         }
-    } else if (p == Element::Position && (est("LatitudeDegrees") || est("LongitudeDegrees"))) {
-        const bool latitude = est("LatitudeDegrees");
-        bool ok = false;
-        const double v = QStringView(texte()).trimmed().toDouble(&ok);
-        if (ok)
-            (latitude ? m_latitude : m_longitude) = v;
-    } else {
-        m_pile.push_back(Element::Autre);
+        break;
+    }
+    case Texte::Latitude:
+        m_latitude = decimal(valeur);
+        break;
+    case Texte::Longitude:
+        m_longitude = decimal(valeur);
+        break;
+    case Texte::Aucun:
+        break;
     }
 }
 
@@ -229,6 +334,7 @@ void LectureTCX::finElement() {
     m_pile.pop_back();
     switch (e) {
     case Element::Activite:
+        --m_activites;
         m_sorties.push_back(std::move(m_sortie));
         m_sortie = SortieAppareil();
         break;

@@ -8,6 +8,9 @@ bool Ouvrir(DialogueFichier& dialogue, QString& cheminImport, PerformanceList& t
     dialogue.InitDir = cheminImport;
     dialogue.FileName.clear();
     dialogue.Filter = FiltreDesFormats(UsageFormat::Lecture);
+    // Always on « Tous les fichiers de trace »: the index left by another
+    // dialog (an export's) would name another format here.
+    dialogue.FilterIndex = 1;
     dialogue.Flags = DialogueFichier::kFichierExistant;
     if (!dialogue.ShowOpen() || dialogue.FileName.isEmpty())
         return false;

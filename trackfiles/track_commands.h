@@ -8,10 +8,11 @@
 
 #include <QString>
 
-// "Ouvrir": asks for a track file of a format read (the chosen filter gives
-// its format), reads
-// it into tabPerf and sets cheminImport to its folder. True when tabPerf was
-// replaced: the caller then refills the GPS list as after a transfer.
+// "Ouvrir": asks for a track file, « Tous les fichiers de trace » (read by
+// their content) offered first, then each format read (the chosen filter
+// gives the format, DecodeData); reads it into tabPerf and sets
+// cheminImport to its folder. True when tabPerf was replaced: the caller
+// then refills the GPS list as after a transfer.
 bool Ouvrir(DialogueFichier& dialogue, QString& cheminImport, PerformanceList& tabPerf,
             ImportEnv& env);
 

@@ -7,6 +7,8 @@
 #include "trackfiles/file_text.h"
 #include "trackfiles/track_readers.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace {
@@ -141,6 +143,18 @@ QString motif(const TrackFormat& f) {
     const QString extension(f.extension);
     return " (*." + extension + ")|*." + extension;
 }
+
+constexpr QLatin1StringView kNomAuto("auto");
+
+// « Tous les fichiers de trace (*.txt *.kml ...)|*.txt;*.kml;... »: every
+// format read, each file read by its content.
+QString filtreTousLesFormats() {
+    QStringList motifs;
+    for (const TrackFormat& f : kFormats)
+        if (f.lire)
+            motifs << "*." + QString(f.extension);
+    return "Tous les fichiers de trace (" + motifs.join(u' ') + ")|" + motifs.join(u';');
+}
 } // namespace
 
 std::span<const TrackFormat> FormatsDeTrace() {
@@ -155,6 +169,8 @@ const TrackFormat* TrouverFormat(int numero) {
 }
 
 int FormatDuNom(QStringView nom) {
+    if (nom.compare(kNomAuto, Qt::CaseInsensitive) == 0)
+        return FormatAuto;
     for (const TrackFormat& f : kFormats)
         if (nom.compare(f.nom, Qt::CaseInsensitive) == 0)
             return f.numero;
@@ -162,7 +178,7 @@ int FormatDuNom(QStringView nom) {
 }
 
 QString NomsDesFormats(UsageFormat usage) {
-    QString noms;
+    QString noms = usage == UsageFormat::Lecture ? QString(kNomAuto) : QString();
     for (const TrackFormat& f : kFormats) {
         if (!sert(f, usage))
             continue;
@@ -174,7 +190,7 @@ QString NomsDesFormats(UsageFormat usage) {
 }
 
 QString FiltreDesFormats(UsageFormat usage) {
-    QString filtre;
+    QString filtre = usage == UsageFormat::Lecture ? filtreTousLesFormats() : QString();
     for (const TrackFormat& f : kFormats) {
         if (!sert(f, usage))
             continue;
@@ -187,6 +203,8 @@ QString FiltreDesFormats(UsageFormat usage) {
 
 int FormatDuFiltre(UsageFormat usage, int filterIndex) {
     int index = 0;
+    if (usage == UsageFormat::Lecture && ++index == filterIndex)
+        return FormatAuto;
     for (const TrackFormat& f : kFormats)
         if (sert(f, usage) && ++index == filterIndex)
             return f.numero;

@@ -31,6 +31,10 @@ enum FormatTrace : int {
     FormatTCX = 6
 };
 
+// Not a format: a file read by its content (FormatDuContenu), whatever its
+// name: the first filter of "Ouvrir", "auto" on the command line.
+constexpr int FormatAuto = -1;
+
 // Reads the file, never more than tailleMax bytes of it, into the
 // performances it holds; nothing when Stop was pressed. Throws RuntimeError.
 using LecteurFormat = std::optional<PerformanceList> (*)(const QString& chemin, qint64 tailleMax,
@@ -61,21 +65,24 @@ std::span<const TrackFormat> FormatsDeTrace();
 // The format of a number; nullptr when no format has it.
 const TrackFormat* TrouverFormat(int numero);
 
-// The number of a format's name ("txt", "KML", ...); 0 for any other name.
+// The number of a format's name ("txt", "KML", ...), FormatAuto for "auto";
+// 0 for any other name.
 int FormatDuNom(QStringView nom);
 
 // The names of the formats read or written, as a command's usage lists them:
-// "txt|kml|gpx|csv".
+// "auto|txt|kml|gpx|csv|fit|tcx" (read: "auto" first, by content),
+// "txt|kml|gpx|csv" (written).
 QString NomsDesFormats(UsageFormat usage);
 
 // The filter of the formats read or written, for the open and save dialogs:
 // "Fichiers txt (*.txt)|*.txt|Fichiers KML (*.kml)|*.kml|...", the last
-// pattern without its "|". The chosen filter's index gives the format with
-// FormatDuFiltre.
+// pattern without its "|"; for reading, « Tous les fichiers de trace (*.txt
+// *.kml *.gpx *.csv *.fit *.tcx) » comes first. The chosen filter's index
+// gives the format with FormatDuFiltre.
 QString FiltreDesFormats(UsageFormat usage);
-// The format of the filter at this index (from 1) of FiltreDesFormats; an
-// index past the list is given back as it is, for the reader or the writer
-// to report it.
+// The format of the filter at this index (from 1) of FiltreDesFormats
+// (FormatAuto for the first filter of reading); an index past the list is
+// given back as it is, for the reader or the writer to report it.
 int FormatDuFiltre(UsageFormat usage, int filterIndex);
 
 // The filter of one format, for an export's save dialog: "Fichier TXT (*.txt)|*.txt|".

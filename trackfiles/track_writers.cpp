@@ -45,7 +45,8 @@ QByteArray TexteTXT(const QDateTime& moment, const std::vector<SectionTXT>& sect
     std::vector<QByteArray> dates;
     dates.reserve(sections.size());
     for (size_t p = 0; p < sections.size(); ++p) {
-        dates.push_back(DateFichier(sections[p].date));
+        const QDateTime& date = sections[p].date;
+        dates.push_back(date.isValid() ? DateFichier(date) : QByteArray(kSansDateTXT));
         AjouterEntierOctets(out, int64_t(p + 1));
         out.append('=');
         out.append(dates.back());

@@ -22,9 +22,15 @@ struct WaypointExport {
     int32_t lon = 0;
 };
 
+// The name a TXT file gives a performance without a date (its file gave
+// none), in its "[TP]" entry, its section and its "Location" line: no date,
+// and not the "NONE" that ends the list, so that it reads back as a
+// performance without a date.
+constexpr char kSansDateTXT[] = "-";
+
 // One performance of a TXT file.
 struct SectionTXT {
-    QDateTime date;
+    QDateTime date;   // invalid: none (kSansDateTXT)
     QString temps;    // tenths of a second, as written
     QString distance; // metres, as written
     QString vitesse;  // the SPEED value; empty: no SPEED line

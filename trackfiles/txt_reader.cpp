@@ -2,6 +2,7 @@
 #include "trackfiles/private_profile.h"
 #include "trackfiles/track_readers.h"
 #include "trackfiles/track_values.h"
+#include "trackfiles/track_writers.h"
 
 #include "common/gx_lib.h"
 #include "common/runtime_error.h"
@@ -81,8 +82,11 @@ PerformanceList LireTXT(const QString& texte, LectureEnv& env) {
     for (int p = 1;; ++p) {
         env.ligne = 20;
         const QString valeur = profil.valeur(u"TP", QString::number(p));
-        const QDateTime date = LireDateNom(valeur);
-        if (!date.isValid())
+        // A performance without a date has "-" for its date; any other text
+        // that is no date ("NONE") ends the list.
+        const bool sansDate = valeur == QLatin1StringView(kSansDateTXT);
+        const QDateTime date = sansDate ? QDateTime() : LireDateNom(valeur);
+        if (!date.isValid() && !sansDate)
             break;
         Performance perf;
         perf.DatePerf = date;

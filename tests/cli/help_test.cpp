@@ -35,7 +35,7 @@ TEST(CliHelp, HelpListsEveryCommandAndEachCommandAnswersItsOwn) {
     for (const char* name : {"altitude", "convert", "decode", "doctor", "list", "read", "receive",
                              "render", "store", "version"})
         EXPECT_TRUE(usages.contains(name)) << name;
-    EXPECT_EQ(usages.value("store").size(), 2);
+    EXPECT_EQ(usages.value("store").size(), 3) << "a track file, a transfer, a folder";
     EXPECT_EQ(usages.value("receive"),
               QStringList{"strivon-cli receive [--port PÉRIPHÉRIQUE] [--waypoints] [--force500] "
                           "[--debug]"});

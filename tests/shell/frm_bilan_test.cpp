@@ -58,6 +58,7 @@ public:
         return true;
     }
     bool ShowOpen() override { return false; }
+    bool ShowDossier() override { return false; }
 };
 
 class Bilan_ : public ::testing::Test {

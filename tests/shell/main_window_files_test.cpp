@@ -36,7 +36,7 @@ TEST(MainWindowFiles, OuvrirListsTheFileAndEnregistrerWritesTheSelectedOne) {
     frmMain w(store, messages);
 
     whenFileDialogShown([&](QFileDialog& d) {
-        d.selectNameFilter(d.nameFilters().value(2)); // GPX
+        d.selectNameFilter(d.nameFilters().value(3)); // GPX
         d.selectFile(in);
         static_cast<QDialog&>(d).accept();
     });
@@ -92,7 +92,7 @@ TEST(MainWindowFiles, GoogleEarthWithoutAnyKmlViewerSaysWhatToInstall) {
     frmMain w(store, messages);
     ASSERT_TRUE(w.reglages().VisionneuseKML.isEmpty());
     whenFileDialogShown([&](QFileDialog& d) {
-        d.selectNameFilter(d.nameFilters().value(2)); // GPX
+        d.selectNameFilter(d.nameFilters().value(3)); // GPX
         d.selectFile(gpx);
         static_cast<QDialog&>(d).accept();
     });
@@ -115,7 +115,8 @@ TEST(MainWindowFiles, GoogleEarthWithoutAnyKmlViewerSaysWhatToInstall) {
 }
 
 namespace {
-// Opens the file with "Ouvrir", its format chosen in the dialog (0 TXT, 1 KML, 2 GPX, 3 CSV).
+// Opens the file with "Ouvrir", its filter chosen in the dialog (0 every track
+// file, by content; 1 TXT, 2 KML, 3 GPX, 4 CSV, 5 FIT, 6 TCX).
 void ouvrir(frmMain& w, const QString& chemin, int filtre, const QByteArray& contenu) {
     QFile f(chemin);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -146,7 +147,7 @@ TEST(MainWindowFiles, AnOpenedOutingShowsItsTimesClimbAndNoInventedDate) {
     MemoryStore store;
     MessagesRecorder messages;
     frmMain w(store, messages);
-    ouvrir(w, dir.filePath("montee.gpx"), 2, gpx);
+    ouvrir(w, dir.filePath("montee.gpx"), 3, gpx);
     ASSERT_TRUE(messages.empty()) << messages.texts().toStdString();
     w.GxGridGPS->setRowSel(1);
     EXPECT_EQ(w.fraDetails->Text(), QStringLiteral("Départ : 01/06/2020 10:00:00\r\n"
@@ -156,7 +157,7 @@ TEST(MainWindowFiles, AnOpenedOutingShowsItsTimesClimbAndNoInventedDate) {
                                                    "Alt(max,min) : 25 m , 1 m\r\n"
                                                    "Cumul : (+) 24 m (-) 0 m"));
 
-    ouvrir(w, dir.filePath("plan.gpx"), 2,
+    ouvrir(w, dir.filePath("plan.gpx"), 3,
            "<gpx><trk><name>Tour</name><trkseg><trkpt lat='45' lon='5'/>"
            "<trkpt lat='45.01' lon='5'/></trkseg></trk></gpx>");
     ASSERT_EQ(w.GxGridGPS->NombreLigne(), 1);
@@ -173,11 +174,12 @@ TEST(MainWindowFiles, AFileWithoutPerformanceLeavesTheListsAsTheyWere) {
     MemoryStore store;
     MessagesRecorder messages;
     frmMain w(store, messages);
-    ouvrir(w, dir.filePath("sortie.gpx"), 2, kGpx);
+    ouvrir(w, dir.filePath("sortie.gpx"), 3, kGpx);
     ASSERT_EQ(w.tabPerf.size(), 1u);
 
-    // A GPX opened as KML holds no KML line.
-    ouvrir(w, dir.filePath("sortie.gpx"), 1, kGpx);
+    // A KML without a line holds no performance.
+    ouvrir(w, dir.filePath("point.kml"), 2,
+           "<kml><Placemark><Point><coordinates>5,45</coordinates></Point></Placemark></kml>");
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, "Aucune performance dans ce fichier");
     EXPECT_EQ(w.tabPerf.size(), 1u);
@@ -190,8 +192,8 @@ TEST(MainWindowFiles, AGpxOfWaypointsListsThemAsAWaypointTransferDoes) {
     MemoryStore store;
     MessagesRecorder messages;
     frmMain w(store, messages);
-    ouvrir(w, dir.filePath("sortie.gpx"), 2, kGpx);
-    ouvrir(w, dir.filePath("points.gpx"), 2,
+    ouvrir(w, dir.filePath("sortie.gpx"), 3, kGpx);
+    ouvrir(w, dir.filePath("points.gpx"), 3,
            "<gpx><wpt lat='45.2' lon='5.6'><name>Col</name></wpt><wpt lat='1' lon='2'/></gpx>");
     EXPECT_TRUE(messages.empty()) << messages.texts().toStdString();
     EXPECT_EQ(w.tabPerf.size(), 1u) << "the performances read before stay";
@@ -206,4 +208,33 @@ TEST(MainWindowFiles, AGpxOfWaypointsListsThemAsAWaypointTransferDoes) {
     EXPECT_EQ(premier.Texte(2), "Col");
     EXPECT_EQ(premier.Texte(3), "560000");
     EXPECT_EQ(premier.Texte(4), "4520000");
+}
+
+// « Tous les fichiers de trace » comes first and is the one shown; a file is
+// read by its content there, and under another format's filter when that
+// format's reader refuses it (a GPX under the TXT filter).
+TEST(MainWindowFiles, EveryTrackFileFirstAndAFileReadAsTheFormatItIs) {
+    QTemporaryDir dir;
+    MemoryStore store;
+    MessagesRecorder messages;
+    frmMain w(store, messages);
+    QString montre;
+    const QString fit = dir.filePath("ACTIVITE.FIT");
+    ASSERT_TRUE(QFile::copy(STRIVON_TEST_FIXTURES "/trackfiles/fit/course.fit", fit));
+    whenFileDialogShown([&](QFileDialog& d) {
+        montre = d.selectedNameFilter();
+        d.selectFile(fit);
+        static_cast<QDialog&>(d).accept();
+    });
+    w.cmdOuvrir_Click();
+    EXPECT_EQ(montre, "Tous les fichiers de trace (*.txt *.kml *.gpx *.csv *.fit *.tcx)");
+    ASSERT_TRUE(messages.empty()) << messages.texts().toStdString();
+    ASSERT_EQ(w.tabPerf.size(), 1u);
+    EXPECT_EQ(w.tabPerf[0].NbPoints, 9);
+
+    ouvrir(w, dir.filePath("sortie.gpx"), 1, kGpx);
+    ASSERT_TRUE(messages.empty()) << messages.texts().toStdString();
+    ASSERT_EQ(w.tabPerf.size(), 1u);
+    EXPECT_EQ(w.tabPerf[0].NbPoints, 2);
+    EXPECT_EQ(w.GxGridGPS->Rows(1).Texte(1), "2012-05-07 08:03:09");
 }

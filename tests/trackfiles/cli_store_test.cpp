@@ -6,6 +6,7 @@
 #include "database/gestion_db.h"
 #include "support/run_cli.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -211,4 +212,51 @@ TEST(CliStore, AnUndatedPerformanceTakesTheGivenDateOrIsRefused) {
                       "--date", "17/05/2008", "--format", "csv", csv})
                   .exitCode,
               2);
+}
+
+// A folder is stored as « Importer un dossier » does: every track file of it
+// and its sub-folders by its content, a line per file, then the summary.
+TEST(CliStore, AFolderIsStoredFileByFile) {
+    QTemporaryDir dossier;
+    ecrire(dossier, "a.gpx", gpx({"2008-05-17:10:20:30", "2008-05-18:09:00:00"}));
+    ASSERT_TRUE(QDir(dossier.path()).mkdir("b"));
+    ecrire(dossier, "b/c.gpx", gpx({"sans date"}));
+    ASSERT_TRUE(
+        QFile::copy(STRIVON_TEST_FIXTURES "/trackfiles/fit/course.fit", dossier.filePath("d.fit")));
+    ecrire(dossier, "e.tcx", "<TrainingCenterDatabase><Activities>");
+    CliResult r = RunCli({"store", "--db", "Dossier", "--sport", "Vélo", "--lieu", "Alpes",
+                          "--comment", "archives", dossier.path()});
+    EXPECT_EQ(r.exitCode, 0) << r.errText().toStdString();
+    QStringList lignes = r.outText().split('\n');
+    ASSERT_EQ(lignes.size(), 6) << r.outText().toStdString();
+    EXPECT_EQ(lignes[0], "a.gpx: 2 stored");
+    EXPECT_EQ(lignes[1], "b/c.gpx: 1 undated");
+    EXPECT_EQ(lignes[2], "d.fit: 1 stored");
+    EXPECT_TRUE(lignes[3].startsWith("e.tcx: unreadable: ERR-001.109 (5) Fichier XML incorrect"))
+        << lignes[3].toStdString();
+    EXPECT_EQ(lignes[4], "3 sorties rangées, 0 déjà présente, 1 fichier illisible : e.tcx, 1 "
+                         "sortie sans date : b/c.gpx");
+    EXPECT_EQ(lignes[5], "");
+    const DatabasePtr db = base("Dossier");
+    EXPECT_EQ(champ(*db, "SELECT COUNT(*) FROM STRIVON WHERE K_COMMENT = 'archives'"), "3");
+    EXPECT_EQ(champ(*db, "SELECT K_FCMAX FROM STRIVON WHERE K_DATE_PERF = '2024-01-20 10:30:00'"),
+              "171");
+
+    r = RunCli({"store", "--db", "Dossier", "--sport", "Vélo", "--lieu", "Alpes", "--format",
+                "auto", dossier.path()});
+    EXPECT_EQ(r.exitCode, 0) << r.errText().toStdString();
+    lignes = r.outText().split('\n');
+    ASSERT_EQ(lignes.size(), 6) << r.outText().toStdString();
+    EXPECT_EQ(lignes[0], "a.gpx: 2 skipped");
+    EXPECT_EQ(lignes[2], "d.fit: 1 skipped");
+    EXPECT_TRUE(lignes[4].startsWith("0 sortie rangée, 3 déjà présentes"));
+
+    // A folder is read by content, without a dump's model nor a date.
+    for (const QStringList& autres : {QStringList{"--format", "gpx"}, QStringList{"--model", "300"},
+                                      QStringList{"--date", "2008-05-17 10:20:30"}})
+        EXPECT_EQ(RunCli(QStringList{"store", "--db", "Dossier", "--sport", "S", "--lieu", "L"} +
+                         autres + QStringList{dossier.path()})
+                      .exitCode,
+                  2)
+            << autres.join(' ').toStdString();
 }

@@ -7,6 +7,8 @@
 
 #include <sys/stat.h>
 
+#include <utility>
+
 namespace {
 QString fixture(const char* nom) {
     return QStringLiteral(STRIVON_TEST_FIXTURES "/trackfiles/") + QLatin1String(nom);
@@ -53,6 +55,35 @@ TEST(CliRead, FailuresAndWrongCalls) {
     EXPECT_TRUE(absent.out.isEmpty());
     EXPECT_EQ(RunCli({"read", "--format", "xls", fixture("one_line.kml")}).exitCode, 2);
     EXPECT_EQ(RunCli({"read", fixture("one_line.kml")}).exitCode, 2);
+}
+
+// --format auto reads a file by its content, whatever its name: the same
+// lines as with its own format; convert writes no "auto" format.
+TEST(CliRead, AutoReadsByContent) {
+    QTemporaryDir dossier;
+    for (const auto& [nom, format] : {std::pair{"fit/course.fit", "fit"},
+                                      std::pair{"tcx/deux_tours.tcx", "tcx"},
+                                      std::pair{"gx_track.kml", "kml"},
+                                      std::pair{"timed_garmin.gpx", "gpx"}}) {
+        SCOPED_TRACE(nom);
+        const QString copie = dossier.filePath(QStringLiteral("sans_extension"));
+        QFile::remove(copie);
+        ASSERT_TRUE(QFile::copy(fixture(nom), copie));
+        const CliResult propre = RunCli({"read", "--format", format, fixture(nom)});
+        const CliResult auto_ = RunCli({"read", "--format", "auto", copie});
+        EXPECT_EQ(auto_.exitCode, 0) << auto_.errText().toStdString();
+        EXPECT_FALSE(auto_.out.isEmpty());
+        EXPECT_EQ(auto_.outText(), propre.outText());
+    }
+    const QString gpx = dossier.filePath("sortie.gpx");
+    EXPECT_EQ(RunCli({"convert", "--from", "auto", "--to", "gpx", fixture("fit/course.fit"), gpx})
+                  .exitCode,
+              0);
+    EXPECT_TRUE(RunCli({"read", "--format", "gpx", gpx}).outText().startsWith("perf 1 "));
+    EXPECT_EQ(
+        RunCli({"convert", "--from", "gpx", "--to", "auto", fixture("timed_garmin.gpx"), gpx})
+            .exitCode,
+        2);
 }
 
 TEST(CliConvert, WritesTheChosenPerformanceInTheOtherLayout) {

@@ -137,6 +137,51 @@ TEST_F(Import, RoundTripOfTheFourFormats) {
     EXPECT_TRUE(messages.empty()) << messages.texts().toStdString();
 }
 
+// A performance whose file gave no date is written with "-" for its date in
+// TXT (empty names in KML and GPX) and reads back without a date, its figures,
+// points and waypoints kept.
+TEST_F(Import, AnUndatedPerformanceIsWrittenAndReadBackWithoutADate) {
+    Performance perf = exemple();
+    perf.DatePerf = QDateTime();
+    ExportEnv ex(messages);
+    ex.perfCourante = &perf;
+    for (int format = 1; format <= 4; ++format) {
+        SCOPED_TRACE(format);
+        const QString chemin = dossier.filePath("sans_date." + QString::number(format));
+        ASSERT_TRUE(ExportData(format, false, chemin, false, false, ex))
+            << messages.texts().toStdString();
+        ASSERT_TRUE(lire(format, chemin)) << messages.texts().toStdString();
+        ASSERT_EQ(tabPerf.size(), 1u);
+        EXPECT_FALSE(tabPerf[0].DatePerf.isValid());
+        EXPECT_EQ(tabPerf[0].NbPoints, 3);
+    }
+    EXPECT_TRUE(messages.empty()) << messages.texts().toStdString();
+
+    QFile txt(dossier.filePath("sans_date.1"));
+    ASSERT_TRUE(txt.open(QIODevice::ReadOnly));
+    const QByteArray texte = txt.readAll();
+    EXPECT_TRUE(texte.contains("[TP]\r\n1=-\r\n2=NONE\r\n[-]\r\nLocation=-,11856,5000,\r\n"
+                               "SPEED=4567\r\n1=4500000,550000\r\n"))
+        << texte.toStdString();
+    ASSERT_TRUE(lire(1, txt.fileName()));
+    const Performance& p = tabPerf[0];
+    EXPECT_EQ(p.Temps, 11856);
+    EXPECT_EQ(p.Distance, 5000);
+    EXPECT_EQ(p.VitMax, Currency::fromInt(4567));
+    EXPECT_EQ(rangs(p.tabWP), (Rangs{{4520000, 560000, 7, 0, 12}}));
+
+    // A date after an undated one is still read; "NONE" still ends the list.
+    ASSERT_TRUE(lire(1, ecrire("deux.txt", "[TP]\r\n1=-\r\n2=2008-05-17:10:20:30\r\n3=NONE\r\n"
+                                           "4=2009-01-01:00:00:00\r\n[-]\r\nLocation=-,10,20,\r\n"
+                                           "1=1,2\r\n[2008-05-17:10:20:30]\r\n"
+                                           "Location=2008-05-17:10:20:30,30,40,\r\n1=3,4\r\n")));
+    ASSERT_EQ(tabPerf.size(), 2u);
+    EXPECT_FALSE(tabPerf[0].DatePerf.isValid());
+    EXPECT_EQ(tabPerf[0].Temps, 10);
+    EXPECT_EQ(tabPerf[1].DatePerf, DateHeure(2008, 5, 17, 10, 20, 30));
+    EXPECT_EQ(tabPerf[1].Distance, 40);
+}
+
 TEST_F(Import, AssembledTxtWaypointsReadBack) {
     VecteurLignes grille(
         {{DateHeure(2008, 5, 17, 10, 0, 0), "100", "1000", "50", "1,2,3;4,5,6;7,8,9;", "10,20,1,,3;"},
@@ -341,10 +386,11 @@ TEST_F(Import, KmlCoordinatesOnOneLineSeparatedByBlanks) {
     ASSERT_TRUE(lire(2, fixtureFichier("one_line.kml")));
     ASSERT_EQ(tabPerf.size(), 1u);
     EXPECT_EQ(tabPerf[0].DatePerf, DateHeure(2009, 6, 1, 7, 0, 0));
+    // The last tuple has no altitude: it takes its neighbour's.
     EXPECT_EQ(rangs(tabPerf[0].tabGPS), (Rangs{{4500000, 550000, 210, 0},
                                                {4501000, 550000, 212, 1111},
                                                {4502000, 550000, 214, 2222},
-                                               {4503000, 550000, 0, 3333}}));
+                                               {4503000, 550000, 214, 3333}}));
     EXPECT_EQ(tabPerf[0].Distance, 3333);
 }
 
@@ -622,10 +668,11 @@ TEST_F(Import, KmlCoordinatesSplitByCommentsAndCdata) {
                                             "</coordinates></LineString></Placemark></kml>")))
         << messages.texts().toStdString();
     ASSERT_EQ(tabPerf.size(), 1u);
-    EXPECT_EQ(rangs(tabPerf[0].tabGPS), (Rangs{{4500000, 550000, 0, 0},
-                                               {4501000, 550000, 0, 1111},
+    // One tuple has an altitude: the others, without, take it.
+    EXPECT_EQ(rangs(tabPerf[0].tabGPS), (Rangs{{4500000, 550000, 120, 0},
+                                               {4501000, 550000, 120, 1111},
                                                {4502000, 550000, 120, 2222},
-                                               {4503000, 550000, 0, 3333}}));
+                                               {4503000, 550000, 120, 3333}}));
 }
 
 TEST_F(Import, FilesWithoutPerformanceAreReportedAndKeepTheList) {
@@ -636,12 +683,12 @@ TEST_F(Import, FilesWithoutPerformanceAreReportedAndKeepTheList) {
         {1, ""},
         {1, QByteArray("\x00\x01[\xFF]\n=\x80", 9)},
         {1, "[Location]\n1=Col,0,3,4520000,560000\n"}, // waypoints without their [TP]
-        {2, "<gpx><trk><trkseg><trkpt lat='1' lon='2'/></trkseg></trk></gpx>"}, // GPX as KML
         {2, "<kml><Placemark><name>Col</name><Point><coordinates>5.5,45</coordinates></Point>"
             "</Placemark></kml>"},
-        {3, "<kml><Placemark><LineString><coordinates>1,2\n3,4</coordinates></LineString>"
-            "</Placemark></kml>"}, // KML as GPX
         {3, "<gpx><trk><name>vide</name><trkseg></trkseg></trk></gpx>"},
+        // Of another format by their content, with none there either.
+        {2, "<gpx><trk><name>vide</name><trkseg></trkseg></trk></gpx>"},
+        {FormatAuto, "<gpx><trk><name>vide</name><trkseg></trkseg></trk></gpx>"},
         {4, ""},
         {4, " Longtitude, Latitude,\r\n\r\n"},
     };
@@ -655,6 +702,71 @@ TEST_F(Import, FilesWithoutPerformanceAreReportedAndKeepTheList) {
         EXPECT_EQ(messages.last().icon, Messages::Icon::Warning);
         EXPECT_EQ(env.waypoints.rows(), 0);
     }
+}
+
+// A file refused by the chosen format's reader is read as the format its
+// content shows (a GPX chosen as TXT gave « Aucune performance dans ce
+// fichier »); FormatAuto reads every file by its content alone.
+TEST_F(Import, AFileOfAnotherFormatIsReadAsTheFormatItIs) {
+    QFile fit(QStringLiteral(STRIVON_TEST_FIXTURES "/trackfiles/fit/course.fit"));
+    ASSERT_TRUE(fit.open(QIODevice::ReadOnly));
+    const QByteArray octetsFit = fit.readAll();
+    QFile tcx(QStringLiteral(STRIVON_TEST_FIXTURES "/trackfiles/tcx/deux_tours.tcx"));
+    ASSERT_TRUE(tcx.open(QIODevice::ReadOnly));
+    const QByteArray octetsTcx = tcx.readAll();
+    const QByteArray gpx = "<gpx><trk><trkseg><trkpt lat='1' lon='2'/><trkpt lat='1' lon='3'/>"
+                           "</trkseg></trk></gpx>";
+    const QByteArray kml = "<kml><Placemark><LineString><coordinates>2,1\n3,1\n4,1"
+                           "</coordinates></LineString></Placemark></kml>";
+    const QByteArray txt = "[TP]\r\n1=2008-05-17:10:20:30\r\n2=NONE\r\n"
+                           "[2008-05-17:10:20:30]\r\nLocation=2008-05-17:10:20:30,1,2,\r\n"
+                           "1=100000,200000\r\n";
+    const QByteArray csv = "2.0, 1.0,\n3.0, 1.0,\n4.0, 1.0,\n5.0, 1.0,\n";
+    const struct {
+        int choisi;
+        QByteArray contenu;
+        int points; // those of the format the content is
+    } cas[] = {
+        {FormatTXT, gpx, 2},       {FormatKML, gpx, 2},        {FormatCSV, gpx, 2},
+        {FormatGPX, kml, 3},       {FormatTCX, kml, 3},        {FormatGPX, txt, 1},
+        {FormatCSV, txt, 1},       {FormatTXT, csv, 4},        {FormatGPX, octetsFit, 9},
+        {FormatTXT, octetsFit, 9}, {FormatKML, octetsTcx, 3},  {FormatFIT, octetsTcx, 3},
+        {FormatAuto, gpx, 2},      {FormatAuto, kml, 3},       {FormatAuto, txt, 1},
+        {FormatAuto, csv, 4},      {FormatAuto, octetsFit, 9}, {FormatAuto, octetsTcx, 3},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::to_string(c.choisi) + ' ' + c.contenu.left(30).toStdString());
+        listePrecedente();
+        messages.clear();
+        ASSERT_TRUE(lire(c.choisi, ecrire("fichier.dat", c.contenu)))
+            << messages.texts().toStdString();
+        ASSERT_EQ(tabPerf.size(), 1u);
+        EXPECT_EQ(tabPerf[0].NbPoints, c.points);
+        EXPECT_TRUE(messages.empty()) << messages.texts().toStdString();
+    }
+
+    // Refused by both: a file of no format keeps the chosen reader's reason,
+    // a damaged FIT that of the FIT reader.
+    listePrecedente();
+    messages.clear();
+    EXPECT_FALSE(lire(FormatTXT, ecrire("rien.txt", "bonjour\n")));
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, "Aucune performance dans ce fichier");
+    QByteArray abime = octetsFit;
+    abime[20] = char(abime[20] ^ 0x55);
+    messages.clear();
+    EXPECT_FALSE(lire(FormatGPX, ecrire("abime.gpx", abime)));
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().text.startsWith("ERR-001.060 Fichier FIT endommagé"))
+        << messages.texts().toStdString();
+    EXPECT_TRUE(listeInchangee());
+
+    // A missing file, by content: the readers' message.
+    messages.clear();
+    EXPECT_FALSE(lire(FormatAuto, dossier.filePath("absent")));
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text,
+              "ERR-001.109 (53) Fichier introuvable dans Feuille frmMain.DecodeData (ligne 10)");
 }
 
 TEST_F(Import, GpxOfWaypointsOnlyGivesItsWaypoints) {

@@ -201,10 +201,10 @@ TEST_F(Export, UnknownFormatAndUnwritableFilesAreReported) {
     EXPECT_EQ(lire(chemin), "ancien");
 }
 
-TEST_F(Export, APerformanceWithoutDateHasAnEmptyNameOrNoTxt) {
+TEST_F(Export, APerformanceWithoutDateHasAnEmptyNameOrADashInTxt) {
     // Read from a file that gave no date: KML and GPX name it with nothing,
-    // which reads back as no date; TXT, whose sections are dates, cannot
-    // hold it.
+    // TXT with "-" (its [TP] list ends at the first entry that is no date
+    // but "-"); all read back as no date.
     perf.DatePerf = QDateTime();
     const std::optional<QByteArray> kml = ExportData(2, false, {}, false, false, env);
     ASSERT_TRUE(kml);
@@ -212,11 +212,10 @@ TEST_F(Export, APerformanceWithoutDateHasAnEmptyNameOrNoTxt) {
     const std::optional<QByteArray> gpx = ExportData(3, false, {}, false, false, env);
     ASSERT_TRUE(gpx);
     EXPECT_TRUE(gpx->contains("<trk>\r\n<name></name>\r\n")) << gpx->toStdString();
-    EXPECT_TRUE(messages.empty());
-    EXPECT_FALSE(ExportData(1, false, {}, false, false, env));
-    ASSERT_EQ(messages.count(), 1);
-    EXPECT_EQ(messages.last().text,
-              "ERR-001.110 (13) Type incompatible dans Feuille frmMain.ExportData (ligne 20)");
+    const std::optional<QByteArray> txt = ExportData(1, false, {}, false, false, env);
+    ASSERT_TRUE(txt);
+    EXPECT_TRUE(txt->contains("[TP]\r\n1=-\r\n2=NONE\r\n[-]\r\nLocation=-,")) << txt->toStdString();
+    EXPECT_TRUE(messages.empty()) << messages.texts().toStdString();
 }
 
 // --- Exports of the main list's rows ---

@@ -262,6 +262,30 @@ TEST_F(LectureFit, UnPointSansAltitudePrendCelleDeSesVoisins) {
         EXPECT_EQ(t.value(3, i), attendues[i - 1]) << i;
 }
 
+// Without a maximum speed from the device, that of the track over 30 s at
+// least, as for the GPX files: 11 m every 5 s and one GPS jump of 222 m in
+// 5 s; the fastest 30 s hold the jump and five ordinary steps, 277 m
+// (33.24 km/h), not the 160 km/h of the jump alone.
+TEST_F(LectureFit, SansVitesseMaxDeLAppareilCelleDeLaTraceSurTrenteSecondes) {
+    EcrivainFIT e;
+    e.definir(0, 20, kChampsEnregistrement);
+    double lat = 45;
+    for (int i = 0; i <= 36; ++i) {
+        if (i > 0)
+            lat += i == 18 ? 0.002 : 0.0001;
+        e.donnees(0, {HeureFIT(kDebut + 5 * i), uint32_t(Semicercles(lat)),
+                      uint32_t(Semicercles(5)), altitudeBrute(300), 100, uint64_t(i) * 1100});
+    }
+    e.definir(1, 18, kChampsSession);
+    e.donnees(1, {HeureFIT(kDebut + 180), HeureFIT(kDebut), 180000, 60000, 5, 105, 110, 1});
+    const PerformanceList perfs = lire(e.fichier());
+    ASSERT_EQ(perfs.size(), 1u);
+    EXPECT_EQ(perfs[0].tabGPS.value(4, 2), 11);
+    EXPECT_EQ(perfs[0].tabGPS.value(4, 19) - perfs[0].tabGPS.value(4, 18), 222);
+    EXPECT_EQ(perfs[0].VitMax, Currency::fromInt(3324));
+    EXPECT_EQ(perfs[0].Distance, 600) << "the device's distance";
+}
+
 // A start before the devices' dates (a time counted from switching on) or
 // after now is no date: the outing has none rather than an invented one.
 TEST_F(LectureFit, UneDateImpossibleNestPasUneDate) {

@@ -15,6 +15,7 @@ public:
 
     bool ShowSave() override { return montrer(true); }
     bool ShowOpen() override { return montrer(false); }
+    bool ShowDossier() override { return montrer(false); }
 
 private:
     bool montrer(bool save) {

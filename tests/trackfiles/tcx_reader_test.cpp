@@ -74,15 +74,50 @@ TEST_F(LectureTcx, LesToursSontSommes) {
 
 // One performance per activity, whatever the prefix of the elements; a
 // zone in the activity's Id; "Other" is no sport; a date before 1980 is no
-// date.
+// date. Without a maximum speed in its laps, the first takes its track's
+// over 30 s at least: 11 112 m in an hour, 1111 hundredths of km/h.
 TEST_F(LectureTcx, UneSortieParActivite) {
     const PerformanceList perfs = lire(fixtureTcx("deux_activites.tcx"));
     ASSERT_EQ(perfs.size(), 2u);
-    verifierTcx(perfs[0], {"2010-12-24 14:00:00", 36000, 25000, 0, 700, 0, 0, 2, "Biking"});
+    verifierTcx(perfs[0], {"2010-12-24 14:00:00", 36000, 25000, 1111, 700, 0, 0, 2, "Biking"});
     EXPECT_EQ(perfs[0].tabGPS.value(1, 1), -3390000);
     EXPECT_EQ(perfs[0].tabGPS.value(2, 1), 15120000);
     EXPECT_EQ(perfs[0].tabGPS.value(3, 2), 20);
     verifierTcx(perfs[1], {"", 600, 100, 0, 5, 0, 0, 0, ""});
+}
+
+// Files a device wrote (a Garmin vívoactive HR through Garmin Connect; test
+// data of another project, see the fixtures' LISEZMOI.md): the figures of
+// their laps, worked out by hand from the files.
+// - a paddle outing of two laps: 966.796 + 145.539 s (11 123 tenths),
+//   1000 + 157.51 m (1158), the faster lap's 1.411 m/s (508 hundredths of
+//   km/h), 80 + 12 kcal, (88 x 966.796 + 87 x 145.539) / 1112.335 = 87.9
+//   bpm, 111 points without altitude; "Other" is no sport; 16:08:25 UTC is
+//   18:08:25 in Paris;
+// - a pool swim without any position: no track, its lap's figures.
+TEST_F(LectureTcx, LesFichiersDUnAppareil) {
+    const struct {
+        const char* fichier;
+        TcxAttendue attendue;
+    } cas[] = {
+        {"sup_activity_1.tcx", {"2022-07-16 18:08:25", 11123, 1158, 508, 92, 88, 108, 111, ""}},
+        {"pool_swim-activity_1.tcx", {"2022-08-26 18:35:13", 15307, 1500, 776, 329, 0, 0, 0, ""}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.fichier);
+        const PerformanceList perfs = lire(fixtureTcx(c.fichier));
+        ASSERT_EQ(perfs.size(), 1u);
+        verifierTcx(perfs[0], c.attendue);
+    }
+    const GpsTable t = lire(fixtureTcx("sup_activity_1.tcx"))[0].tabGPS;
+    // 46.63692391477525, 16.16836273111403; the last, 46.63689751178026,
+    // 16.168332304805517; no altitude anywhere: a track without altitudes.
+    EXPECT_EQ(t.value(1, 1), 4663692);
+    EXPECT_EQ(t.value(2, 1), 1616836);
+    EXPECT_EQ(t.value(1, 111), 4663690);
+    EXPECT_EQ(t.value(2, 111), 1616833);
+    for (int i = 1; i <= t.rows(); ++i)
+        ASSERT_EQ(t.value(3, i), 0) << i;
 }
 
 // Without lap figures, the points give the time, the last distance the

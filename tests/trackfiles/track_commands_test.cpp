@@ -12,9 +12,12 @@
 namespace {
 const char kFiltre[] = "Fichiers txt (*.txt)|*.txt|Fichiers KML (*.kml)|*.kml|Fichiers GPX "
                        "(*.gpx)|*.gpx|Fichiers CSV (*.csv)|*.csv";
-// "Ouvrir" also reads the files of other sports devices.
-const QString kFiltreOuvrir =
-    QString(kFiltre) + "|Fichiers FIT (*.fit)|*.fit|Fichiers TCX (*.tcx)|*.tcx";
+// "Ouvrir" offers every track file first (read by content), and also reads
+// the files of other sports devices.
+const QString kFiltreOuvrir = "Tous les fichiers de trace (*.txt *.kml *.gpx *.csv *.fit *.tcx)|"
+                              "*.txt;*.kml;*.gpx;*.csv;*.fit;*.tcx|" +
+                              QString(kFiltre) +
+                              "|Fichiers FIT (*.fit)|*.fit|Fichiers TCX (*.tcx)|*.tcx";
 
 struct Commandes : ::testing::Test {
     MessagesRecorder messages;
@@ -25,8 +28,8 @@ struct Commandes : ::testing::Test {
 };
 } // namespace
 
-TEST_F(Commandes, OuvrirReadsWithTheChosenFilterAndRemembersTheFolder) {
-    // GPX content in a file named .txt: the filter decides, not the extension.
+TEST_F(Commandes, OuvrirReadsByContentOrWithTheChosenFilterAndRemembersTheFolder) {
+    // GPX content in a file named .txt: the content decides, not the extension.
     const QString chemin = dossier.filePath("trace.txt");
     QFile f(chemin);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -34,18 +37,26 @@ TEST_F(Commandes, OuvrirReadsWithTheChosenFilterAndRemembersTheFolder) {
             "</trkseg></trk></gpx>");
     f.close();
     dialogue.FileName = "ancien";
+    dialogue.FilterIndex = 5; // left by another dialog
     dialogue.reponse = chemin;
-    dialogue.indexReponse = 3;
     ImportEnv env(messages, progress);
     PerformanceList tabPerf;
-    EXPECT_TRUE(Ouvrir(dialogue, cheminImport, tabPerf, env));
-    EXPECT_FALSE(dialogue.enregistrement);
-    EXPECT_EQ(dialogue.vuFilter, kFiltreOuvrir);
-    EXPECT_EQ(dialogue.vuFlags, 4096);
-    EXPECT_EQ(dialogue.vuInitDir, "/dernier/dossier/");
-    EXPECT_EQ(dialogue.vuFileName, "");
-    ASSERT_EQ(tabPerf.size(), 1u);
-    EXPECT_EQ(tabPerf[0].tabGPS.value(1, 1), 100000);
+    // « Tous les fichiers de trace », then the filters of TXT (refused by
+    // the TXT reader, read as the GPX it is) and GPX.
+    for (const int filtre : {1, 2, 4}) {
+        SCOPED_TRACE(filtre);
+        tabPerf.clear();
+        dialogue.indexReponse = filtre;
+        EXPECT_TRUE(Ouvrir(dialogue, cheminImport, tabPerf, env));
+        EXPECT_FALSE(dialogue.enregistrement);
+        EXPECT_EQ(dialogue.vuFilter, kFiltreOuvrir);
+        EXPECT_EQ(dialogue.vuFilterIndex, 1) << "always shown on every track file";
+        EXPECT_EQ(dialogue.vuFlags, 4096);
+        EXPECT_EQ(dialogue.vuFileName, "");
+        ASSERT_EQ(tabPerf.size(), 1u);
+        EXPECT_EQ(tabPerf[0].tabGPS.value(1, 1), 100000);
+    }
+    EXPECT_EQ(dialogue.vuInitDir, dossier.path() + '/');
     EXPECT_EQ(cheminImport, dossier.path() + '/');
 
     dialogue.confirmer = false;

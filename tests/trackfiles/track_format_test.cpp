@@ -31,25 +31,33 @@ TEST(TableDesFormats, HoldsTheFourFormatsInTheirOrder) {
     EXPECT_EQ(FormatDuNom(u"fitx"), 0);
     EXPECT_EQ(FormatDuNom(u""), 0);
     EXPECT_EQ(FormatDuNom(u"gpx "), 0);
+    EXPECT_EQ(FormatDuNom(u"auto"), FormatAuto);
+    EXPECT_EQ(FormatDuNom(u"AUTO"), FormatAuto);
+    EXPECT_EQ(TrouverFormat(FormatAuto), nullptr) << "auto is no format of the table";
 
-    EXPECT_EQ(NomsDesFormats(UsageFormat::Lecture), "txt|kml|gpx|csv|fit|tcx");
+    EXPECT_EQ(NomsDesFormats(UsageFormat::Lecture), "auto|txt|kml|gpx|csv|fit|tcx");
     EXPECT_EQ(NomsDesFormats(UsageFormat::Ecriture), "txt|kml|gpx|csv");
     const char filtre[] = "Fichiers txt (*.txt)|*.txt|Fichiers KML (*.kml)|*.kml|Fichiers GPX "
                           "(*.gpx)|*.gpx|Fichiers CSV (*.csv)|*.csv";
     EXPECT_EQ(FiltreDesFormats(UsageFormat::Lecture),
-              QString(filtre) + "|Fichiers FIT (*.fit)|*.fit|Fichiers TCX (*.tcx)|*.tcx");
+              "Tous les fichiers de trace (*.txt *.kml *.gpx *.csv *.fit *.tcx)|"
+              "*.txt;*.kml;*.gpx;*.csv;*.fit;*.tcx|" +
+                  QString(filtre) + "|Fichiers FIT (*.fit)|*.fit|Fichiers TCX (*.tcx)|*.tcx");
     EXPECT_EQ(FiltreDesFormats(UsageFormat::Ecriture), filtre);
     EXPECT_EQ(FiltreDuFormat(*TrouverFormat(FormatTXT)), "Fichier TXT (*.txt)|*.txt|");
     EXPECT_EQ(FiltreDuFormat(*TrouverFormat(FormatCSV)), "Fichier CSV (*.csv)|*.csv|");
 }
 
+// Reading offers « Tous les fichiers de trace » first, then the six formats.
 TEST(TableDesFormats, AFilterIndexGivesItsFormatAndAnOtherIndexPassesAsItIs) {
-    for (int i = 1; i <= 4; ++i) {
-        EXPECT_EQ(FormatDuFiltre(UsageFormat::Lecture, i), i);
+    EXPECT_EQ(FormatDuFiltre(UsageFormat::Lecture, 1), FormatAuto);
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_EQ(FormatDuFiltre(UsageFormat::Lecture, i + 1), i);
+    for (int i = 1; i <= 4; ++i)
         EXPECT_EQ(FormatDuFiltre(UsageFormat::Ecriture, i), i);
-    }
     EXPECT_EQ(FormatDuFiltre(UsageFormat::Lecture, 0), 0);
-    EXPECT_EQ(FormatDuFiltre(UsageFormat::Lecture, 7), 7);
+    EXPECT_EQ(FormatDuFiltre(UsageFormat::Lecture, 8), 8);
+    EXPECT_EQ(FormatDuFiltre(UsageFormat::Ecriture, 5), 5);
     EXPECT_EQ(FormatDuFiltre(UsageFormat::Ecriture, -1), -1);
 }
 

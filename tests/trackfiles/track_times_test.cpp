@@ -174,6 +174,21 @@ TEST_F(LectureTemps, AltitudesFromTheNeighboursAlongTheDistance) {
     ASSERT_EQ(tabPerf.size(), 2u);
     EXPECT_EQ(altitudesDe(tabPerf[0]), (std::vector<int32_t>{80, 80}));
     EXPECT_EQ(altitudesDe(tabPerf[1]), (std::vector<int32_t>{0, 0}));
+
+    // KML the same way: a tuple without its third value, a gx:coord without
+    // its third; a line without any altitude has none.
+    ASSERT_TRUE(lire(2, ecrire("alt.kml", "<kml><Placemark><LineString><coordinates>"
+                                          "5,44.99\n5,45,100\n5,45.01\n5,45.02\n5,45.03,400\n"
+                                          "5,45.04</coordinates></LineString></Placemark>"
+                                          "<Placemark><gx:Track><gx:coord>5 45 0</gx:coord>"
+                                          "<gx:coord>5 45.01</gx:coord><gx:coord>5 45.02 -20"
+                                          "</gx:coord></gx:Track></Placemark>"
+                                          "<Placemark><LineString><coordinates>5,45 5,45.01"
+                                          "</coordinates></LineString></Placemark></kml>")));
+    ASSERT_EQ(tabPerf.size(), 3u);
+    EXPECT_EQ(altitudesDe(tabPerf[0]), (std::vector<int32_t>{100, 100, 200, 300, 400, 400}));
+    EXPECT_EQ(altitudesDe(tabPerf[1]), (std::vector<int32_t>{0, -10, -20}));
+    EXPECT_EQ(altitudesDe(tabPerf[2]), (std::vector<int32_t>{0, 0}));
 }
 
 namespace {
