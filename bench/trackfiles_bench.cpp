@@ -4,7 +4,7 @@
 // beside each GPX, the
 // same file through the bare XML reader the GPX reader uses (its floor) and a
 // bare expat parse read the same way (the floor of any XML reader, what xmlwf
-// does), when the bench is built with expat.
+// does).
 #include "bench/bench_support.h"
 #include "common/messages_recorder.h"
 #include "common/pause.h"
@@ -20,10 +20,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 
-#ifdef STRIVON_BENCH_EXPAT
 #include <expat.h>
-#endif
 
 namespace {
 constexpr int kPoints = 100000;
@@ -289,9 +288,9 @@ void BM_LireGPX_Journal(benchmark::State& state) {
         benchmark::DoNotOptimize(liste);
     }
 }
-// The file read through the XML reader the GPX reader stands on, as the GPX
-// reader sets it up, its events taken and nothing else done: what no change
-// to the GPX reader itself can go below.
+// The file read through QXmlStreamReader, as the GPX reader sets it up when
+// expat gives up, its events taken and nothing else done: what the reader
+// cost when it stood on it alone.
 void xmlSeul(benchmark::State& state, const QString& chemin) {
     for (auto _ : state) {
         QFile f(chemin);
@@ -313,20 +312,63 @@ void BM_XmlSeulGPX(benchmark::State& state) {
 void BM_XmlSeulGPX_Garmin(benchmark::State& state) {
     xmlSeul(state, fichierGarmin());
 }
-#ifdef STRIVON_BENCH_EXPAT
 // The file read whole and parsed by expat with no handler: well-formedness only.
+bool analyseExpat(const QString& chemin) {
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly))
+        std::abort();
+    const QByteArray octets = f.readAll();
+    XML_Parser p = XML_ParserCreate(nullptr);
+    const bool bien = XML_Parse(p, octets.constData(), int(octets.size()), 1) == XML_STATUS_OK;
+    XML_ParserFree(p);
+    return bien;
+}
 void expat(benchmark::State& state, const QString& chemin) {
-    for (auto _ : state) {
-        QFile f(chemin);
-        if (!f.open(QIODevice::ReadOnly))
-            std::abort();
-        const QByteArray octets = f.readAll();
-        XML_Parser p = XML_ParserCreate(nullptr);
-        if (XML_Parse(p, octets.constData(), int(octets.size()), 1) != XML_STATUS_OK)
+    for (auto _ : state)
+        if (!analyseExpat(chemin))
             state.SkipWithError("XML mal formé");
-        XML_ParserFree(p);
-    }
     debit(state, chemin);
+}
+
+// The processor time of this thread, in milliseconds: the machine's other
+// work does not count.
+double msProcesseur() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The GPX reader and the bare expat parse of the same file side by side, one
+// after the other in each iteration: their processor times and the reader's
+// over expat's ("fois_expat", the aim is 2 at most).
+void contreExpat(benchmark::State& state, const QString& chemin) {
+    MessagesRecorder messages;
+    NullProgress progress;
+    ImportEnv env(messages, progress);
+    double lecteur = 0, nu = 0;
+    for (auto _ : state) {
+        PerformanceList liste;
+        const double t0 = msProcesseur();
+        if (!DecodeData(3, chemin, liste, env) || liste.front().NbPoints != kPoints)
+            state.SkipWithError("lecture impossible");
+        const double t1 = msProcesseur();
+        if (!analyseExpat(chemin))
+            state.SkipWithError("XML mal formé");
+        nu += msProcesseur() - t1;
+        lecteur += t1 - t0;
+        benchmark::DoNotOptimize(liste);
+    }
+    const double n = double(state.iterations());
+    state.counters["lecteur_ms"] = lecteur / n;
+    state.counters["expat_ms"] = nu / n;
+    state.counters["fois_expat"] = nu > 0 ? lecteur / nu : 0;
+}
+void BM_GPXContreExpat(benchmark::State& state) {
+    ecrire(3);
+    contreExpat(state, fichier(3));
+}
+void BM_GPXContreExpat_Garmin(benchmark::State& state) {
+    contreExpat(state, fichierGarmin());
 }
 void BM_ExpatGPX(benchmark::State& state) {
     ecrire(3);
@@ -335,7 +377,6 @@ void BM_ExpatGPX(benchmark::State& state) {
 void BM_ExpatGPX_Garmin(benchmark::State& state) {
     expat(state, fichierGarmin());
 }
-#endif
 
 void BM_LireKML(benchmark::State& state) {
     ecrire(2);
@@ -357,10 +398,10 @@ BENCHMARK(BM_LireGPX_ServedProgress)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LireGPX_Garmin)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XmlSeulGPX)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XmlSeulGPX_Garmin)->Unit(benchmark::kMillisecond);
-#ifdef STRIVON_BENCH_EXPAT
 BENCHMARK(BM_ExpatGPX)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExpatGPX_Garmin)->Unit(benchmark::kMillisecond);
-#endif
+BENCHMARK(BM_GPXContreExpat)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GPXContreExpat_Garmin)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LireGPX_Journal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LireKML)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LireKML_200Mo)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -8,6 +8,7 @@
 #include "database/waypoint_text.h"
 #include "fuzz/fuzz_entries_appareils.h"
 #include "fuzz/fuzz_entries_fichiers.h"
+#include "fuzz/fuzz_gpx_expat.h"
 #include "fuzz/fuzz_online.h"
 #include "fuzz/reference_profile.h"
 #include "trackfiles/file_text.h"
@@ -346,13 +347,14 @@ void formatDuContenu(const uint8_t* data, size_t size) {
           "the bytes past the first ones looked at change the format");
 }
 
-const std::array<FuzzTarget, 11> kTargets{{
+const std::array<FuzzTarget, 12> kTargets{{
     {"decode_buf", decodePerformances<DecodeBuf, 4>},
     {"decode_buf500", decodePerformances<DecodeBuf500, 9>},
     {"decode_waypoints", decodeWaypoints},
     {"txt", readText<LireTXT>},
     {"kml", readXml<LireKML>},
     {"gpx", readXml<LireGPX>},
+    {"gpx_expat", GpxExpatContreQt},
     {"csv", readText<LireCSV>},
     {"track_text", trackText},
     {"waypoint_text", waypointText},

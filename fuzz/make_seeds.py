@@ -107,6 +107,40 @@ write("format_contenu", "kml_utf16", "\ufeff<kml:kml xmlns:kml='x'>".encode("utf
 write("format_contenu", "txt", "\ufeff [Date]\r\n1=2009-01-02-03:04:05\r\n")
 
 
+# The GPX reader's two roads (gpx_expat): files expat reads, and files on
+# which it must give up so that QXmlStreamReader's reading, and its message,
+# stay what they are.
+def gpx(body, head="<?xml version='1.0' encoding='UTF-8'?>\n"):
+    return head + "<gpx version='1.1' xmlns:gpxtpx='urn:g' xmlns:st='urn:st'>" + body + "</gpx>\n"
+
+
+point = ("<trkpt lat='45.1' lon='5.7'><ele>212.5</ele><time>2008-05-17T08:00:00Z</time>"
+         "<extensions><gpxtpx:TrackPointExtension><gpxtpx:hr>142</gpxtpx:hr>"
+         "</gpxtpx:TrackPointExtension></extensions></trkpt>")
+point2 = point.replace("45.1", "45.2").replace("08:00:00", "08:00:30")
+track = "<trk><name>Col &amp; <![CDATA[cr\u00eate]]><!-- x --></name><trkseg>" + point + point2 + "</trkseg></trk>"
+write("gpx_expat", "garmin", gpx("<metadata><time>2008-05-17T07:00:00Z</time></metadata>" + track +
+                                  "<wpt lat='45.3' lon='5.8'><name> Sommet\r\n</name></wpt>"))
+write("gpx_expat", "heart_rate_track", gpx(track + "<extensions><st:heartRateTrack>"
+                                            "<st:heartRate time='2008-05-17T08:00:00Z'/><st:heartRate "
+                                            "time='2008-05-17T09:00:00Z'/></st:heartRateTrack></extensions>"))
+write("gpx_expat", "two_colons", gpx("<a:b:c/>" + track))
+write("gpx_expat", "colon_then_digit", gpx(track + "<x a:1='2'/>"))
+write("gpx_expat", "version_1_1", gpx(track, "<?xml version='1.1'?>"))
+write("gpx_expat", "latin1_declared", gpx(track.replace("Col", "Cr\u00eate"), "<?xml version='1.0' encoding='ISO-8859-1'?>"))
+write("gpx_expat", "windows1252", gpx(track, "<?xml version='1.0' encoding='windows-1252'?>").encode("cp1252"))
+write("gpx_expat", "utf16", gpx(track, "\ufeff<?xml version='1.0' encoding='UTF-16'?>").encode("utf-16-le"))
+write("gpx_expat", "bom", gpx(track, "\ufeff<?xml version='1.0' encoding='UTF-8'?>"))
+write("gpx_expat", "doctype_entity", gpx(track.replace("Col", "&c;"), "<!DOCTYPE gpx [<!ENTITY c 'Col'>]>"))
+write("gpx_expat", "doctype_in_element", gpx(track.replace("<trkseg>", "<trkseg><!DOCTYPE x>")))
+write("gpx_expat", "pi_colon", gpx("<?a:b x?>" + track))
+write("gpx_expat", "text_after_root", gpx(track) + "x")
+write("gpx_expat", "bad_coordinate_after_qt_error", gpx("<x a:1='2'/>" + track.replace("45.2", "abc")))
+write("gpx_expat", "cut_in_altitude", gpx(track)[:-60] + "<ele>12<!-- coup")
+write("gpx_expat", "non_ascii_names", gpx(track.replace("<trkpt ", "<trkpt \u00e9='1' ") +
+                                           "<heartRateTrac\u212a/>"))
+
+
 # Map tiles: pictures of a tile's size (256 pixels square; anything else is
 # refused before decoding) in the formats a tile server sends.
 def png(width, height, rows, colour_type=2):

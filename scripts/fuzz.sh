@@ -12,8 +12,8 @@
 # fuzz/regressions/<target>/ so that the test suite replays it.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-targets=(decode_buf decode_buf500 decode_waypoints txt kml gpx csv track_text waypoint_text
-    private_profile)
+targets=(decode_buf decode_buf500 decode_waypoints txt kml gpx gpx_expat csv track_text
+    waypoint_text private_profile)
 targets+=(elevation_json elevation_xml hgt)
 targets+=(jet_migration tuile reglages)
 targets+=(fit tcx)
@@ -68,7 +68,7 @@ seed() {
     case "$t" in
         txt | private_profile) ext=txt ;;
         kml) ext=kml ;;
-        gpx) ext=gpx ;;
+        gpx | gpx_expat) ext=gpx ;;
         csv) ext=csv ;;
         fit) ext=fit ;;
         tcx) ext=tcx ;;
@@ -103,7 +103,7 @@ for t in "${run[@]}"; do
     options=(-rss_limit_mb=2048 -timeout=1 -max_total_time="$seconds" -print_final_stats=1
         -artifact_prefix="$findings/")
     case "$t" in
-        kml | gpx | tcx) options+=(-dict="$root/fuzz/xml.dict") ;;
+        kml | gpx | gpx_expat | tcx) options+=(-dict="$root/fuzz/xml.dict") ;;
         # Each run writes files (settings written key by key, a database
         # copied by the helper program): on a busy machine a run may take
         # more than a second without hanging.

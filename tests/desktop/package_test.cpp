@@ -80,7 +80,7 @@ TEST(DebianPackage, ControlFieldsScriptsAndFiles) {
     // Depends comes from the executables' libraries.
     const QString depends = champ(control, "Depends");
     for (const char* library : {"libqt6widgets6", "libqt6serialport6", "libqt6network6",
-                                "libsqlite3-0", "libmdb3", "libc6"})
+                                "libsqlite3-0", "libmdb3", "libexpat1", "libc6"})
         EXPECT_TRUE(depends.contains(QString(library) + " (>= "))
             << library << depends.toStdString();
     EXPECT_EQ(champ(control, "Recommends"),
