@@ -1,5 +1,6 @@
 #include "browser/annee_contre_annee.h"
 
+#include "browser/axe_valeurs.h"
 #include "browser/couleurs_grille.h"
 #include "controls/graphics.h"
 
@@ -11,51 +12,22 @@
 
 namespace {
 using namespace CouleursGrille;
-constexpr QRgb Blanc = RGB(255, 255, 255);
-constexpr QRgb Noir = RGB(0, 0, 0);
-constexpr QRgb Contour = RGB(0, 60, 115);
-constexpr int Marge = 8;
-constexpr int Pastille = 10;
+using namespace AspectGraphique;
 
-double unite(MesureCumul m, bool nautique) {
+Grandeur grandeur(MesureCumul m) {
     switch (m) {
     case MesureCumul::Distance:
-        return nautique ? 1852.0 : 1000.0;
+        return Grandeur::Distance;
     case MesureCumul::Temps:
-        return 36000.0; // hours
+        return Grandeur::Temps;
     case MesureCumul::Montee:
-        return 1.0;
+        return Grandeur::Montee;
     }
-    return 1.0;
-}
-
-QString suffixe(MesureCumul m, bool nautique) {
-    switch (m) {
-    case MesureCumul::Distance:
-        return nautique ? QStringLiteral(" mille") : QStringLiteral(" km");
-    case MesureCumul::Temps:
-        return QStringLiteral(" h");
-    case MesureCumul::Montee:
-        return QStringLiteral(" m");
-    }
-    return {};
+    return Grandeur::Montee;
 }
 
 QString nombre(double v, int decimales) {
-    return QLocale(QLocale::French).toString(v, 'f', decimales);
-}
-
-// A round step (1, 2 or 5 times a power of ten) that cuts the maximum in at
-// most five parts.
-double pasGradue(double maximum) {
-    if (maximum <= 0)
-        return 1;
-    const double brut = maximum / 5;
-    const double puissance = std::pow(10.0, std::floor(std::log10(brut)));
-    for (double f : {1.0, 2.0, 5.0})
-        if (f * puissance >= brut)
-            return f * puissance;
-    return 10 * puissance;
+    return QLocale().toString(v, 'f', decimales);
 }
 } // namespace
 
@@ -64,8 +36,8 @@ MiseEnPageAnnees MiseEnPageAnneeContreAnnee(const std::vector<CourbeAnnee>& cour
                                             const MesureTexte& t) {
     MiseEnPageAnnees page;
     const int W = taille.width(), H = taille.height(), hT = t.hauteur;
-    const double u = unite(o.mesure, o.nautique);
-    const QString fin = suffixe(o.mesure, o.nautique);
+    const double u = UniteAffichee(grandeur(o.mesure), o.nautique);
+    const QString fin = SuffixeAffiche(grandeur(o.mesure), o.nautique);
 
     // The legend, in lines across the top.
     int x = Marge, y = Marge;
@@ -89,21 +61,19 @@ MiseEnPageAnnees MiseEnPageAnneeContreAnnee(const std::vector<CourbeAnnee>& cour
     int64_t plusGrand = 0;
     for (const CourbeAnnee& c : courbes)
         plusGrand = std::max(plusGrand, c.total());
-    const double pas = pasGradue(double(plusGrand) / u);
-    page.maximum = std::max(pas, std::ceil(double(plusGrand) / u / pas) * pas);
-    std::vector<QString> textes;
+    const AxeValeurs axe = AxeGradue(double(plusGrand) / u, false, fin);
+    page.maximum = axe.maximum;
     int large = 0;
-    for (double v = 0; v <= page.maximum + pas / 2; v += pas) {
-        textes.push_back(nombre(v, pas < 1 ? 1 : 0) + fin);
-        large = std::max(large, t.largeur(textes.back()));
-    }
+    for (const QString& texte : axe.textes)
+        large = std::max(large, t.largeur(texte));
     page.zone = QRect(Marge + large + 8, haut, std::max(10, W - 2 * Marge - large - 8),
                       std::max(10, H - haut - hT - 6 - Marge));
     const QRect& z = page.zone;
     const double base = z.bottom() + 1;
-    for (size_t k = 0; k < textes.size(); ++k)
+    for (size_t k = 0; k < axe.textes.size(); ++k)
         page.graduations.push_back(
-            {int(std::lround(base - double(k) * pas / page.maximum * z.height())), textes[k]});
+            {int(std::lround(base - double(k) * axe.pas / page.maximum * z.height())),
+             axe.textes[k]});
 
     // Day d of a year at d / 366 of the width, so that the same date of two
     // years falls at nearly the same place.
@@ -127,14 +97,10 @@ MiseEnPageAnnees MiseEnPageAnneeContreAnnee(const std::vector<CourbeAnnee>& cour
     return page;
 }
 
-QImage ImageAnneeContreAnnee(const std::vector<CourbeAnnee>& courbes,
-                             const OptionsAnneeContreAnnee& o, QSize taille, double ratio) {
-    const int k = std::max(1, int(std::lround(ratio)));
-    QImage s(taille * k, QImage::Format_RGB32);
-    s.setDevicePixelRatio(k);
-    const QFont police = PoliceControles();
-    const MiseEnPageAnnees page =
-        MiseEnPageAnneeContreAnnee(courbes, o, taille, MesurePolice(police));
+void DessineAnneeContreAnnee(QImage& s, const std::vector<CourbeAnnee>& courbes,
+                             const OptionsAnneeContreAnnee& o, const MiseEnPageAnnees& page,
+                             const QFont& police) {
+    const QSize taille = s.deviceIndependentSize().toSize();
     const int W = taille.width(), H = taille.height();
     FillBox(s, 0, 0, W, H, Blanc);
     const QRect& z = page.zone;
@@ -147,11 +113,10 @@ QImage ImageAnneeContreAnnee(const std::vector<CourbeAnnee>& courbes,
                   TexteFlags::Droite | TexteFlags::CentreVertical | TexteFlags::LigneSimple, Noir);
     }
     for (const EtiquetteBilan& e : page.mois) {
-        const int xDebut = z.left() + (QDate(2024, e.periode + 1, 1).dayOfYear() - 1) *
-                                          z.width() / 366;
+        const int xDebut =
+            z.left() + (QDate(2024, e.periode + 1, 1).dayOfYear() - 1) * z.width() / 366;
         DrawLine(s, xDebut, base, xDebut, base + 3, Contour);
-        DrawLabel(s, police, e.texte, e.rect.x(), e.rect.y(), e.rect.width() + 2,
-                  e.rect.height(),
+        DrawLabel(s, police, e.texte, e.rect.x(), e.rect.y(), e.rect.width() + 2, e.rect.height(),
                   TexteFlags::Gauche | TexteFlags::CentreVertical | TexteFlags::LigneSimple, Noir);
     }
     {
@@ -177,5 +142,16 @@ QImage ImageAnneeContreAnnee(const std::vector<CourbeAnnee>& courbes,
         DrawLabel(s, police, QStringLiteral("Aucune performance dans la liste"), z.left(), z.top(),
                   z.width(), z.height(), TexteFlags::CentreComplet, Noir);
     DrawOctagone(s, 0, 0, W, H, Contour);
+}
+
+QImage ImageAnneeContreAnnee(const std::vector<CourbeAnnee>& courbes,
+                             const OptionsAnneeContreAnnee& o, QSize taille, double ratio) {
+    const int k = std::max(1, int(std::lround(ratio)));
+    QImage s(taille * k, QImage::Format_RGB32);
+    s.setDevicePixelRatio(k);
+    const QFont police = PoliceControles();
+    DessineAnneeContreAnnee(s, courbes, o,
+                            MiseEnPageAnneeContreAnnee(courbes, o, taille, MesurePolice(police)),
+                            police);
     return s;
 }

@@ -21,8 +21,8 @@
 
 struct OptionsAnneeContreAnnee {
     MesureCumul mesure = MesureCumul::Distance;
-    bool nautique = false;   // distances in nautical miles
-    int anneeCourante = 0;   // the year drawn thicker (none for 0)
+    bool nautique = false; // distances in nautical miles
+    int anneeCourante = 0; // the year drawn thicker (none for 0)
 };
 
 struct LegendeAnnee {
@@ -33,8 +33,8 @@ struct LegendeAnnee {
 };
 
 struct MiseEnPageAnnees {
-    QRect zone;           // the curves' area
-    double maximum = 1;   // the top of the value axis, in the shown unit
+    QRect zone;                     // the curves' area
+    double maximum = 1;             // the top of the value axis, in the shown unit
     std::vector<QPolygonF> courbes; // one per curve, a point per day
     std::vector<GraduationBilan> graduations;
     std::vector<EtiquetteBilan> mois; // the months' labels (periode: 0 to 11)
@@ -45,6 +45,10 @@ MiseEnPageAnnees MiseEnPageAnneeContreAnnee(const std::vector<CourbeAnnee>& cour
                                             const OptionsAnneeContreAnnee& options, QSize taille,
                                             const MesureTexte& texte);
 
+// Draws the curves laid out on the whole surface (its logical size).
+void DessineAnneeContreAnnee(QImage& surface, const std::vector<CourbeAnnee>& courbes,
+                             const OptionsAnneeContreAnnee& options, const MiseEnPageAnnees& page,
+                             const QFont& police);
 // The picture of that size in the controls' font.
 QImage ImageAnneeContreAnnee(const std::vector<CourbeAnnee>& courbes,
                              const OptionsAnneeContreAnnee& options, QSize taille,

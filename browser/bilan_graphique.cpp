@@ -1,7 +1,7 @@
 #include "browser/bilan_graphique.h"
 
+#include "browser/axe_valeurs.h"
 #include "browser/couleurs_grille.h"
-#include "common/gx_lib.h"
 #include "common/shared_tables.h"
 #include "controls/graphics.h"
 #include "listing/grid_format.h"
@@ -13,52 +13,20 @@ namespace {
 // The lists' look: the rows' gradient and lines behind the bars, the
 // controls' outline, the totals band's gradient for bars of one colour.
 using namespace CouleursGrille;
-constexpr QRgb Blanc = RGB(255, 255, 255);
-constexpr QRgb Noir = RGB(0, 0, 0);
-constexpr QRgb Contour = RGB(0, 60, 115);
+using namespace AspectGraphique;
 
-constexpr int Marge = 8;
-constexpr int Pastille = 10;
-
-// How many stored units make one shown unit, and the shown unit's text.
-double unite(MesureBilan m, bool nautique) {
+Grandeur grandeur(MesureBilan m) {
     switch (m) {
     case MesureBilan::Distance:
-        return nautique ? 1852.0 : 1000.0;
+        return Grandeur::Distance;
     case MesureBilan::Temps:
-        return 36000.0; // hours
-    default:
-        return 1.0;
-    }
-}
-
-QString suffixe(MesureBilan m, bool nautique) {
-    switch (m) {
-    case MesureBilan::Distance:
-        return nautique ? QStringLiteral(" mille") : QStringLiteral(" km");
-    case MesureBilan::Temps:
-        return QStringLiteral(" h");
+        return Grandeur::Temps;
+    case MesureBilan::Sorties:
+        return Grandeur::Nombre;
     case MesureBilan::Calories:
-        return QStringLiteral(" kcal");
-    default:
-        return {};
+        return Grandeur::Calories;
     }
-}
-
-// A round step (1, 2 or 5 times a power of ten) that cuts the maximum in at
-// most five parts; whole for counts.
-double pasGradue(double maximum, bool entier) {
-    if (maximum <= 0)
-        return 1;
-    const double brut = maximum / 5;
-    const double puissance = std::pow(10.0, std::floor(std::log10(brut)));
-    double pas = 10 * puissance;
-    for (double f : {1.0, 2.0, 5.0})
-        if (f * puissance >= brut) {
-            pas = f * puissance;
-            break;
-        }
-    return entier ? std::max(1.0, std::ceil(pas)) : pas;
+    return Grandeur::Nombre;
 }
 
 // The label steps tried, in periods, smallest first.
@@ -93,10 +61,10 @@ bool etiquetee(PeriodeBilan d, const QDate& debut, int rang, int k) {
 // the one kept before them: a label pushed inside the picture at its right
 // edge would otherwise run into its neighbour.
 void ecarteEtiquettesQuiSeTouchent(std::vector<EtiquetteBilan>& etiquettes) {
-    constexpr int Blanc = 4;
+    constexpr int Ecart = 4;
     std::vector<EtiquetteBilan> gardees;
     for (EtiquetteBilan& e : etiquettes)
-        if (gardees.empty() || e.rect.left() > gardees.back().rect.right() + Blanc)
+        if (gardees.empty() || e.rect.left() > gardees.back().rect.right() + Ecart)
             gardees.push_back(std::move(e));
     etiquettes = std::move(gardees);
 }
@@ -151,20 +119,19 @@ void placeAxe(const Bilan& b, const OptionsGraphiqueBilan& o, double u, int haut
     int64_t plusGrand = 0;
     for (size_t p = 0; p < b.periodes.size(); ++p)
         plusGrand = std::max(plusGrand, ValeurMesure(b.periode(p), o.mesure));
-    page.pas = pasGradue(double(plusGrand) / u, o.mesure == MesureBilan::Sorties);
-    const int parts = std::max(1, int(std::ceil(double(plusGrand) / u / page.pas - 1e-9)));
-    page.maximum = parts * page.pas;
-    std::vector<QString> textes;
+    const Grandeur g = grandeur(o.mesure);
+    const AxeValeurs axe =
+        AxeGradue(double(plusGrand) / u, g == Grandeur::Nombre, SuffixeAffiche(g, o.nautique));
+    page.pas = axe.pas;
+    page.maximum = axe.maximum;
     int largeurTextes = 0;
-    for (int k = 0; k <= parts; ++k) {
-        textes.push_back(FormatNombre(k * page.pas) + suffixe(o.mesure, o.nautique));
-        largeurTextes = std::max(largeurTextes, t.largeur(textes.back()));
-    }
+    for (const QString& texte : axe.textes)
+        largeurTextes = std::max(largeurTextes, t.largeur(texte));
     const int gauche = Marge + largeurTextes + 6;
     page.zone = QRect(gauche, haut, std::max(1, W - gauche - Marge - 2), std::max(1, base - haut));
-    for (int k = 0; k <= parts; ++k)
+    for (size_t k = 0; k < axe.textes.size(); ++k)
         page.graduations.push_back(
-            {base - hauteurValeur(page, u, k * page.pas * u), textes[size_t(k)]});
+            {base - hauteurValeur(page, u, double(k) * page.pas * u), axe.textes[k]});
 }
 
 // The bars: period p takes the slot [x0, x1) of the zone's width.
@@ -234,7 +201,7 @@ MiseEnPageBilan MiseEnPageGraphique(const Bilan& b, const OptionsGraphiqueBilan&
     MiseEnPageBilan page;
     const int W = taille.width();
     const int base = taille.height() - t.hauteur - Marge; // the axis line, just under the bars
-    const double u = unite(o.mesure, o.nautique);
+    const double u = UniteAffichee(grandeur(o.mesure), o.nautique);
     const int haut = placeLegende(b, W, t, page);
     placeAxe(b, o, u, haut, base, W, t, page);
     placeBarres(b, o, u, base, page);

@@ -1,5 +1,6 @@
 #include "browser/calendrier_dessin.h"
 
+#include "browser/axe_valeurs.h"
 #include "browser/couleurs_grille.h"
 #include "controls/graphics.h"
 #include "listing/grid_format.h"
@@ -11,11 +12,9 @@
 
 namespace {
 using namespace CouleursGrille;
-constexpr QRgb Blanc = RGB(255, 255, 255);
-constexpr QRgb Noir = RGB(0, 0, 0);
-constexpr QRgb Contour = RGB(0, 60, 115);
-constexpr int Marge = 8;
-constexpr int Pastille = 8;
+using namespace AspectGraphique;
+// A mark's swatch, smaller than a legend's.
+constexpr int PastilleMarque = 8;
 
 QString distance(int64_t metres, bool nautique) {
     using namespace FormatGrille;
@@ -29,14 +28,15 @@ MiseEnPageCalendrier MiseEnPageMois(const std::vector<SemaineCalendrier>& semain
     MiseEnPageCalendrier page;
     const int W = taille.width(), H = taille.height(), hT = t.hauteur;
     const QLocale fr(QLocale::French);
-    page.texteTitre = fr.monthName(mois, QLocale::LongFormat) + QLatin1Char(' ') +
-                      QString::number(annee);
+    page.texteTitre =
+        fr.monthName(mois, QLocale::LongFormat) + QLatin1Char(' ') + QString::number(annee);
     page.titre = QRect(Marge, Marge, W - 2 * Marge, hT);
 
     // Columns: the week number, seven days, the totals.
     const int largeurSemaine = t.largeur(QStringLiteral("S53")) + 2 * Marge;
     const int largeurTotal = std::max(t.largeur(QStringLiteral("00:00:00 0'")),
-                                      t.largeur(QStringLiteral("9 999,9 km"))) + 2 * Marge;
+                                      t.largeur(QStringLiteral("9 999,9 km"))) +
+                             2 * Marge;
     const int gauche = Marge + largeurSemaine;
     const int largeurJour = std::max(20, (W - 2 * Marge - largeurSemaine - largeurTotal) / 7);
     const int droite = gauche + 7 * largeurJour;
@@ -70,9 +70,10 @@ MiseEnPageCalendrier MiseEnPageMois(const std::vector<SemaineCalendrier>& semain
                 const SortieRecord& so = sorties[i];
                 const QString texte = distance(so.distance, nautique);
                 const QRect marque(c.left() + 3, ym, c.width() - 6, hT);
-                page.marques.push_back(
-                    {i, QRect(marque.left(), ym + (hT - Pastille) / 2, Pastille, Pastille), marque,
-                     texte, CouleurDepuisLong(so.couleur)});
+                page.marques.push_back({i,
+                                        QRect(marque.left(), ym + (hT - PastilleMarque) / 2,
+                                              PastilleMarque, PastilleMarque),
+                                        marque, texte, CouleurDepuisLong(so.couleur)});
                 ym += hT;
             }
         }
@@ -96,15 +97,8 @@ std::optional<size_t> SortieSous(const MiseEnPageCalendrier& page, QPoint point)
     return std::nullopt;
 }
 
-QImage ImageCalendrier(const std::vector<SortieRecord>& sorties, int annee, int mois,
-                       bool nautique, QSize taille, double ratio) {
-    const int k = std::max(1, int(std::lround(ratio)));
-    QImage s(taille * k, QImage::Format_RGB32);
-    s.setDevicePixelRatio(k);
-    const QFont police = PoliceControles();
-    const MiseEnPageCalendrier page =
-        MiseEnPageMois(CalculeCalendrier(sorties, annee, mois), sorties, annee, mois, nautique,
-                       taille, MesurePolice(police));
+void DessineCalendrier(QImage& s, const MiseEnPageCalendrier& page, const QFont& police) {
+    const QSize taille = s.deviceIndependentSize().toSize();
     const int W = taille.width(), H = taille.height();
     FillBox(s, 0, 0, W, H, Blanc);
     const auto texte = [&](const QRect& r, const QString& t, int flags, QRgb couleur) {
@@ -133,7 +127,7 @@ QImage ImageCalendrier(const std::vector<SortieRecord>& sorties, int annee, int 
     for (const MarqueCalendrier& m : page.marques) {
         FillBox(s, m.pastille.x(), m.pastille.y(), m.pastille.width(), m.pastille.height(),
                 m.couleur);
-        texte(QRect(m.pastille.right() + 4, m.rect.y(), m.rect.width() - Pastille - 4,
+        texte(QRect(m.pastille.right() + 4, m.rect.y(), m.rect.width() - PastilleMarque - 4,
                     m.rect.height()),
               m.texte, TexteFlags::Gauche | TexteFlags::CentreVertical | TexteFlags::LigneSimple,
               Noir);
@@ -141,5 +135,17 @@ QImage ImageCalendrier(const std::vector<SortieRecord>& sorties, int annee, int 
     for (const EtiquetteBilan& e : page.totaux)
         texte(e.rect.adjusted(4, 2, -2, 0), e.texte, TexteFlags::Gauche, Noir);
     DrawOctagone(s, 0, 0, W, H, Contour);
+}
+
+QImage ImageCalendrier(const std::vector<SortieRecord>& sorties, int annee, int mois, bool nautique,
+                       QSize taille, double ratio) {
+    const int k = std::max(1, int(std::lround(ratio)));
+    QImage s(taille * k, QImage::Format_RGB32);
+    s.setDevicePixelRatio(k);
+    const QFont police = PoliceControles();
+    DessineCalendrier(s,
+                      MiseEnPageMois(CalculeCalendrier(sorties, annee, mois), sorties, annee, mois,
+                                     nautique, taille, MesurePolice(police)),
+                      police);
     return s;
 }

@@ -19,7 +19,7 @@
 struct MarqueCalendrier {
     size_t sortie = 0; // index in the outings given
     QRect pastille;
-    QRect rect; // the whole mark, swatch and text: where a click takes it
+    QRect rect;    // the whole mark, swatch and text: where a click takes it
     QString texte; // its distance, « 12,3 km »
     QRgb couleur = 0;
 };
@@ -32,12 +32,12 @@ struct CaseCalendrier {
 
 struct MiseEnPageCalendrier {
     QRect titre;
-    QString texteTitre; // « décembre 2024 »
-    std::vector<EtiquetteBilan> entetes; // « Sem. », « lun. » … « dim. », « Total »
+    QString texteTitre;                   // « décembre 2024 »
+    std::vector<EtiquetteBilan> entetes;  // « Sem. », « lun. » … « dim. », « Total »
     std::vector<EtiquetteBilan> semaines; // « S49 », periode = the week's line
     std::vector<CaseCalendrier> cases;    // 7 per week
     std::vector<MarqueCalendrier> marques;
-    std::vector<EtiquetteBilan> totaux;   // one per week, its lines joined by "\n"
+    std::vector<EtiquetteBilan> totaux; // one per week, its lines joined by "\n"
 };
 
 MiseEnPageCalendrier MiseEnPageMois(const std::vector<SemaineCalendrier>& semaines,
@@ -47,6 +47,8 @@ MiseEnPageCalendrier MiseEnPageMois(const std::vector<SemaineCalendrier>& semain
 // The outing of the mark under the point, if any.
 std::optional<size_t> SortieSous(const MiseEnPageCalendrier& page, QPoint point);
 
+// Draws the month laid out on the whole surface (its logical size).
+void DessineCalendrier(QImage& surface, const MiseEnPageCalendrier& page, const QFont& police);
 // The month's picture in the controls' font.
-QImage ImageCalendrier(const std::vector<SortieRecord>& sorties, int annee, int mois,
-                       bool nautique, QSize taille, double ratio = 1);
+QImage ImageCalendrier(const std::vector<SortieRecord>& sorties, int annee, int mois, bool nautique,
+                       QSize taille, double ratio = 1);

@@ -104,6 +104,7 @@ frmBilan::frmBilan(const GrilleDonnees& lignes, bool nautique, int buttonStyle,
     connect(GxBilan1, &GxBilan::MouseRight, this, &frmBilan::montreMenu);
     connect(GxGridBilan, &GxGrid::MouseRight, this,
             [this](int, int) { montreMenu(GxGridBilan->PositionMenu()); });
+    construitVues(theme);
 
     // The size follows the main window's (its size preset), within the screen.
     QSize taille(760, 540);
@@ -136,7 +137,11 @@ void frmBilan::redessine() {
 
 void frmBilan::place() {
     const int W = width(), H = height();
-    int x = Marge;
+    int x = placeChoixVue();
+    if (vue() != Vue::Bilan) {
+        placeVues(x);
+        return;
+    }
     m_lblPeriode->move(x, Marge + 3);
     x += m_lblPeriode->width() + 6;
     cboPeriode->setGeometry(x, Marge, 95, HauteurCombo);
@@ -190,6 +195,7 @@ void frmBilan::showEvent(QShowEvent* event) {
 }
 
 void frmBilan::montreMenu(QPoint global) {
+    mnuExporterCsv->setVisible(vue() == Vue::Bilan);
     mnuBilan->popup(global);
 }
 
@@ -213,7 +219,7 @@ bool frmBilan::EnregistrerImage() {
     QString chemin;
     int filtre = 1;
     if (!demandeFichier(QStringLiteral("Image PNG (*.png)|*.png|Image BMP (*.bmp)|*.bmp|"),
-                        QStringLiteral("Bilan.png"), chemin, filtre))
+                        nomImageVue(), chemin, filtre))
         return false;
     // A name without the chosen type's ending gets it.
     const bool png = chemin.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive);
@@ -236,7 +242,7 @@ bool frmBilan::ExporterCsv() {
 
 bool frmBilan::EcrireImage(const QString& chemin) {
     const bool png = chemin.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive);
-    if (GxBilan1->Image().save(chemin, png ? "PNG" : "BMP"))
+    if (imageVue().save(chemin, png ? "PNG" : "BMP"))
         return true;
     m_messages.warning(QStringLiteral("Impossible d'enregistrer l'image : ") + chemin);
     return false;

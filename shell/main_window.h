@@ -198,6 +198,11 @@ public:
     std::function<void(frmImport&)> MontreDialogueImport;
     std::function<void(frmOptions&)> MontreDialogueOptions;
 
+    // Selects the row of the outing of that key in the main list, which shows
+    // it (nothing when it is not listed): what the Records, Bilan and map
+    // dialogs do with the outing chosen there.
+    void AfficheSortieListe(qint64 cle);
+
     // The GPS list's selected record indexes in tabPerf (empty when the list
     // shows waypoints).
     QList<int> LignesGPSChoisies() const;
@@ -257,7 +262,8 @@ private:
     // Tab order, mnemonics, shortcuts and tooltips (main_window_clavier.cpp).
     void installeClavier();
     void mnuFiltrer_Click();
-    // "Bilan de la liste…": the Bilan dialog over the rows the list shows.
+    // "Bilan de la liste…": the Bilan dialog over the rows the list shows; an
+    // outing clicked in its calendar is selected in the list.
     void mnuBilan_Click();
     // "Records…": the records of the rows the list shows; a record's double
     // click selects its outing's row.

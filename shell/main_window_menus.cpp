@@ -155,18 +155,22 @@ void frmMain::mnuFiltrer_Click() {
     GxGrid_GridChange();
 }
 
+void frmMain::AfficheSortieListe(qint64 cle) {
+    GxGrid1->setRowSel(GxGrid1->donnees().ChercheLigne(QString::number(cle), 0));
+}
+
 void frmMain::mnuBilan_Click() {
     frmBilan dialogue(GxGrid1->donnees(), m_reglages.UniteNautique, m_reglages.ButtonStyle,
                       &m_dialogue, m_messages, this);
+    dialogue.setBase(m_db.get());
+    connect(&dialogue, &frmBilan::AfficheSortie, this, &frmMain::AfficheSortieListe);
     dialogue.exec();
 }
 
 void frmMain::mnuRecords_Click() {
     frmRecords dialogue(GxGrid1->donnees(), m_db.get(), m_reglages.UniteNautique,
                         m_reglages.ButtonStyle, m_messages, this);
-    connect(&dialogue, &frmRecords::AfficheSortie, this, [this](qint64 cle) {
-        GxGrid1->setRowSel(GxGrid1->donnees().ChercheLigne(QString::number(cle), 0));
-    });
+    connect(&dialogue, &frmRecords::AfficheSortie, this, &frmMain::AfficheSortieListe);
     dialogue.exec();
 }
 

@@ -385,7 +385,7 @@ TEST(BilanGraphique, AxisUnitsAndLabelSteps) {
 }
 
 TEST(BilanGraphique, LabelsAtThePicturesEdgeDoNotRunIntoTheirNeighbour) {
-    // From 2011-W52 to 2012-W52, 400 pixels wide: a label every 13 weeks, the
+    // From 2011-W52 to 2012-W52, 310 pixels wide: a label every 13 weeks, the
     // last one (« S52 2012 ») pushed left to fit inside the picture, where it
     // would run into « S39 2012 ».
     const Bilan semaines = CalculeBilan(
@@ -398,7 +398,7 @@ TEST(BilanGraphique, LabelsAtThePicturesEdgeDoNotRunIntoTheirNeighbour) {
             t << e.texte;
         return t;
     };
-    EXPECT_EQ(textes(MiseEnPageGraphique(semaines, {}, QSize(400, 200), fixe())),
+    EXPECT_EQ(textes(MiseEnPageGraphique(semaines, {}, QSize(310, 200), fixe())),
               (QStringList{"S52 2011", "S13 2012", "S26 2012", "S39 2012"}));
 
     // At every width, of weeks and of months: labels inside the picture with
