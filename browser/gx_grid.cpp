@@ -4,6 +4,7 @@
 #include "browser/gx_filter_menu.h"
 #include "common/messages.h"
 #include "common/runtime_error.h"
+#include "controls/accessible_controles.h"
 #include "controls/graphics.h"
 #include "controls/gx_button.h"
 #include "controls/gx_scroll_bar.h"
@@ -74,6 +75,8 @@ GxGrid::GxGrid(QWidget* parent) : GxSurface(parent) {
     m_cmdSize->setGeometry(0, 0, 100, HauteurPoignee);
     m_cmdSize->setCursor(Qt::SizeVerCursor);
     m_cmdSize->setFocusPolicy(Qt::NoFocus);
+    m_cmdSize->setToolTip(QStringLiteral("Glisser pour redimensionner"));
+    MarqueSeparateur(m_cmdSize, QStringLiteral("Hauteur de la liste"));
     m_cmdSize->hide();
     connect(m_cmdSize, &GxButton::MouseDown, this,
             [this](int b, int, int, int) { poigneeAppui(b); });

@@ -2,6 +2,7 @@
 
 #include "browser/gx_grid.h"
 #include "controls/gx_button.h"
+#include "controls/gx_frame.h"
 #include "listing/grid_format.h"
 
 #include <QAccessibleWidget>
@@ -118,6 +119,19 @@ public:
             QAccessible::deleteAccessibleInterface(id);
     }
     GxGrid* grille() const { return static_cast<GxGrid*>(widget()); }
+
+    // A list the program named, else the caption of its first column (the
+    // dialogs' lists « Sport », « Lieu », « Type »), else the title of the
+    // frame it lies in (« Sous-lieu » before a place is chosen).
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name || !grille()->accessibleName().isEmpty())
+            return QAccessibleWidget::text(t);
+        const QList<int> c = colonnesMontrees(grille());
+        if (!c.isEmpty() && !grille()->Columns(c.first()).Caption.isEmpty())
+            return grille()->Columns(c.first()).Caption;
+        const auto* cadre = qobject_cast<const GxFrame*>(grille()->parentWidget());
+        return cadre ? cadre->Caption() : QString();
+    }
 
     void* interface_cast(QAccessible::InterfaceType t) override {
         if (t == QAccessible::TableInterface)

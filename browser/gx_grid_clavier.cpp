@@ -182,9 +182,11 @@ QRect GxGrid::RectLigne(int ligne) const {
 QRect GxGrid::rectMarqueClavier() const {
     if (m_enteteCourant)
         return {}; // the header button carries the mark
+    // On the row's own edges: the cells' texts start one pixel in, and a
+    // frame drawn there would cover their first column.
     const QRect ligne = RectLigne(m_rowSel);
     if (!ligne.isEmpty())
-        return ligne.adjusted(1, 0, -1, 0);
+        return ligne;
     return QRect(0, m_headerHeight, std::max(0, m_largeurVisible), hauteurLignesVues())
         .adjusted(2, 2, -2, -2);
 }

@@ -17,6 +17,7 @@
 
 namespace {
 constexpr char kProprieteLibelle[] = "strivonLibelle";
+constexpr char kProprieteSeparateur[] = "strivonSeparateur";
 
 // A name the program gave the control itself wins over the one read from it.
 QString nomDonne(const QWidget* w, const QString& lu) {
@@ -71,6 +72,20 @@ public:
     }
 };
 
+// A splitter bar: no action of its own for a screen reader (it moves with the
+// pointer only), its name says what it sizes.
+class AccessibleSeparateur : public QAccessibleWidget {
+public:
+    explicit AccessibleSeparateur(GxButton* b) : QAccessibleWidget(b, QAccessible::Separator) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Description)
+            return widget()->toolTip();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override { return {}; }
+    void doAction(const QString&) override {}
+};
+
 class AccessibleCase : public QAccessibleWidget {
 public:
     explicit AccessibleCase(GxCheckBox* c) : QAccessibleWidget(c, QAccessible::CheckBox) {
@@ -108,6 +123,38 @@ public:
     }
 };
 
+// A combo's choices: its texts, or the nine swatches named by their number.
+int nombreChoix(const GxCombo* c) {
+    return c->ColCombo() ? 9 : c->ItemCount();
+}
+
+QString texteChoix(const GxCombo* c, int i) {
+    if (c->ColCombo())
+        return i >= 1 && i <= 9 ? QStringLiteral("Couleur %1").arg(i) : QString();
+    return c->ItemText(i);
+}
+
+// The shown choice: the text, or the swatch's number.
+QString choixMontre(const GxCombo* c) {
+    return c->ColCombo() ? texteChoix(c, c->ColSel()) : c->Text();
+}
+
+// The open list's pointed choice has the focus, as the rows of Qt's own
+// combo lists: a reader says each choice as the arrows reach it.
+void focusSurChoix(GxCombo* c) {
+    const int n = nombreChoix(c);
+    const int i = c->ItemPointe();
+    QAccessibleEvent focus(c->liste(), QAccessible::Focus);
+    if (i >= 1 && i <= n)
+        focus.setChild(i - 1);
+    QAccessible::updateAccessibility(&focus);
+    if (i < 1 || i > n)
+        return;
+    QAccessibleEvent selection(c->liste(), QAccessible::Selection);
+    selection.setChild(i - 1);
+    QAccessible::updateAccessibility(&selection);
+}
+
 class AccessibleCombo : public QAccessibleWidget {
 public:
     explicit AccessibleCombo(GxCombo* c) : QAccessibleWidget(c, QAccessible::ComboBox) {
@@ -117,20 +164,22 @@ public:
             QAccessibleEvent nom(c, QAccessible::NameChanged);
             QAccessible::updateAccessibility(&nom);
         });
-        QObject::connect(c, &GxCombo::ComboOpen, c, [c](bool) {
+        QObject::connect(c, &GxCombo::ComboOpen, c, [c](bool ouvert) {
             QAccessible::State change;
             change.expanded = true;
             QAccessibleStateChangeEvent e(c, change);
             QAccessible::updateAccessibility(&e);
+            if (ouvert) {
+                focusSurChoix(c);
+            } else if (c->hasFocus()) {
+                // The keys are the combo's again.
+                QAccessibleEvent focus(c, QAccessible::Focus);
+                QAccessible::updateAccessibility(&focus);
+            }
         });
+        QObject::connect(c, &GxCombo::Pointe, c, [c](int) { focusSurChoix(c); });
     }
     GxCombo* combo() const { return static_cast<GxCombo*>(widget()); }
-    // The shown choice: the text, or the swatch's number.
-    static QString choixMontre(const GxCombo* c) {
-        if (c->ColCombo())
-            return c->ColSel() >= 1 ? QStringLiteral("Couleur %1").arg(c->ColSel()) : QString();
-        return c->Text();
-    }
 
     QString text(QAccessible::Text t) const override {
         switch (t) {
@@ -163,10 +212,14 @@ public:
     relations(QAccessible::Relation match) const override {
         return relationsLibelle(combo(), match, QAccessibleWidget::relations(match));
     }
-    // The arrow button is part of the combo, not a child of its own.
-    int childCount() const override { return 0; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    // The arrow button is part of the combo; its one child is the open list.
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 ? QAccessible::queryAccessibleInterface(combo()->liste()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child && child->object() == combo()->liste() ? 0 : -1;
+    }
     QStringList actionNames() const override {
         return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
     }
@@ -180,6 +233,103 @@ public:
         }
         QAccessibleWidget::doAction(action);
     }
+};
+
+// One choice of a combo's open list: a list item that is no widget of its own.
+class ChoixListe : public QAccessibleInterface {
+public:
+    ChoixListe(GxCombo* combo, int item) : m_combo(combo), m_item(item) {}
+    bool isValid() const override { return m_combo && m_item <= nombreChoix(m_combo); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override {
+        return m_combo ? m_combo->liste()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface* parent() const override {
+        return m_combo ? QAccessible::queryAccessibleInterface(m_combo->liste()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name && m_combo ? texteChoix(m_combo, m_item) : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!m_combo)
+            return {};
+        const QRect r = m_combo->RectItem(m_item);
+        return QRect(m_combo->liste()->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        s.selectable = true;
+        s.focusable = true;
+        const bool ouvert = m_combo && m_combo->isOpen();
+        s.invisible = !ouvert;
+        s.selected = m_combo && m_combo->ItemPointe() == m_item;
+        s.focused = s.selected && ouvert;
+        return s;
+    }
+
+private:
+    QPointer<GxCombo> m_combo;
+    int m_item;
+};
+
+// A combo's open list: its choices, the pointed one selected and focused.
+class AccessibleListeCombo : public QAccessibleWidget {
+public:
+    AccessibleListeCombo(QWidget* liste, GxCombo* combo)
+        : QAccessibleWidget(liste, QAccessible::List), m_combo(combo) {}
+    ~AccessibleListeCombo() override {
+        for (QAccessible::Id id : m_ids)
+            QAccessible::deleteAccessibleInterface(id);
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name)
+            return QAccessibleWidget::text(t);
+        // What the choices are for: the combo's label.
+        if (QWidget* libelle = LibelleDe(m_combo))
+            if (QAccessibleInterface* i = QAccessible::queryAccessibleInterface(libelle))
+                return i->text(QAccessible::Name);
+        return m_combo->accessibleName();
+    }
+    // A window of its own, read as the combo's child.
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(m_combo);
+    }
+    int childCount() const override { return nombreChoix(m_combo); }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        while (m_ids.size() <= index) {
+            auto* c = new ChoixListe(m_combo, int(m_ids.size()) + 1);
+            m_ids.append(QAccessible::registerAccessibleInterface(c));
+        }
+        return QAccessible::accessibleInterface(m_ids[index]);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (int i = 0; i < m_ids.size() && i < childCount(); ++i)
+            if (QAccessible::accessibleInterface(m_ids[i]) == child)
+                return i;
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        for (int i = 0; i < childCount(); ++i)
+            if (QAccessibleInterface* c = child(i); c && c->rect().contains(x, y))
+                return c;
+        return nullptr;
+    }
+    QAccessibleInterface* focusChild() const override {
+        const int i = m_combo->ItemPointe();
+        return m_combo->isOpen() && i >= 1 ? child(i - 1) : nullptr;
+    }
+
+private:
+    GxCombo* m_combo;
+    mutable QList<QAccessible::Id> m_ids;
 };
 
 class AccessibleLibelle : public QAccessibleWidget {
@@ -332,8 +482,14 @@ public:
 } // namespace
 
 QAccessibleInterface* FabriqueAccessibleControles(const QString&, QObject* objet) {
+    // The open list is a pop-up window of the combo's own.
+    if (auto* c = qobject_cast<GxCombo*>(objet ? objet->parent() : nullptr);
+        c && objet == c->liste())
+        return new AccessibleListeCombo(c->liste(), c);
     if (auto* b = qobject_cast<GxButton*>(objet))
-        return new AccessibleBouton(b);
+        return b->property(kProprieteSeparateur).toBool()
+                   ? static_cast<QAccessibleInterface*>(new AccessibleSeparateur(b))
+                   : new AccessibleBouton(b);
     if (auto* c = qobject_cast<GxCheckBox*>(objet))
         return new AccessibleCase(c);
     if (auto* c = qobject_cast<GxCombo*>(objet))
@@ -357,4 +513,9 @@ void LieLibelle(QWidget* libelle, QWidget* controle) {
 
 QWidget* LibelleDe(const QWidget* controle) {
     return controle->property(kProprieteLibelle).value<QPointer<QWidget>>().data();
+}
+
+void MarqueSeparateur(GxButton* barre, const QString& nom) {
+    barre->setProperty(kProprieteSeparateur, true);
+    barre->setAccessibleName(nom);
 }

@@ -9,9 +9,11 @@
 // whose name and value are the shown choice, as Qt's own combos, with its
 // label tied to it; GxLabel: static text; GxFrame: grouping; GxStatusBar: a
 // status bar of static texts, one a panel; GxAttente: progress bar;
-// GxScrollBar: scroll bar.
+// GxScrollBar: scroll bar. A button that resizes the areas beside it (a
+// splitter bar) is a separator instead.
 #include <QString>
 
+class GxButton;
 class QAccessibleInterface;
 class QObject;
 class QWidget;
@@ -24,3 +26,8 @@ QAccessibleInterface* FabriqueAccessibleControles(const QString& classe, QObject
 // is its shown choice, the label says what the choice is for.
 void LieLibelle(QWidget* libelle, QWidget* controle);
 QWidget* LibelleDe(const QWidget* controle);
+
+// A splitter bar (dragged with the pointer to share the height between its
+// neighbours): read as a separator named by what it sizes, not as a button
+// one could press.
+void MarqueSeparateur(GxButton* barre, const QString& nom);

@@ -299,10 +299,26 @@ void GxCombo::placeListe() {
     m_liste->Redessine();
 }
 
+QRect GxCombo::RectItem(int i) const {
+    if (m_colCombo) {
+        if (i < 1 || i > 9)
+            return {};
+        // The swatches' rows start one text line down in the picture drawn
+        // 4 pixels in (dessineNuancier).
+        const int j = (i - 1) % 3, k = (i - 1) / 3 + 1;
+        return QRect(Arrondi(width() / 3.0 * j + 2) + 4, k * m_r + 8 - m_hc,
+                     Arrondi(width() / 3.0 - 10), m_r - 4);
+    }
+    if (i < 1 || i > ItemCount())
+        return {};
+    return QRect(3, m_r * (i - 1), width() - 6, m_r);
+}
+
 void GxCombo::pointe(double x, double y) {
     const int W = width(), H = hauteurOuverte();
     if (y <= m_hc)
         return;
+    const int avant = m_item;
     if (m_colCombo) {
         const int ligne = std::clamp(Arrondi(y / ((H - m_hc) / 3.0) - 2), 0, 2);
         const int colonne = std::clamp(int(std::floor(x / (W / 3.0))), 0, 2);
@@ -312,6 +328,8 @@ void GxCombo::pointe(double x, double y) {
         m_item = std::clamp(int(std::floor((y - m_hc) / m_r)) + 1, 1, ItemCount());
     }
     m_liste->Redessine();
+    if (m_item != avant)
+        emit Pointe(m_item);
 }
 
 void GxCombo::choisitPointe() {
@@ -331,8 +349,11 @@ void GxCombo::deplaceChoix(int sens) {
     const int dernier = m_colCombo ? 9 : ItemCount();
     if (dernier < 1)
         return;
+    const int avant = m_item;
     m_item = m_item < 1 ? 1 : std::clamp(m_item + sens, 1, dernier);
     m_liste->Redessine();
+    if (m_item != avant)
+        emit Pointe(m_item);
 }
 
 void GxCombo::placeFleche() {

@@ -7,7 +7,8 @@
 // its rows (or swatches) below.
 //
 // Events: Change (an item or swatch was chosen), ComboOpen(open) (the list
-// opened or closed).
+// opened or closed), Pointe(item) (the open list points at another item, by
+// the pointer or the arrows; what a screen reader follows).
 //
 // Keys: Alt+Down or F4 open the list; in it Up/Down point, Enter takes,
 // Escape closes. Closed, Up/Down choose the neighbouring item.
@@ -86,10 +87,15 @@ public:
     // The open list's pop-up window (hidden while closed) and its picture.
     QWidget* liste() const;
     const QImage& surfaceListe() const;
+    // The item (or swatch, 1-9) the open list points at; 0 when none.
+    int ItemPointe() const { return m_item; }
+    // Where item i (or swatch i) is drawn in the open list.
+    QRect RectItem(int i) const;
 
 signals:
     void Change();
     void ComboOpen(bool open);
+    void Pointe(int item);
 
 protected:
     void Dessine() override;

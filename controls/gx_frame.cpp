@@ -17,6 +17,9 @@ GxFrame::GxFrame(QWidget* parent)
     m_texte->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_texte->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_texte->installEventFilter(this);
+    // Tab leaves the text for the next control, as in a dialog's text box
+    // (a comment has no use for tab characters).
+    m_texte->setTabChangesFocus(true);
     m_texte->hide();
     connect(m_texte, &QPlainTextEdit::textChanged, this, [this] {
         if (m_maxLength <= 0 || m_texte->document()->characterCount() - 1 <= m_maxLength)
@@ -35,10 +38,12 @@ GxFrame::GxFrame(QWidget* parent)
 
 GxFrame::GxFrame(const QString& caption, QWidget* parent) : GxFrame(parent) {
     m_caption = caption;
+    m_texte->setAccessibleName(caption);
 }
 
 void GxFrame::setCaption(const QString& caption) {
     m_caption = caption;
+    m_texte->setAccessibleName(caption); // the text is read by the frame's title
     Redessine();
 }
 

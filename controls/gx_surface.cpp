@@ -46,14 +46,18 @@ void GxSurface::paintEvent(QPaintEvent* event) {
                            r.size() * m_surface.devicePixelRatio()));
     // The mark is drawn on the screen only: the surface stays the control's
     // own picture.
-    if (MarqueClavierVisible()) {
-        const QRect r = rectMarqueClavier();
-        if (r.width() > 1 && r.height() > 1) {
-            p.setPen(QPen(palette().color(QPalette::Active, QPalette::WindowText), 0, Qt::DotLine));
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(r.adjusted(0, 0, -1, -1));
-        }
-    }
+    if (MarqueClavierVisible())
+        DessineMarqueClavier(p, rectMarqueClavier(), palette());
+}
+
+void DessineMarqueClavier(QPainter& p, const QRect& r, const QPalette& palette) {
+    if (r.width() <= 1 || r.height() <= 1)
+        return;
+    p.save();
+    p.setPen(QPen(palette.color(QPalette::Active, QPalette::WindowText), 0, Qt::DotLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    p.restore();
 }
 
 void GxSurface::setMarqueClavier(bool on) {

@@ -5,6 +5,13 @@
 #include <QImage>
 #include <QWidget>
 
+class QPainter;
+
+// The keyboard's mark: a dotted 1-pixel frame in the text colour along the
+// inside of r (for the controls that are no GxSurface, such as the track
+// view).
+void DessineMarqueClavier(QPainter& p, const QRect& r, const QPalette& palette);
+
 class GxSurface : public QWidget {
     Q_OBJECT
 

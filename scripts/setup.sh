@@ -19,6 +19,9 @@ PACKAGES+=(at-spi2-core dbus-daemon python3-pyatspi)
 # The tests switch Qt's accessibility on, as Qt's own tests do, to see the
 # events a screen reader would receive (Qt's private platform headers).
 PACKAGES+=(qt6-base-private-dev)
+# scripts/wayland_check.sh: the program as a native Wayland client under a
+# headless compositor.
+PACKAGES+=(weston qt6-wayland)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -4,6 +4,7 @@
 #include "browser/gx_grid_accessible.h"
 #include "controls/accessible_controles.h"
 #include "controls/gx_attente.h"
+#include "controls/gx_button.h"
 #include "controls/gx_combo.h"
 #include "controls/gx_label.h"
 #include "controls/gx_status_bar.h"
@@ -26,4 +27,6 @@ void NommeControlesAccessibles(frmMain& f) {
     f.GxGridWP->setAccessibleName(QStringLiteral("Liste des WayPoints"));
     f.GxStatusBar1->setAccessibleName(QStringLiteral("Barre d'état"));
     LieLibelle(f.lblBDD, f.cboBDD);
+    MarqueSeparateur(f.cmdSizeCom, QStringLiteral("Hauteur du commentaire"));
+    MarqueSeparateur(f.cmdSizeDetail, QStringLiteral("Hauteur de la liste GPS"));
 }

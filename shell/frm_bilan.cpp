@@ -10,6 +10,7 @@
 #include "controls/gx_combo.h"
 #include "controls/gx_label.h"
 #include "controls/gx_status_bar.h"
+#include "controls/ordre_lecture.h"
 #include "trackfiles/file_dialog.h"
 
 #include <QGuiApplication>
@@ -112,6 +113,7 @@ frmBilan::frmBilan(const GrilleDonnees& lignes, bool nautique, int buttonStyle,
         taille = parent->size() - QSize(32, 40);
     resize(taille.expandedTo(QSize(600, 420)));
     recalcule();
+    LectureEnOrdre(this);
 }
 
 frmBilan::~frmBilan() = default;

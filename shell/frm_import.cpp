@@ -10,6 +10,7 @@
 #include "controls/gx_combo.h"
 #include "controls/gx_frame.h"
 #include "controls/gx_label.h"
+#include "controls/ordre_lecture.h"
 #include "common/date_time.h"
 #include "database/reference_tables.h"
 #include "trackfiles/track_values.h"
@@ -116,6 +117,7 @@ frmImport::frmImport(const OptionsImport& options, Messages& messages, QWidget* 
     connect(m_cboColor, &GxCombo::Change, this, &frmImport::CouleurChoisie);
 
     setFixedSize(largeur, hauteur);
+    LectureEnOrdre(this);
 }
 
 void frmImport::construitGrilles() {

@@ -1,6 +1,7 @@
 #include "shell/frm_nom.h"
 
 #include "controls/gx_button.h"
+#include "controls/ordre_lecture.h"
 #include "shell/placement.h"
 
 #include <QLineEdit>
@@ -15,6 +16,7 @@ frmNom::frmNom(QWidget* parent) : QDialog(parent) {
     setFixedSize(2835 / kTwipsPerPixel, 780 / kTwipsPerPixel);
     txtNom = new QLineEdit(this);
     txtNom->setObjectName("txtNom");
+    txtNom->setAccessibleName(QStringLiteral("Nom")); // the box has no label but the title
     txtNom->setGeometry(6, 6, width() - 12, 20);
     cmdValider = new GxButton(QStringLiteral("Valider"), this);
     cmdValider->setObjectName("cmdValider");
@@ -29,6 +31,7 @@ frmNom::frmNom(QWidget* parent) : QDialog(parent) {
         accept();
     });
     connect(cmdAnnuler, &GxButton::Click, this, [this] { reject(); });
+    LectureEnOrdre(this);
 }
 
 void frmNom::Form_Load() {

@@ -10,6 +10,7 @@
 #include "controls/gx_combo.h"
 #include "controls/gx_frame.h"
 #include "controls/gx_label.h"
+#include "controls/ordre_lecture.h"
 #include "database/database_list.h"
 #include "trackview/tile_cache.h"
 
@@ -127,6 +128,7 @@ frmOptions::frmOptions(const OptionsCopies& copies, GxCombo* cboBDD, const QStri
     connect(cmdDossierMNT, &GxButton::Click, this, &frmOptions::ChoisirDossierMNT);
     connect(cmdValider, &GxButton::Click, this, [this] { Valider(); });
     connect(cmdAnnuler, &GxButton::Click, this, &frmOptions::Annuler);
+    LectureEnOrdre(this);
 }
 
 void frmOptions::construitCadres() {
@@ -301,6 +303,8 @@ GxFrame* frmOptions::cadreSources(int x, int y) {
     txtDossierMNT->setPlaceholderText(QStringLiteral("aucun"));
     cmdDossierMNT = new GxButton(QStringLiteral("…"), f);
     cmdDossierMNT->setGeometry(290 - 26, txtDossierMNT->y(), 26, 22);
+    cmdDossierMNT->setToolTip(QStringLiteral("Choisir le dossier MNT"));
+    cmdDossierMNT->setAccessibleName(cmdDossierMNT->toolTip()); // rather than « … »
     return f;
 }
 

@@ -8,6 +8,7 @@
 #include "controls/gx_combo.h"
 #include "controls/gx_label.h"
 #include "controls/gx_status_bar.h"
+#include "controls/ordre_lecture.h"
 #include "database/database.h"
 #include "listing/grid_data.h"
 #include "listing/grid_format.h"
@@ -78,6 +79,7 @@ frmRecords::frmRecords(const GrilleDonnees& lignes, Database* db, bool nautique,
         taille = QSize(std::min(parent->width() - 32, 760), std::min(parent->height() - 40, 520));
     resize(taille.expandedTo(QSize(560, 360)));
     recalcule();
+    LectureEnOrdre(this);
 }
 
 frmRecords::~frmRecords() = default;

@@ -4,6 +4,7 @@
 #include "controls/gx_button.h"
 #include "controls/gx_combo.h"
 #include "controls/gx_frame.h"
+#include "controls/ordre_lecture.h"
 #include "database/backups.h"
 #include "shell/placement.h"
 #include "shell/restauration_base.h"
@@ -66,6 +67,7 @@ frmSauvegardes::frmSauvegardes(const QString& name, const QString& dataFolder, i
     connect(cmdRestaurer, &GxButton::Click, this, &frmSauvegardes::Restaurer);
     connect(cmdAutreFichier, &GxButton::Click, this, &frmSauvegardes::AutreFichier);
     connect(cmdAnnuler, &GxButton::Click, this, [this] { reject(); });
+    LectureEnOrdre(this);
 }
 
 void frmSauvegardes::Restaurer() {

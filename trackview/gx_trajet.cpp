@@ -1,9 +1,11 @@
 #include "trackview/gx_trajet.h"
 
 #include "controls/gx_attente.h"
+#include "controls/gx_surface.h"
 #include "trackfiles/file_dialog.h"
 #include "trackview/tile_cache.h"
 
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -22,6 +24,10 @@ GxTrajet::GxTrajet(QWidget* parent) : QWidget(parent) {
     m_attente->hide();
     setProgress(m_attente);
     setTaille(width(), height(), devicePixelRatioF());
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("mnuTrajet"));
+    m_menu->addAction(QStringLiteral("Enregistrer l'image"), this,
+                      [this] { mnuEnregistrerImage_Click(); });
 }
 
 GxTrajet::~GxTrajet() = default;
@@ -43,6 +49,8 @@ void GxTrajet::avantDessin() {
 void GxTrajet::paintEvent(QPaintEvent*) {
     QPainter p(this);
     Peindre(p);
+    if (hasFocus())
+        DessineMarqueClavier(p, rect().adjusted(2, 2, -2, -2), palette());
 }
 
 void GxTrajet::resizeEvent(QResizeEvent*) {
@@ -72,10 +80,18 @@ void GxTrajet::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::RightButton || !Dessine() ||
         !zonePlan().contains(event->position().toPoint()))
         return;
-    QMenu menu(this);
-    QAction* enregistrer = menu.addAction(QStringLiteral("Enregistrer l'image"));
-    if (menu.exec(event->globalPosition().toPoint()) == enregistrer)
-        mnuEnregistrerImage_Click();
+    m_menu->popup(event->globalPosition().toPoint());
+}
+
+void GxTrajet::keyPressEvent(QKeyEvent* event) {
+    const bool shiftF10 = event->key() == Qt::Key_F10 &&
+                          (event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
+    if ((event->key() != Qt::Key_Menu && !shiftF10) || !Dessine()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // Opened over the plane, where a right click would open it.
+    m_menu->popup(mapToGlobal(zonePlan().center()));
 }
 
 void GxTrajet::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -4,12 +4,17 @@
 // The host sets the properties (TrajetDessin) and calls DrawTrajet; the view
 // raises MouseMove while the pointer moves over the profile and ChangePlan
 // after a double-click on the plane changed the background.
+//
+// By keyboard: the view shows the dotted mark while it has the focus, and
+// the Menu key or Shift+F10 open its pop-up menu (« Enregistrer l'image »)
+// over the plane, as a right click does.
 #include "trackview/trajet_dessin.h"
 
 #include <QWidget>
 
 class DialogueFichier;
 class GxAttente;
+class QMenu;
 
 class GxTrajet : public QWidget, public TrajetDessin {
     Q_OBJECT
@@ -35,6 +40,9 @@ public:
     // Double-click on the plane: the next background, drawn at once.
     void ChangeFond();
 
+    // The pop-up menu of a drawn track (right click on the plane, Menu key).
+    QMenu* menu() const { return m_menu; }
+
 signals:
     void MouseMove(float X, float Y);
     void ChangePlan(int p_intTrajetPlan); // the new background, as "TrajetMap" numbers it
@@ -47,9 +55,11 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     GxAttente* m_attente = nullptr;
+    QMenu* m_menu = nullptr;
     DialogueFichier* m_dialogue = nullptr;
     bool m_redessinPrevu = false;
 };

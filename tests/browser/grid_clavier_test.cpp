@@ -198,3 +198,69 @@ TEST(GrilleClavierBoutons, GlyphButtonsNameThemselvesAndHeadersTakeNoFocus) {
     EXPECT_EQ(g.BoutonEntete(0)->focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(g.Poignee()->focusPolicy(), Qt::NoFocus);
 }
+
+namespace {
+// The selected row of a main-list-like grid (font 7, rows of 15 pixels, a
+// left-aligned first column), drawn with the given texts and the focus on
+// the grid.
+struct GrilleMarquee {
+    QWidget fenetre;
+    GxGrid* g = new GxGrid(&fenetre);
+
+    explicit GrilleMarquee(const QStringList& textes) {
+        fenetre.resize(360, 120);
+        g->setGeometry(0, 0, 340, 110);
+        g->setFontSize(7);
+        g->setHauteurLigne(15);
+        g->setHeaderHeight(15);
+        g->AddColumn(0).Visible = false;
+        const int alignements[] = {0x40024, 0x40025, 0x40026};
+        for (int c = 1; c <= 3; ++c) {
+            clsColumns& col = g->AddColumn(c);
+            col.setWidth(100);
+            col.Alignement = alignements[c - 1];
+        }
+        g->AddItem(QStringList{"1"} + textes);
+        g->AddItem({"2", "", "", ""});
+        g->RefreshGrid();
+        fenetre.show();
+        fenetre.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&fenetre));
+        g->setRowSel(1);
+        g->setFocus(Qt::TabFocusReason);
+    }
+    // The grid as the screen shows it: its picture with the mark over it.
+    QImage ecran() const { return g->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+};
+} // namespace
+
+TEST(GrilleMarqueClavier, TheCurrentRowsFrameCoversNoTextPixel) {
+    // Texts whose ink touches their box's edges: a V and a W at the left of
+    // a left-aligned cell, a wide centred text, a right-aligned figure.
+    const QStringList textes{"Vélo", "Wattignies", "12345,67"};
+    GrilleMarquee sans({"", "", ""});
+    GrilleMarquee avec(textes); // shown last: it has the focus
+    ASSERT_TRUE(avec.g->MarqueClavierVisible());
+    const QRect ligne = avec.g->RectLigne(1);
+    ASSERT_FALSE(ligne.isEmpty());
+    const QImage texte = avec.g->surface(), fond = sans.g->surface();
+    const QImage ecran = avec.ecran();
+    ASSERT_EQ(texte.size(), ecran.size());
+    int encre = 0, marque = 0;
+    for (int y = ligne.top(); y <= ligne.bottom(); ++y)
+        for (int x = ligne.left(); x <= ligne.right(); ++x) {
+            const bool estEncre = texte.pixel(x, y) != fond.pixel(x, y);
+            const bool estMarque = ecran.pixel(x, y) != texte.pixel(x, y);
+            encre += estEncre;
+            marque += estMarque;
+            EXPECT_FALSE(estEncre && estMarque) << "texte recouvert en " << x << "," << y;
+        }
+    // Both are there: the text and a dotted frame round the row.
+    EXPECT_GT(encre, 40);
+    EXPECT_GT(marque, ligne.width() / 2);
+    // The frame's left side is on the row's edge, left of the texts.
+    bool gauche = false;
+    for (int y = ligne.top(); y <= ligne.bottom(); ++y)
+        gauche |= ecran.pixel(ligne.left(), y) != texte.pixel(ligne.left(), y);
+    EXPECT_TRUE(gauche);
+}

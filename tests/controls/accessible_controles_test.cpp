@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -113,7 +114,7 @@ TEST_F(FenetreAccessible, ComboValueLabelAndItsEvents) {
     QAccessibleInterface* c = iface(cbo);
     EXPECT_EQ(c->text(QAccessible::Value), "Velo");
     EXPECT_EQ(c->text(QAccessible::Description), "Base de données");
-    EXPECT_EQ(c->childCount(), 0);
+    EXPECT_EQ(c->childCount(), 1); // the open list, nothing of the arrow button
     const auto relations = c->relations(QAccessible::Label);
     ASSERT_EQ(relations.size(), 1);
     EXPECT_EQ(relations[0].first, iface(lbl));
@@ -135,6 +136,90 @@ TEST_F(FenetreAccessible, ComboValueLabelAndItsEvents) {
     EXPECT_TRUE(c->state().expanded);
     EXPECT_EQ(EspionAccessible::de(cbo, QAccessible::StateChanged).size(), 1);
     toucheAccessible(cbo->liste(), Qt::Key_Escape);
+}
+
+TEST_F(FenetreAccessible, ComboOpenListIsAListWhoseFocusFollowsTheArrows) {
+    fenetre.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre));
+    cbo->setFocus(Qt::TabFocusReason);
+    QAccessibleInterface* c = iface(cbo);
+    QAccessibleInterface* l = c->child(0);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->object(), cbo->liste());
+    EXPECT_EQ(l->role(), QAccessible::List);
+    EXPECT_EQ(l->text(QAccessible::Name), "Base de données"); // what the choices are for
+    EXPECT_EQ(l->parent(), c);
+    EXPECT_EQ(c->indexOfChild(l), 0);
+    ASSERT_EQ(l->childCount(), 3);
+    const char* noms[] = {"Base", "Velo", "Course"};
+    for (int i = 0; i < 3; ++i) {
+        QAccessibleInterface* choix = l->child(i);
+        ASSERT_NE(choix, nullptr);
+        EXPECT_EQ(choix->role(), QAccessible::ListItem);
+        EXPECT_EQ(choix->text(QAccessible::Name), noms[i]);
+        EXPECT_EQ(choix->parent(), l);
+        EXPECT_EQ(l->indexOfChild(choix), i);
+        EXPECT_TRUE(choix->state().invisible); // closed
+    }
+
+    // Opened by F4: the shown choice is selected and has the focus.
+    EspionAccessible espion;
+    toucheAccessible(cbo, Qt::Key_F4);
+    ASSERT_TRUE(cbo->isOpen());
+    EXPECT_TRUE(l->child(1)->state().selected);
+    EXPECT_TRUE(l->child(1)->state().focused);
+    EXPECT_FALSE(l->child(0)->state().selected);
+    EXPECT_EQ(l->focusChild(), l->child(1));
+    auto focus = EspionAccessible::de(cbo->liste(), QAccessible::Focus);
+    ASSERT_EQ(focus.size(), 1);
+    EXPECT_EQ(focus[0].enfant, 1);
+    // Each choice is where it is drawn, in the open list.
+    const QRect liste(cbo->liste()->mapToGlobal(QPoint(0, 0)), cbo->liste()->size());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(liste.contains(l->child(i)->rect())) << i;
+    EXPECT_EQ(l->childAt(l->child(2)->rect().center().x(), l->child(2)->rect().center().y()),
+              l->child(2));
+
+    // Down: the focus and the selection go to « Course »; Up at the top stays.
+    toucheAccessible(cbo->liste(), Qt::Key_Down);
+    focus = EspionAccessible::de(cbo->liste(), QAccessible::Focus);
+    ASSERT_EQ(focus.size(), 2);
+    EXPECT_EQ(focus[1].enfant, 2);
+    const auto selections = EspionAccessible::de(cbo->liste(), QAccessible::Selection);
+    ASSERT_FALSE(selections.isEmpty());
+    EXPECT_EQ(selections.last().enfant, 2);
+    EXPECT_TRUE(l->child(2)->state().focused);
+    EXPECT_FALSE(l->child(1)->state().selected);
+    toucheAccessible(cbo->liste(), Qt::Key_Down); // already the last: no event
+    EXPECT_EQ(EspionAccessible::de(cbo->liste(), QAccessible::Focus).size(), 2);
+
+    // Enter takes it; the focus is the combo's again, named by the choice.
+    EspionAccessible::vide();
+    toucheAccessible(cbo->liste(), Qt::Key_Return);
+    EXPECT_FALSE(cbo->isOpen());
+    EXPECT_EQ(cbo->Text(), "Course");
+    EXPECT_EQ(EspionAccessible::de(cbo, QAccessible::Focus).size(), 1);
+    EXPECT_EQ(c->text(QAccessible::Name), "Course");
+    EXPECT_TRUE(l->child(2)->state().invisible);
+}
+
+TEST_F(FenetreAccessible, SwatchComboListsItsNineColours) {
+    GxCombo nuancier;
+    nuancier.setColCombo(true);
+    nuancier.setColSel(4);
+    nuancier.setGeometry(0, 0, 90, 21);
+    QAccessibleInterface* c = iface(&nuancier);
+    EXPECT_EQ(c->text(QAccessible::Name), "Couleur 4");
+    QAccessibleInterface* l = c->child(0);
+    ASSERT_NE(l, nullptr);
+    ASSERT_EQ(l->childCount(), 9);
+    EXPECT_EQ(l->child(0)->text(QAccessible::Name), "Couleur 1");
+    EXPECT_EQ(l->child(8)->text(QAccessible::Name), "Couleur 9");
+    EXPECT_TRUE(l->child(3)->state().selected);
+    // The swatches lie in three rows of three, left to right.
+    EXPECT_LT(l->child(0)->rect().x(), l->child(1)->rect().x());
+    EXPECT_EQ(l->child(0)->rect().y(), l->child(1)->rect().y());
+    EXPECT_LT(l->child(1)->rect().y(), l->child(4)->rect().y());
 }
 
 TEST_F(FenetreAccessible, StatusPanelsAndWaitPanelValue) {

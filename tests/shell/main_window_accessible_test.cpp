@@ -64,7 +64,7 @@ struct LecteurEcran : ::testing::Test {
         static const QList<QAccessible::Role> controles{
             QAccessible::PushButton, QAccessible::CheckBox,  QAccessible::ComboBox,
             QAccessible::Table,      QAccessible::Graphic,   QAccessible::StaticText,
-            QAccessible::Grouping,   QAccessible::StatusBar};
+            QAccessible::Grouping,   QAccessible::StatusBar, QAccessible::Separator};
         if (controles.contains(i->role()) && i->text(QAccessible::Name).isEmpty() &&
             !(i->role() == QAccessible::StaticText && i->parent() &&
               i->parent()->role() == QAccessible::StatusBar)) {
@@ -100,6 +100,10 @@ TEST_F(LecteurEcran, EveryShownControlOfTheWindowHasANameAndItsRole) {
         {w->GxGridGPS, QAccessible::Table, "Liste GPS"},
         {w->GxTrajet1, QAccessible::Graphic, "Tracé"},
         {w->GxStatusBar1, QAccessible::StatusBar, "Barre d'état"},
+        // The splitter bars are separators named by what they size.
+        {w->cmdSizeCom, QAccessible::Separator, "Hauteur du commentaire"},
+        {w->cmdSizeDetail, QAccessible::Separator, "Hauteur de la liste GPS"},
+        {w->GxGrid1->Poignee(), QAccessible::Separator, "Hauteur de la liste"},
     };
     for (const Cas& c : cas) {
         QAccessibleInterface* i = iface(c.objet);
@@ -107,6 +111,9 @@ TEST_F(LecteurEcran, EveryShownControlOfTheWindowHasANameAndItsRole) {
         EXPECT_EQ(i->role(), c.role) << c.nom;
         EXPECT_EQ(i->text(QAccessible::Name), QString::fromUtf8(c.nom));
     }
+    // Nothing to press on a splitter bar, which the pointer drags.
+    for (QObject* barre : {w->cmdSizeCom, w->cmdSizeDetail})
+        EXPECT_TRUE(iface(barre)->actionInterface()->actionNames().isEmpty());
     EXPECT_EQ(iface(w->cmdOuvrir)->text(QAccessible::Accelerator), "Alt+O");
     const auto libelle = iface(w->cboBDD)->relations(QAccessible::Label);
     ASSERT_EQ(libelle.size(), 1);
