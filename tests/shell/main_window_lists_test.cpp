@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMenu>
 #include <gtest/gtest.h>
 
 namespace {
