@@ -77,6 +77,7 @@ class DialogueRefuse : public DialogueFichier {
 public:
     bool ShowSave() override { return false; }
     bool ShowOpen() override { return false; }
+    bool ShowDossier() override { return false; }
 };
 
 class DialoguesClavier : public ::testing::Test, public BaseTemporaire {

@@ -44,6 +44,7 @@ public:
         return true;
     }
     bool ShowOpen() override { return false; }
+    bool ShowDossier() override { return false; }
 };
 
 class BilanVues : public ::testing::Test {
