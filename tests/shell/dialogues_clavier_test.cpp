@@ -173,8 +173,11 @@ TEST_F(DialoguesClavier, BilanAndRecordsChoicesThenTheirTable) {
     listeRecords();
     DialogueRefuse fichiers;
     frmBilan b(liste.donnees(), false, 1, &fichiers, messages);
+    // The view's choice, at the top left, closes the cycle: Tab from the
+    // table comes back to it, then the period (the focus starts on the period).
     verifieParcours(b, {"liste déroulante Mois (Période)", "liste déroulante Distance (Mesure)",
-                        "case Par sport", "bouton Fermer", "tableau Période"});
+                        "case Par sport", "bouton Fermer", "tableau Période",
+                        "liste déroulante Bilan (Vue)"});
     frmRecords r(liste.donnees(), db.get(), false, 1, messages);
     verifieParcours(r, {"liste déroulante Toutes les années (Année)", "case Par sport",
                         "bouton Fermer", "tableau Record"});
