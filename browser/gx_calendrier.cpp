@@ -1,11 +1,8 @@
 #include "browser/gx_calendrier.h"
 
 #include "common/bilan_periodes.h"
-#include "common/date_time.h"
 #include "controls/graphics.h"
-#include "listing/grid_format.h"
 
-#include <QLocale>
 #include <QMouseEvent>
 
 GxCalendrier::GxCalendrier(QWidget* parent) : GxSurface(parent) {
@@ -58,20 +55,7 @@ QImage GxCalendrier::Image() const {
 }
 
 QString GxCalendrier::TexteSortie(size_t i) const {
-    if (i >= m_sorties.size())
-        return {};
-    using namespace FormatGrille;
-    const SortieRecord& s = m_sorties[i];
-    const QDateTime quand = LireDateStockage(s.date);
-    QStringList morceaux;
-    morceaux << (quand.isValid() ? QLocale().toString(quand, QStringLiteral("ddd d MMM yyyy HH:mm"))
-                                 : s.date);
-    for (const QString& nom : {s.sport, s.lieu})
-        if (!nom.isEmpty())
-            morceaux << nom;
-    return morceaux.join(QStringLiteral(" - ")) + QStringLiteral(" : ") +
-           TexteAffiche(m_nautique ? DistanceMille : Distance, QString::number(s.distance)) +
-           QStringLiteral(" en ") + TexteAffiche(Duree, QString::number(s.temps));
+    return i < m_sorties.size() ? DescriptionSortie(m_sorties[i], m_nautique) : QString();
 }
 
 void GxCalendrier::resizeEvent(QResizeEvent* event) {

@@ -6,9 +6,17 @@
 // (default 1, none): a background fetches what the cache lacks from the map
 // sources of the settings, with its progress on standard error.
 // KEY is the first field of "strivon-cli list".
+//
+// strivon-cli render [--db NAME] --all [--filter …]… [--between …]…
+//                    [--size WxH] [--map 1..5] OUT.png|OUT.bmp
+// draws every track of the main list's rows (the filters of "strivon-cli
+// list") together, as « Carte de la liste » does (cmd_render_liste.cpp;
+// default size 800x600).
 #include "cli/arguments.h"
 #include "cli/base_lecture.h"
+#include "cli/cmd_render_liste.h"
 #include "cli/command.h"
+#include "cli/filtres_liste.h"
 #include "cli/output.h"
 #include "cli/progress_stderr.h"
 #include "common/data_folder.h"
@@ -68,13 +76,44 @@ struct Demande {
     bool png() const { return sortie.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive); }
 };
 
-// Reads the arguments into d; the usage error's exit code when they are
-// wrong (its text already on standard error), nothing when they are right.
-std::optional<int> lireArguments(const QStringList& args, Demande& d) {
-    ArgumentsCommande a({"--db", "--perf", "--format", "--index", "--size", "--map"}, {"--scale"});
+// Reads the arguments into d (or, with --all, into liste); the usage
+// error's exit code when they are wrong (its text already on standard
+// error), nothing when they are right.
+std::optional<int> lireArguments(const QStringList& args, Demande& d,
+                                 std::optional<DemandeRenduListe>& liste) {
+    ArgumentsCommande a(
+        {"--db", "--perf", "--format", "--index", "--size", "--map", "--filter", "--between"},
+        {"--scale", "--all"});
     // The track file after --format's value, then the picture.
     if (QString probleme; !a.lire(args, probleme, 2))
         return UsageError("render", probleme);
+    if (a.present("--all")) {
+        // Every track of the list: no single performance, no scale.
+        if (a.present("--perf") || a.present("--format") || a.present("--index") ||
+            a.present("--scale") || a.autres().size() != 1)
+            return UsageError("render");
+        liste.emplace();
+        liste->base = a.valeur("--db");
+        liste->filtres = FiltresDonnes(a);
+        liste->sortie = a.autres().front();
+        if (a.present("--size")) {
+            const std::optional<QSize> taille = LireTaille(a.valeur("--size"), QSize(1, 1));
+            if (!taille)
+                return UsageError("render", "taille incorrecte : " + a.valeur("--size"));
+            liste->taille = *taille;
+        }
+        if (a.present("--map")) {
+            bool ok = false;
+            liste->map = a.valeur("--map").toInt(&ok);
+            if (!ok || liste->map < 1 || liste->map > 5)
+                return UsageError("render", "fond incorrect : " + a.valeur("--map"));
+        }
+        if (!liste->png() && !liste->sortie.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive))
+            return UsageError("render", "l'image doit finir par .png ou .bmp : " + liste->sortie);
+        return std::nullopt;
+    }
+    if (a.present("--filter") || a.present("--between"))
+        return UsageError("render", QStringLiteral("les filtres vont avec --all"));
     if (!a.present("--format") && a.autres().size() > 1)
         return UsageError("render", "argument inattendu : " + a.autres().back());
     auto entier = [](const QString& text, int& value) {
@@ -167,8 +206,11 @@ int dessine(Performance& perf, const Demande& d) {
 
 int run(const QStringList& args) {
     Demande d;
-    if (const std::optional<int> usage = lireArguments(args, d))
+    std::optional<DemandeRenduListe> liste;
+    if (const std::optional<int> usage = lireArguments(args, d, liste))
         return *usage;
+    if (liste)
+        return RenduListe(*liste);
     Performance perf;
     const bool lue = d.depuisBase() ? lireBase(d.base, d.cle, perf) : lireFichier(d, perf);
     if (!lue)
@@ -180,6 +222,8 @@ const CommandRegistration registration(
     {"render",
      "render ([--db NOM] --perf CLE | --format " + NomsDesFormats(UsageFormat::Lecture) +
          " FICHIER [--index N]) "
-         "[--size LxH] [--map 1..5] [--scale] SORTIE.png|SORTIE.bmp",
+         "[--size LxH] [--map 1..5] [--scale] SORTIE.png|SORTIE.bmp\n"
+         "render [--db NOM] --all [--filter \"COL=V1|V2|...\"]... "
+         "[--between \"COL=A|B\"]... [--size LxH] [--map 1..5] SORTIE.png|SORTIE.bmp",
      run, true});
 } // namespace

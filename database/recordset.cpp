@@ -137,6 +137,14 @@ QString Recordset::text(int i) const {
     return QString::fromUtf8(text, sqlite3_column_bytes(raw(), i));
 }
 
+std::string_view Recordset::texteUtf8(int i) const {
+    if (fieldType(i) == FieldType::Null)
+        return {};
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw(), i));
+    return text ? std::string_view(text, size_t(sqlite3_column_bytes(raw(), i)))
+                : std::string_view();
+}
+
 int64_t Recordset::integer(int i) const {
     fieldType(i); // checks the index and the current record
     return sqlite3_column_int64(raw(), i);

@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 class Recordset {
@@ -44,6 +45,8 @@ public:
     QVariant value(const QString& name) const;
     // SQLite's text form of the value ("12", "12.5", "1523.0"); empty for NULL.
     QString text(int i) const;
+    // The same as UTF-8 bytes, without a copy: valid until the next move.
+    std::string_view texteUtf8(int i) const;
     int64_t integer(int i) const;
     double real(int i) const;
 

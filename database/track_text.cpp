@@ -1,7 +1,9 @@
 #include "database/track_text.h"
 
 #include "common/gx_lib.h"
+#include "common/runtime_error.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -84,4 +86,100 @@ GpsTable LireTexteGPS(QStringView text) {
         start = end + 1;
     }
     return points;
+}
+
+namespace {
+// The blanks that QStringView::trimmed removes among the ASCII characters.
+bool blanc(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Reads, from p, one field holding a whole number as LireEntier reads it
+// (blanks around it, an optional sign, digits only, within 32 bits) up to
+// the separator that ends it; p is left on that separator (or the end).
+bool champEntier(const char*& p, const char* fin, int32_t& valeur) {
+    while (p < fin && blanc(*p))
+        ++p;
+    bool negatif = false;
+    if (p < fin && (*p == '-' || *p == '+'))
+        negatif = *p++ == '-';
+    const char* const chiffres = p;
+    int64_t n = 0;
+    for (; p < fin; ++p) {
+        const unsigned chiffre = unsigned(static_cast<unsigned char>(*p)) - unsigned('0');
+        if (chiffre > 9)
+            break;
+        n = n * 10 + chiffre;
+        if (n > int64_t(INT32_MAX) + 1)
+            return false;
+    }
+    if (p == chiffres)
+        return false;
+    while (p < fin && blanc(*p))
+        ++p;
+    if (p < fin && *p != ',' && *p != ';')
+        return false;
+    if (negatif)
+        n = -n;
+    if (n > INT32_MAX)
+        return false;
+    valeur = int32_t(n);
+    return true;
+}
+
+// The ASCII text read in place in one pass, element by element and field by
+// field as LireTexteGPS splits them: latitude, longitude, then an optional
+// altitude (an element may end right after the longitude's ","); the fields
+// after the third are not read.
+bool positionsBrutes(std::string_view texte, std::vector<PositionGPS>& positions) {
+    const char* p = texte.data();
+    const char* const fin = p + texte.size();
+    while (p < fin) {
+        PositionGPS position;
+        if (!champEntier(p, fin, position.lat) || p == fin || *p != ',')
+            return false;
+        ++p;
+        if (!champEntier(p, fin, position.lon))
+            return false;
+        if (p < fin && *p == ',') {
+            ++p;
+            // Anything before the element's end is the altitude's field.
+            if (p < fin && *p != ';') {
+                int32_t altitude = 0;
+                if (!champEntier(p, fin, altitude))
+                    return false;
+                if (p < fin && *p == ',')
+                    p = std::find(p, fin, ';');
+            }
+        }
+        positions.push_back(position);
+        if (p == fin)
+            break;
+        ++p; // the ";"
+    }
+    return true;
+}
+} // namespace
+
+bool LirePositionsGPS(std::string_view texte, std::vector<PositionGPS>& positions) {
+    positions.clear();
+    if (positionsBrutes(texte, positions))
+        return true;
+    positions.clear();
+    // Only a text beyond ASCII may still read: blanks of other alphabets
+    // around a number. It is read as its characters are.
+    const bool ascii = std::all_of(texte.begin(), texte.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii)
+        return false;
+    try {
+        const GpsTable points =
+            LireTexteGPS(QString::fromUtf8(texte.data(), qsizetype(texte.size())));
+        positions.reserve(size_t(points.rows()));
+        for (int i = 1; i <= points.rows(); ++i)
+            positions.push_back({points.value(1, i), points.value(2, i)});
+        return true;
+    } catch (const RuntimeError&) {
+        return false;
+    }
 }

@@ -24,7 +24,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -226,7 +228,30 @@ std::optional<GpsTable> plainTrack(QStringView text) {
     return t;
 }
 
+// The positions read from the stored bytes in place: the points of the
+// text those bytes are in the database (UTF-8), or none where it fails.
+void trackPositions(const uint8_t* data, size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    std::vector<PositionGPS> positions;
+    const bool read = LirePositionsGPS(bytes, positions);
+    std::optional<GpsTable> table;
+    try {
+        table = LireTexteGPS(QString::fromUtf8(bytes.data(), qsizetype(size)));
+    } catch (const RuntimeError&) {
+    }
+    check(read == table.has_value(), "the positions read where the text does not, or the reverse");
+    if (!table) {
+        check(positions.empty(), "positions left after a failure");
+        return;
+    }
+    check(int(positions.size()) == table->rows(), "not one position per point");
+    for (int i = 1; i <= table->rows(); ++i)
+        check(positions[size_t(i - 1)] == PositionGPS{table->value(1, i), table->value(2, i)},
+              "a position differs from the point's");
+}
+
 void trackText(const uint8_t* data, size_t size) {
+    trackPositions(data, size);
     const QString text = DecoderTexte(bytesOf(data, size));
     const std::optional<GpsTable> expected = plainTrack(text);
     GpsTable read;

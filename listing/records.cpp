@@ -1,6 +1,7 @@
 #include "listing/records.h"
 
 #include "common/bilan_periodes.h"
+#include "common/date_time.h"
 #include "common/ordre_francais.h"
 #include "common/runtime_error.h"
 #include "common/track_measures.h"
@@ -11,6 +12,7 @@
 #include "listing/main_list_columns.h"
 
 #include <QHash>
+#include <QLocale>
 
 #include <algorithm>
 #include <map>
@@ -196,6 +198,21 @@ QString TexteAfficheRecord(GenreRecord genre, int64_t valeur, bool nautique) {
     return nombre;
 }
 
+QString DescriptionSortie(const SortieRecord& s, bool nautique) {
+    using namespace FormatGrille;
+    const QDateTime quand = LireDateStockage(s.date);
+    QStringList morceaux;
+    morceaux << (quand.isValid() ? QLocale().toString(quand, QStringLiteral("ddd d MMM yyyy HH:mm"))
+                                 : s.date);
+    for (const QString& nom : {s.sport, s.lieu})
+        if (!nom.isEmpty())
+            morceaux << nom;
+    return morceaux.join(QStringLiteral(" - ")) + QStringLiteral(" : ") +
+           TexteAffiche(nautique ? DistanceMille : FormatGrille::Distance,
+                        QString::number(s.distance)) +
+           QStringLiteral(" en ") + TexteAffiche(Duree, QString::number(s.temps));
+}
+
 std::vector<SortieRecord> SortiesDeLaGrille(const GrilleDonnees& g) {
     const int cCle = ColonneDuChamp(g, "K_PRIMAIRE"), cSport = ColonneDuChamp(g, "P_SPORT");
     const int cLieu = ColonneDuChamp(g, "L_LIEU"), cDate = ColonneDuChamp(g, "K_DATE_PERF");
@@ -221,6 +238,7 @@ std::vector<SortieRecord> SortiesDeLaGrille(const GrilleDonnees& g) {
         s.fcMax = nombre(r, cFcMax);
         s.kcal = nombre(r, cKcal);
         s.couleur = int32_t(nombre(r, cCouleur));
+        s.couleurConnue = !texte(r, cCouleur).isEmpty();
         sorties.push_back(std::move(s));
     }
     return sorties;

@@ -44,6 +44,7 @@ struct SortieRecord {
     int64_t kcal = 0;
     int64_t montee = 0; // climb of the stored track, metres
     int32_t couleur = 0; // T_COULEUR: the type's colour, red + 256 × green + 65 536 × blue
+    bool couleurConnue = false; // T_COULEUR is given (the outing has a type)
     // The year of the date, 0 when it cannot be read.
     int annee() const;
 };
@@ -82,6 +83,11 @@ QString TexteValeurRecord(GenreRecord genre, int64_t valeur);
 // « 80.0 km », « 02:00:00 0' », « 40 km/h », « 24 m », « 185 pul/min »,
 // « 900 kcal ».
 QString TexteAfficheRecord(GenreRecord genre, int64_t valeur, bool nautique);
+
+// An outing as the status lines of the calendar and the map describe it:
+// « sam. 1 juin 2024 08:05 - Vélo - Lyon : 10,005 km en 01:00:00 0' »
+// (nautical miles with `nautique`).
+QString DescriptionSortie(const SortieRecord& sortie, bool nautique);
 
 // The outings of a main-list grid's rows (its columns found by field name),
 // without their climb.

@@ -12,6 +12,7 @@
 #include "controls/gx_label.h"
 #include "controls/ordre_lecture.h"
 #include "database/database_list.h"
+#include "trackview/choix_fond.h"
 #include "trackview/tile_cache.h"
 
 #include <QDir>
@@ -316,14 +317,9 @@ void frmOptions::remplitListes() {
         cboDimension->AddItem(dimensions[i], i + 1);
     for (const QString& nom : ListePreformatage())
         cboListeFormatage->AddItem(nom);
-    cboTrajetPlan->AddItem(QStringLiteral("Aucun"), 1);
-    cboTrajetPlan->AddItem(QStringLiteral("Rue (dynamique)"), 2);
-    if (DecodageTuilesDisponible()) {
+    RemplitFonds(cboTrajetPlan);
+    if (DecodageTuilesDisponible())
         DossierCache();
-        cboTrajetPlan->AddItem(QStringLiteral("Rue (cache)"), 3);
-        cboTrajetPlan->AddItem(QStringLiteral("Satellite (cache)"), 4);
-        cboTrajetPlan->AddItem(QStringLiteral("Terrain (cache)"), 5);
-    }
     cboButtonStyle->AddItem(QStringLiteral("Windows XP"), 1);
     cboButtonStyle->AddItem(QStringLiteral("Windows 7"), 2);
     cboButtonStyle->AddItem(QStringLiteral("MacOS"), 3);

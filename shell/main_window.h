@@ -224,6 +224,7 @@ public:
     QAction* mnuRetablirAlt = nullptr; // "Rétablir les altitudes d'origine"
     QAction* mnuBilan = nullptr;       // "Bilan de la liste…"
     QAction* mnuRecords = nullptr;     // "Records…"
+    QAction* mnuCarteListe = nullptr;  // "Carte de la liste…"
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -268,6 +269,9 @@ private:
     // "Records…": the records of the rows the list shows; a record's double
     // click selects its outing's row.
     void mnuRecords_Click();
+    // "Carte de la liste…": every track of the rows the list shows on one
+    // map; a track's click selects its outing's row.
+    void mnuCarteListe_Click();
     void exporte(int format, bool grille, bool assembler);
     // The default file name of an export, from the main list's selected row.
     QString nomPreformate();

@@ -5,9 +5,12 @@
 #include "common/data_folder.h"
 #include "common/date_time.h"
 #include "common/messages.h"
+#include "common/settings_sources.h"
 #include "database/backups.h"
 #include "database/waypoint_edits.h"
+#include "online/source_tuiles.h"
 #include "shell/frm_bilan.h"
+#include "shell/frm_carte_liste.h"
 #include "shell/frm_nom.h"
 #include "shell/frm_records.h"
 #include "shell/main_window.h"
@@ -89,6 +92,8 @@ void frmMain::buildMenus() {
                                    [this] { mnuBilan_Click(); });
     mnuRecords =
         mnuPopup->addAction(QStringLiteral("Records…"), this, [this] { mnuRecords_Click(); });
+    mnuCarteListe = mnuPopup->addAction(QStringLiteral("Carte de la liste…"), this,
+                                        [this] { mnuCarteListe_Click(); });
     mnuSepFiltre = mnuPopup->addSeparator();
     mnuFiltrer = mnuPopup->addAction(QString(), this, [this] { mnuFiltrer_Click(); });
 
@@ -128,6 +133,7 @@ void frmMain::GxGrid_MouseRight(int col, int row) {
         a->setVisible(true);
     mnuBilan->setVisible(true);
     mnuRecords->setVisible(true);
+    mnuCarteListe->setVisible(true);
     // The one-click filter: on a filled cell of a shown column.
     const bool cellule = col > 0 && row > 0 && row <= GxGrid1->NombreLigne() &&
                          col < GxGrid1->NombreColonne() && !GxGrid1->Rows(row).Texte(col).isEmpty();
@@ -174,6 +180,17 @@ void frmMain::mnuRecords_Click() {
     dialogue.exec();
 }
 
+void frmMain::mnuCarteListe_Click() {
+    // A source of its own: the track view's may be fetching for the outing
+    // the map shows in the list.
+    Reglages utilisables = m_reglages;
+    RefuseSourcesIncorrectes(utilisables); // said when the sources were installed
+    SourceTuilesHttp source(SourcesCarte::Depuis(utilisables), m_messages);
+    frmCarteListe dialogue(GxGrid1->donnees(), m_db.get(), &source, m_reglages, m_messages, this);
+    connect(&dialogue, &frmCarteListe::AfficheSortie, this, &frmMain::AfficheSortieListe);
+    dialogue.exec();
+}
+
 void frmMain::GxGridGPS_MouseRight(int col, int row) {
     Q_UNUSED(col)
     Q_UNUSED(row)
@@ -195,6 +212,7 @@ void frmMain::GxGridGPS_MouseRight(int col, int row) {
         a->setVisible(false);
     mnuBilan->setVisible(false);
     mnuRecords->setVisible(false);
+    mnuCarteListe->setVisible(false);
     mnuSepFiltre->setVisible(false);
     mnuFiltrer->setVisible(false);
     mnuPopup->popup(GxGridGPS->PositionMenu());

@@ -11,6 +11,7 @@
 #include "common/int_table.h"
 #include "common/messages.h"
 #include "common/progress.h"
+#include "trackview/fond_carte.h"
 #include "trackview/trajet_geometrie.h"
 
 #include <QFont>
@@ -64,9 +65,9 @@ public:
     // downloads and the source of map pictures (none: only cached tiles are
     // drawn). A new source (or new settings of it) forgets the tiles kept in
     // memory.
-    void setMessages(Messages* messages) { m_messages = messages ? messages : &AucunMessage(); }
+    void setMessages(Messages* messages);
     void setProgress(Progress* progress);
-    void setTileSource(TileSource* source);
+    void setTileSource(TileSource* source) { m_carte.setTileSource(source); }
 
     // Draws the background, the track and its markers, the profile, the
     // scales and the waypoints. Called while a map download of an earlier
@@ -113,7 +114,7 @@ public:
     // The profile's column under the pointer (its vertical line).
     std::optional<int> ligneProfil() const { return m_ligneProfil; }
     // The decoded map tiles kept for the next drawing.
-    int tuilesEnMemoire() const { return int(m_tuiles.size()); }
+    int tuilesEnMemoire() const { return m_carte.tuilesEnMemoire(); }
 
     // Paints the view as it stands (pictures, frames, crosses) with the
     // painter's origin at the view's top-left corner.
@@ -124,7 +125,7 @@ public:
     QImage ImagePlanEcran() const;
 
     // The colours of the view.
-    static constexpr QRgb kFond = 0xffc0c0ffu; // RGB(192,192,255)
+    static constexpr QRgb kFond = kFondPlan; // RGB(192,192,255)
     static constexpr QRgb kFondControle = 0xfff0f0f0u;
     static constexpr QRgb kCadre = 0xff404040u;
     static constexpr QRgb kCroix = 0xffffffffu;
@@ -141,14 +142,6 @@ protected:
 private:
     void disposer();
     void dessineUneFois();
-    bool getGIFMap();
-    bool carte();
-    bool carteStatique(const Bornes& b, QRect z);
-    bool carteTuiles(FondCarte plan, const Bornes& b, QRect z);
-    bool DrawGoogleCarte(const Mosaique& m, const PlacementMosaique& pl,
-                         const std::vector<TuileMosaique>& tuiles, const QString& dossier);
-    void dessineCredit();
-    void signaleFond(const QString& pourquoi);
     void plageProfil();
     int ecartProfil() const;
     void nouveauPlan();
@@ -157,7 +150,6 @@ private:
     void dessineProfil();
     void dessineEchelles();
     void dessineWayPoints();
-    void signaleSansSource();
     void critique(const QString& text) const;
     Bornes bornes() const;
     int32_t altitude(int i) const;
@@ -178,27 +170,12 @@ private:
     Messages* m_messages = &AucunMessage();
     Progress* m_progress = nullptr;
     NullProgress m_sansPanneau;
-    TileSource* m_source = nullptr;
-    bool m_sansSourceSignale = false;
+    // The map background: the tiles of the last drawing and what is known
+    // of the background while the track and the background stay the same.
+    FondDeCarte m_carte;
 
     bool m_enCours = false;   // a DrawTrajet is running
     bool m_redemande = false; // a DrawTrajet came while it ran
-
-    // The background of the last drawing: the decoded tiles by cache path,
-    // and what is known of it while the track and background stay the same.
-    struct CleFond {
-        FondCarte plan = FondCarte::Aucun;
-        Bornes b;
-        bool operator==(const CleFond& o) const {
-            return plan == o.plan && b.minLong == o.b.minLong && b.maxLong == o.b.maxLong &&
-                   b.minLat == o.b.minLat && b.maxLat == o.b.maxLat;
-        }
-    };
-    std::optional<CleFond> m_cleFond;
-    bool m_echecFond = false; // the fetch failed or was stopped
-    QString m_motifDit;       // the reason already given
-    std::map<QString, QImage> m_tuiles;
-    QString m_credit; // the credit of the background drawn, if any
 
     // What was drawn.
     QImage m_plan, m_profil, m_fond, m_dessus;
