@@ -5,6 +5,7 @@
 #include "common/data_folder.h"
 #include "common/date_time.h"
 #include "common/messages_recorder.h"
+#include "controls/gx_button.h"
 #include "controls/gx_frame.h"
 #include "file_dialog_driver.h"
 #include "memory_store.h"
@@ -12,6 +13,7 @@
 #include "shell/main_window.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTemporaryDir>
