@@ -323,6 +323,28 @@ bool analyseExpat(const QString& chemin) {
     XML_ParserFree(p);
     return bien;
 }
+// The same parse on blocks of 64 KiB as the file is read, as the GPX reader
+// gives them to expat: no whole file in memory, but expat counts the lines
+// and columns of each block it is not told is the last.
+bool analyseExpatParBlocs(const QString& chemin) {
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly))
+        std::abort();
+    XML_Parser p = XML_ParserCreate(nullptr);
+    bool bien = true;
+    for (;;) {
+        void* bloc = XML_GetBuffer(p, 1 << 16);
+        const qint64 lu = bloc ? f.read(static_cast<char*>(bloc), 1 << 16) : -1;
+        if (lu < 0 || XML_ParseBuffer(p, int(lu), lu == 0) != XML_STATUS_OK) {
+            bien = false;
+            break;
+        }
+        if (lu == 0)
+            break;
+    }
+    XML_ParserFree(p);
+    return bien;
+}
 void expat(benchmark::State& state, const QString& chemin) {
     for (auto _ : state)
         if (!analyseExpat(chemin))
@@ -338,14 +360,15 @@ double msProcesseur() {
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-// The GPX reader and the bare expat parse of the same file side by side, one
+// The GPX reader and the bare expat parses of the same file side by side, one
 // after the other in each iteration: their processor times and the reader's
-// over expat's ("fois_expat", the aim is 2 at most).
+// over each ("fois_expat" over the file parsed whole, the aim is 2 at most;
+// "fois_expat_blocs" over the file parsed block by block).
 void contreExpat(benchmark::State& state, const QString& chemin) {
     MessagesRecorder messages;
     NullProgress progress;
     ImportEnv env(messages, progress);
-    double lecteur = 0, nu = 0;
+    double lecteur = 0, nu = 0, parBlocs = 0;
     for (auto _ : state) {
         PerformanceList liste;
         const double t0 = msProcesseur();
@@ -354,14 +377,20 @@ void contreExpat(benchmark::State& state, const QString& chemin) {
         const double t1 = msProcesseur();
         if (!analyseExpat(chemin))
             state.SkipWithError("XML mal formé");
-        nu += msProcesseur() - t1;
+        const double t2 = msProcesseur();
+        if (!analyseExpatParBlocs(chemin))
+            state.SkipWithError("XML mal formé");
+        parBlocs += msProcesseur() - t2;
+        nu += t2 - t1;
         lecteur += t1 - t0;
         benchmark::DoNotOptimize(liste);
     }
     const double n = double(state.iterations());
     state.counters["lecteur_ms"] = lecteur / n;
     state.counters["expat_ms"] = nu / n;
+    state.counters["expat_blocs_ms"] = parBlocs / n;
     state.counters["fois_expat"] = nu > 0 ? lecteur / nu : 0;
+    state.counters["fois_expat_blocs"] = parBlocs > 0 ? lecteur / parBlocs : 0;
 }
 void BM_GPXContreExpat(benchmark::State& state) {
     ecrire(3);
