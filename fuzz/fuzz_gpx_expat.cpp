@@ -71,9 +71,8 @@ std::string lire(int arret, const Lecture& lecture) {
                 s << "perf " << p.Primaire << ' ' << p.Temps << ' ' << p.Distance << ' '
                   << p.VitMoy.raw() << ' ' << p.VitMax.raw() << ' ' << p.NbPoints << ' '
                   << p.MinLong << ' ' << p.MaxLong << ' ' << p.MinLat << ' ' << p.MaxLat << ' '
-                  << p.MaxAlt << ' ' << p.MinAlt << ' ' << p.CumulPlus << ' ' << p.CumulMoins
-                  << ' ' << p.KCal << ' ' << p.FCMoy << ' ' << p.FCMax << ' ' << p.NbWayPoints
-                  << '\n';
+                  << p.MaxAlt << ' ' << p.MinAlt << ' ' << p.CumulPlus << ' ' << p.CumulMoins << ' '
+                  << p.KCal << ' ' << p.FCMoy << ' ' << p.FCMax << ' ' << p.NbWayPoints << '\n';
                 decrireDate(s, p.DatePerf);
                 decrireTexte(s, p.Comment);
                 decrireTexte(s, p.SportAppareil);

@@ -83,8 +83,7 @@ void ElementsGPX::finElement() {
     }
 }
 
-void ElementsGPX::debutElement(QStringView nom, const AttributsXML& attributs,
-                               qint64 position) {
+void ElementsGPX::debutElement(QStringView nom, const AttributsXML& attributs, qint64 position) {
     if (m_texte != Texte::Aucun) {
         ++m_profondeurTexte;
         return;

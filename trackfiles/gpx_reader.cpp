@@ -1,8 +1,8 @@
 // The GPX reader: the file's XML read by expat as it is read, or by
 // QXmlStreamReader when expat gives up (xml_expat.h), the elements' meaning
 // in one place for both (gpx_elements.h).
-#include "trackfiles/gpx_elements.h"
 #include "trackfiles/gpx_reader.h"
+#include "trackfiles/gpx_elements.h"
 #include "trackfiles/xml_expat.h"
 
 #include <QBuffer>

@@ -25,8 +25,7 @@ public:
     // nom is the qualified name, as written ("gpxtpx:hr"). position grows
     // with the file order of the start tags; it is only compared with the
     // other positions of the same reading.
-    virtual void debutElement(QStringView nom, const AttributsXML& attributs,
-                              qint64 position) = 0;
+    virtual void debutElement(QStringView nom, const AttributsXML& attributs, qint64 position) = 0;
     virtual void finElement() = 0;
     // True inside an element whose whole content is gathered as text: only
     // then are texts handed over.

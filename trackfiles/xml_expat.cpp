@@ -66,8 +66,9 @@ void versUtf16(const char* octets, qsizetype taille, QString& tampon) {
     for (qsizetype i = 0; i < taille; ++i) {
         const auto c = static_cast<unsigned char>(octets[i]);
         if (c >= 0x80) {
-            QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
-                                                            QStringConverter::Flag::ConvertInitialBom);
+            QStringDecoder utf8(QStringConverter::Utf8,
+                                QStringConverter::Flag::Stateless |
+                                    QStringConverter::Flag::ConvertInitialBom);
             tampon = utf8(QByteArrayView(octets, taille));
             return;
         }

@@ -169,7 +169,9 @@ TEST(LectureGPXExpat, AZeroWidthNoBreakSpaceInATextIsKept) {
         const char* gpx;
         const char16_t* nom;
     } cas[] = {
-        {"<gpx><wpt lat='1' lon='2'><name>\xEF\xBB\xBF" "abc</name></wpt></gpx>", u"\uFEFFabc"},
+        {"<gpx><wpt lat='1' lon='2'><name>\xEF\xBB\xBF"
+         "abc</name></wpt></gpx>",
+         u"\uFEFFabc"},
         {"<gpx><wpt lat='1' lon='2'><name>a<!--c-->\xEF\xBB\xBF\xC3\xA9</name></wpt></gpx>",
          u"a\uFEFF\u00E9"},
         {"<gpx><wpt lat='1' lon='2'><name>a&#xFEFF;b</name></wpt></gpx>", u"a\uFEFFb"},
@@ -190,7 +192,8 @@ TEST(LectureGPXExpat, ABlockEndsAnywhereInTheFile) {
     const QByteArray corps =
         "<trk><name>2008-05-17:10:20:30</name><trkseg><trkpt lat='45.12345' lon='5.6789'>"
         "<ele>212</ele></trkpt><trkpt lat='45.2' lon='5.7'/></trkseg></trk>"
-        "<wpt lat='1.5' lon='2.5'><name>Cr\xC3\xAAte \xF0\x9F\x98\x80 \xE2\x9C\x93</name></wpt></gpx>";
+        "<wpt lat='1.5' lon='2.5'><name>Cr\xC3\xAAte \xF0\x9F\x98\x80 "
+        "\xE2\x9C\x93</name></wpt></gpx>";
     const std::string attendu =
         "perf 2 [2008-05-17 10:20:30] 4512345,567890,212 4520000,570000,212 "
         "wpt 150000,250000 Cr\xC3\xAAte \xF0\x9F\x98\x80 \xE2\x9C\x93\n";
