@@ -1,7 +1,8 @@
 #pragma once
 // What the benchmarks share: a wait panel stand-in that serves the event loop
 // at every update as the real one does, settings held in memory, a track
-// text of n points, the process's memory figures, and the benchmarks' mains.
+// text of n points, the process's memory figures, a whole process timed from
+// outside, and the benchmarks' mains.
 #include "common/pause.h"
 #include "common/progress.h"
 #include "common/settings_store.h"
@@ -14,7 +15,13 @@
 #include <QString>
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstring>
+#include <functional>
 
 class ServingProgress : public NullProgress {
 public:
@@ -37,6 +44,27 @@ struct MemorySettings : SettingsStore {
         return true;
     }
 };
+
+// A whole process timed from its parent: enfant runs in the forked child and
+// replaces it with the program to measure (exec, then _exit(127) if that
+// fails). Gives the wall time and the child's peak resident memory (kB);
+// true when the child ended with 0.
+inline bool MesureProcessus(const std::function<void()>& enfant, double& secondes,
+                            long& memoireKo) {
+    const auto debut = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        enfant();
+        _exit(127);
+    }
+    int statut = 0;
+    rusage usage{};
+    if (pid < 0 || wait4(pid, &statut, 0, &usage) != pid)
+        return false;
+    secondes = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+    memoireKo = usage.ru_maxrss;
+    return WIFEXITED(statut) && WEXITSTATUS(statut) == 0;
+}
 
 // A stored track text of n points ("lat,lon,alt;" each), north-east by small steps.
 inline QString TexteTrace(int points) {

@@ -15,11 +15,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -74,23 +71,15 @@ QString dossier(int n) {
 bool lancer(const QString& donnees, double& secondes, long& memoireKo) {
     const QByteArray d = donnees.toLocal8Bit();
     const QByteArray sortie = (donnees + QStringLiteral("/carte.png")).toLocal8Bit();
-    const auto debut = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setenv("XDG_DATA_HOME", d.constData(), 1);
-        setenv("XDG_CONFIG_HOME", d.constData(), 1);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        execl(STRIVON_CLI, STRIVON_CLI, "render", "--db", "Base", "--all", "--size", "1000x800",
-              sortie.constData(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int statut = 0;
-    rusage usage{};
-    if (pid < 0 || wait4(pid, &statut, 0, &usage) != pid)
-        return false;
-    secondes = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
-    memoireKo = usage.ru_maxrss;
-    return WIFEXITED(statut) && WEXITSTATUS(statut) == 0;
+    return MesureProcessus(
+        [&] {
+            setenv("XDG_DATA_HOME", d.constData(), 1);
+            setenv("XDG_CONFIG_HOME", d.constData(), 1);
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            execl(STRIVON_CLI, STRIVON_CLI, "render", "--db", "Base", "--all", "--size",
+                  "1000x800", sortie.constData(), static_cast<char*>(nullptr));
+        },
+        secondes, memoireKo);
 }
 
 void BM_CarteDeLaListe(benchmark::State& state) {

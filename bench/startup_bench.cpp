@@ -16,11 +16,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -85,22 +82,14 @@ int fenetre(int argc, char** argv, const char* donnees, int n) {
 
 // One run of the child: wall time, and its peak resident memory (kB).
 bool lancer(const QString& donnees, int n, double& secondes, long& memoireKo) {
-    const auto debut = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const QByteArray d = donnees.toLocal8Bit();
-        const QByteArray lignes = QByteArray::number(n);
-        execl(programme, programme, "--fenetre", d.constData(), lignes.constData(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int statut = 0;
-    rusage usage{};
-    if (pid < 0 || wait4(pid, &statut, 0, &usage) != pid)
-        return false;
-    secondes = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
-    memoireKo = usage.ru_maxrss;
-    return WIFEXITED(statut) && WEXITSTATUS(statut) == 0;
+    const QByteArray d = donnees.toLocal8Bit();
+    const QByteArray lignes = QByteArray::number(n);
+    return MesureProcessus(
+        [&] {
+            execl(programme, programme, "--fenetre", d.constData(), lignes.constData(),
+                  static_cast<char*>(nullptr));
+        },
+        secondes, memoireKo);
 }
 
 void BM_FenetreDemarree(benchmark::State& state) {
